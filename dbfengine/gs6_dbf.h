@@ -158,12 +158,13 @@ public:
     // missing value counts as empty text).
     void StoreFields(uint8_t* record, const std::string& names, const std::vector<std::optional<std::string>>& values);
     static std::string SplitName(const std::string& list, size_t& position);
+    // Field n (1-based) or null; whether it holds binary data.
+    const TgsFieldDesc* Field(int n) const;
+    bool IsBinary(const TgsFieldDesc& f) const;
 
 private:
-    const TgsFieldDesc* Field(int n) const;
     std::string FieldRef(const TgsFieldDesc& f) const;  // "TABLE->FIELD"
     void SetDeletedFlag(char flag);
-    bool IsBinary(const TgsFieldDesc& f) const;
     std::unique_ptr<TgsFieldAccess> Access;
 };
 

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gs6_date.h"
+#include "gsExpFunctions.h"
 #include "gsExpTableLink.h"
 #include "gs6_tool.h"
 
@@ -97,6 +99,84 @@ void GSobjIndexTag::CompileKey() {
     TgsExpUserLink* link = IndexFile->ExpressionLink();
     link->StrWidth = KeyStrWidth;
     KeyEvaluator = std::make_unique<TgsExpHandler>(link, KeyExpression, IndexFile->Table->AliasName);
+    PlanKey();
+}
+
+void GSobjIndexTag::PlanKey() {
+    KeyPlan.clear();
+    GSO_dBaseFld* t = IndexFile->Table;
+    if (!KeyEvaluator || !KeyEvaluator->Root || !t) return;
+    auto bare = [](const TgsExpBaseObject* n) {
+        while (n && n->NodeClass == ncGroup) n = n->Right.get();
+        return n;
+    };
+    // The record field a node reads, when it is a plain field of this table.
+    auto field = [&](const TgsExpBaseObject* n) -> const TgsFieldDesc* {
+        auto* v = dynamic_cast<const TgsExpFieldvar*>(bare(n));
+        auto* f = v ? dynamic_cast<const TgslDBFFieldVars*>(v->Variable) : nullptr;
+        if (!f || &f->Access() != &t->FieldAccess()) return nullptr;
+        return t->Field(f->FieldNumber());
+    };
+    std::vector<KeyPart> parts;
+    auto text = [&](auto& self, const TgsExpBaseObject* n) -> bool {
+        n = bare(n);
+        if (!n) return false;
+        if (auto* op = dynamic_cast<const TgsExpOperator*>(n))
+            return op->OpCode == opPlus && op->Left && op->Right && self(self, op->Left.get()) &&
+                   self(self, op->Right.get());
+        if (auto* call = dynamic_cast<const TgsExpFunction*>(n)) {
+            if (!dynamic_cast<const TgsUDFDTOS*>(call->Func) || call->Args.size() != 1) return false;
+            const TgsFieldDesc* f = field(call->Args[0].get());
+            if (!f || f->Type != 'D' || f->Length != 8) return false;
+            parts.push_back({'S', f->Number, f->Offset, 8});
+            return true;
+        }
+        const TgsFieldDesc* f = field(n);
+        if (!f || f->Type != 'C') return false;
+        parts.push_back({'C', f->Number, f->Offset, f->Length});
+        return true;
+    };
+    if (text(text, KeyEvaluator->Root.get())) {
+        KeyPlan = std::move(parts);
+        return;
+    }
+    const TgsFieldDesc* f = field(KeyEvaluator->Root.get());
+    if (f && (f->Type == 'N' || f->Type == 'F') && !t->IsBinary(*f)) KeyPlan.push_back({'N', f->Number, 0, 0});
+}
+
+namespace {
+// Stored date text that DTOS() gives back unchanged: blanks, or a real day.
+bool DtosKeepsDate(const char* p) {
+    if (std::all_of(p, p + 8, [](char c) { return c == ' '; })) return true;
+    int v[8];
+    for (int i = 0; i < 8; ++i) {
+        if (p[i] < '0' || p[i] > '9') return false;
+        v[i] = p[i] - '0';
+    }
+    const int year = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3];
+    return year >= 1 && TgsDBFDate::ValidDate(year, v[4] * 10 + v[5], v[6] * 10 + v[7]);
+}
+}  // namespace
+
+bool GSobjIndexTag::PlannedKey(TgsVariant& entry) {
+    GSO_dBaseFld* t = IndexFile->Table;
+    const char* record = reinterpret_cast<const char*>(t->CurrentRecord);
+    if (KeyPlan[0].Kind == 'N') {
+        entry.PutFloat(t->NumberByNumber(KeyPlan[0].Field));
+        return true;
+    }
+    if (KeyPlan.size() == 1 && KeyPlan[0].Kind == 'C') {
+        entry.PutString(std::string_view(record + KeyPlan[0].Offset, static_cast<size_t>(KeyPlan[0].Length)));
+        return true;
+    }
+    PlanText.clear();
+    for (const KeyPart& part : KeyPlan) {
+        const char* p = record + part.Offset;
+        if (part.Kind == 'S' && !DtosKeepsDate(p)) return false;
+        PlanText.append(p, static_cast<size_t>(part.Length));
+    }
+    entry.PutString(PlanText);
+    return true;
 }
 
 void GSobjIndexTag::CompileFor() {
@@ -109,6 +189,7 @@ void GSobjIndexTag::CompileFor() {
 
 bool GSobjIndexTag::EvaluateKey(TgsVariant& entry) {
     if (!KeyEvaluator) return false;
+    if (!KeyPlan.empty() && IndexFile->Table->CurrentRecord && PlannedKey(entry)) return true;
     IndexFile->ExpressionLink()->StrWidth = KeyStrWidth;
     KeyEvaluator->EvaluateTo(entry);
     return true;

@@ -128,6 +128,19 @@ public:
 
     virtual void CompileKey();
     virtual void CompileFor();
+    // Keys made only of the record's own text fields and DTOS() of its date
+    // fields joined by "+", or of one numeric field, are read straight from
+    // the record: an index build spends most of its time evaluating keys.
+    // The plan gives the same key as the expression; a date it cannot vouch
+    // for sends that record through the expression.
+    struct KeyPart {
+        char Kind;  // 'C' text field, 'S' DTOS of a date field, 'N' numeric field
+        int32_t Field, Offset, Length;
+    };
+    std::vector<KeyPart> KeyPlan;
+    std::string PlanText;
+    void PlanKey();
+    bool PlannedKey(TgsVariant& entry);
     virtual bool EvaluateKey(TgsVariant& entry);
     virtual bool EvaluateFor();
 

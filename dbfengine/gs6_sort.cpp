@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace zent::dbf {
 
@@ -170,6 +171,57 @@ int TgsSort::CompareKeys(const Entry& a, const Entry& b) const {
     return 0;
 }
 
+namespace {
+uint8_t ByteAt(const uint64_t prefix[2], int byte) {
+    return static_cast<uint8_t>(prefix[byte >> 3] >> (56 - 8 * (byte & 7)));
+}
+}  // namespace
+
+// A most-significant-byte-first radix sort on the 16-byte prefix. Each pass
+// is a stable counting sort, so keys whose prefixes tie stay in the order
+// they were added; ties are then settled by the full comparison, which is
+// skipped when the group is already in order (the usual case: an index
+// build adds records in record order).
+template <class Less>
+void TgsSort::RadixSort(Entry* a, Entry* buffer, size_t n, int byte, const Less& less) {
+    constexpr size_t Small = 48;
+    for (;;) {
+        if (n <= Small) {
+            for (size_t i = 1; i < n; ++i) {
+                Entry e = a[i];
+                size_t j = i;
+                for (; j > 0 && less(e, a[j - 1]); --j) a[j] = a[j - 1];
+                a[j] = e;
+            }
+            return;
+        }
+        if (byte == 16) {
+            if (!std::is_sorted(a, a + n, less)) std::sort(a, a + n, less);
+            return;
+        }
+        size_t count[256] = {};
+        for (size_t i = 0; i < n; ++i) ++count[ByteAt(a[i].Prefix, byte)];
+        if (count[ByteAt(a[0].Prefix, byte)] == n) {
+            ++byte;  // every key has this byte: nothing to split here
+            continue;
+        }
+        size_t start[256];
+        size_t at = 0;
+        for (int b = 0; b < 256; ++b) {
+            start[b] = at;
+            at += count[b];
+        }
+        for (size_t i = 0; i < n; ++i) buffer[start[ByteAt(a[i].Prefix, byte)]++] = a[i];
+        std::memcpy(static_cast<void*>(a), buffer, n * sizeof(Entry));
+        at = 0;
+        for (int b = 0; b < 256; ++b) {
+            if (count[b] > 1) RadixSort(a + at, buffer + at, count[b], byte + 1, less);
+            at += count[b];
+        }
+        return;
+    }
+}
+
 void TgsSort::BeginRetrieval() {
     Accepting = false;
     // Most keys are decided by their 16-byte prefix; the full compare runs
@@ -185,10 +237,12 @@ void TgsSort::BeginRetrieval() {
         }
         return a.Record < b.Record;
     };
-    if (Ascending)
-        std::sort(Entries.begin(), Entries.end(), less);
-    else
-        std::sort(Entries.begin(), Entries.end(), [&less](const Entry& a, const Entry& b) { return less(b, a); });
+    if (Entries.size() > 1) {
+        std::unique_ptr<Entry[]> buffer(new Entry[Entries.size()]);
+        RadixSort(Entries.data(), buffer.get(), Entries.size(), 0, less);
+    }
+    // Descending is the ascending order reversed, equal keys included.
+    if (!Ascending) std::reverse(Entries.begin(), Entries.end());
     Next = 0;
 }
 

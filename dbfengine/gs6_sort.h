@@ -62,6 +62,8 @@ private:
     size_t Previous = 0;
 
     void BeginRetrieval();
+    template <class Less>
+    static void RadixSort(Entry* a, Entry* buffer, size_t n, int byte, const Less& less);
     int CompareKeys(const Entry& a, const Entry& b) const;
     const uint8_t* KeyBytes(const Entry& e);
     uint8_t Scratch[MaxSortKey + 8];

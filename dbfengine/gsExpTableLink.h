@@ -15,6 +15,8 @@ public:
     TgslDBFFieldVars(TgsFieldAccess& table, int fieldNo, std::string_view names);
     int VarKind() const override { return 17; }
     uint8_t VarValue(TgsExpValue& value) override;
+    const TgsFieldAccess& Access() const { return Table; }
+    int FieldNumber() const { return FieldNo; }
 
 private:
     TgsFieldAccess& Table;

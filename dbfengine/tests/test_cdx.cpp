@@ -202,6 +202,61 @@ TEST(CompoundIndex, BuildsUniqueAndForTagsAndKeepsThemOnWrites) {
     EXPECT_EQ(0x61, w.Tag("UNIQ").Options);
 }
 
+// Plain-field keys are read straight from the record; they must be exactly
+// what the expression gives, odd dates and numbers included.
+TEST(CompoundIndex, KeysReadFromTheRecordMatchTheExpression) {
+    const std::string dir = TempDir("cdxplan");
+    IndexedTable t(MakeLog(dir), "", true, false);
+    const std::vector<std::string> dates = {"20261217", "        ", "00000000", "20260230", "19000229", "20000229",
+                                            "00010101", "99991231", "2026AB01", "  2026  ", "20261300", "2026121 "};
+    const std::vector<std::string> numbers = {"12.5", "", "-0.0001", "1E3", "  7  ", "99999999999999999999"};
+    // The tags are made on the empty table: a build stops at the first date
+    // the engine cannot read, and those dates are wanted here.
+    GSobjCDXFile cdx(&t, dir + "/LOG.cdx", true, false, true, false);
+    const std::vector<std::pair<std::string, bool>> expressions = {
+        {"DTOS(DATE)+TIME", true}, {"(TIME)", true},          {"STATION", true},
+        {"LOG.STATION", true},     {"NUMBER", true},          {"STATION+DTOS(DATE)+(TIME)", true},
+        {"UPPER(STATION)", false}, {"DTOS(DATE)-TIME", false}, {"DATE", false}};
+    int n = 0;
+    for (const auto& [expression, planned] : expressions) cdx.AddTag("T" + std::to_string(++n), expression, "", true, false);
+    int i = 0;
+    for (const std::string& d : dates)
+        for (const std::string& n : numbers) {
+            t.BlankRecord();
+            t.PutTextByName("DATE", d);
+            t.PutTextByName("TIME", i % 3 ? "12:3" + std::to_string(i % 10) : "");
+            t.PutTextByName("NUMBER", n);
+            t.PutTextByName("STATION", i % 4 ? "QQ" + std::to_string(i) + "XYZ" : "QQ1ABCDEFGHIJKL");
+            t.AppendRecord();
+            ++i;
+        }
+    n = 0;
+    for (const auto& [expression, planned] : expressions) {
+        SCOPED_TRACE(expression);
+        GSobjIndexTag* tag = cdx.FindTag("T" + std::to_string(++n));
+        EXPECT_EQ(planned, !tag->KeyPlan.empty());
+        for (int32_t r = 1; r <= t.RecordCount; ++r) {
+            t.GoRecord(r);
+            TgsVariant fast, slow;
+            std::string fastError, slowError;
+            try {
+                tag->EvaluateKey(fast);
+            } catch (const EZedirizError& e) {
+                fastError = e.what();
+            }
+            try {
+                tag->KeyEvaluator->EvaluateTo(slow);
+            } catch (const EZedirizError& e) {
+                slowError = e.what();
+            }
+            ASSERT_EQ(slowError, fastError) << "record " << r;
+            if (!slowError.empty()) continue;
+            ASSERT_EQ(slow.Kind, fast.Kind) << "record " << r;
+            ASSERT_EQ(tag->ImageOf(slow, true), tag->ImageOf(fast, true)) << "record " << r;
+        }
+    }
+}
+
 TEST(CompoundIndex, ReplaceDeleteAndRebuildTags) {
     const std::string dir = TempDir("cdxreplace");
     IndexedTable t(MakeLog(dir), "", true, false);

@@ -140,6 +140,46 @@ TEST(KeySorter, ManyRandomKeysMatchAReferenceSort) {
     EXPECT_EQ(keys, DrainText(s));
 }
 
+// Keys longer than the sorter's prefix, keys that tie on it, raw bytes and
+// records added out of order, both directions, against a reference sort.
+TEST(KeySorter, LongAndTiedKeysInAnyRecordOrderMatchAReferenceSort) {
+    for (bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending ? "ascending" : "descending");
+        std::mt19937 rng(ascending ? 5 : 6);
+        std::vector<int32_t> records(60000);
+        for (size_t i = 0; i < records.size(); ++i) records[i] = static_cast<int32_t>(i + 1);
+        std::shuffle(records.begin(), records.end(), rng);
+        TgsSort s(30, nullptr, ascending, false);
+        std::vector<std::pair<std::string, int32_t>> want;
+        for (int32_t r : records) {
+            // A shared 14-byte head, so keys differ around the prefix's end.
+            std::string k = "HEADHEADHEADHE";
+            const int len = static_cast<int>(rng() % 15);
+            for (int j = 0; j < len; ++j) k += static_cast<char>('A' + rng() % 3);
+            s.AddSortKey(Text(k), r);
+            want.emplace_back(k, r);
+        }
+        std::sort(want.begin(), want.end());
+        if (!ascending) std::reverse(want.begin(), want.end());
+        EXPECT_EQ(want, DrainText(s));
+    }
+    // Raw bytes with zeros: a shorter key sorts before a longer one that
+    // only adds zero bytes.
+    TgsSort raw(20, nullptr, true, false);
+    std::vector<std::string> keys = {std::string("\0\0", 2), std::string("\0", 1), std::string("\x01", 1),
+                                     std::string(17, '\0'), std::string(18, '\0')};
+    for (size_t i = 0; i < keys.size(); ++i) {
+        TgsVariant v;
+        v.PutRaw(reinterpret_cast<const uint8_t*>(keys[i].data()), static_cast<int32_t>(keys[i].size()));
+        raw.AddSortKey(v, static_cast<int32_t>(10 - i));
+    }
+    std::vector<size_t> order;
+    TgsVariant v;
+    int32_t rec;
+    while (raw.NextKey(v, rec)) order.push_back(static_cast<size_t>(v.Size));
+    EXPECT_EQ((std::vector<size_t>{1, 2, 17, 18, 1}), order);
+}
+
 TEST(KeySorter, CollationTableDecidesTextOrder) {
     uint8_t fold[256];
     for (int i = 0; i < 256; ++i) fold[i] = static_cast<uint8_t>(i >= 'a' && i <= 'z' ? i - 32 : i);
