@@ -593,7 +593,7 @@ void GSobjSortCDX::ClosePage(size_t i, bool more) {
     if (i == 0) putLe16(lv.Page + 12, static_cast<uint32_t>(lv.Free));
     Tag->IndexFile->WriteBlock(lv.Offset, lv.Page, 512);
     const int32_t written = lv.Offset;
-    const std::string last = lv.LastKey;
+    const std::string last = i == 0 ? lv.Previous : lv.LastKey;
     const int32_t lastRec = lv.LastRecord;
     if (top) {
         Tag->RootPage = written;
@@ -623,8 +623,7 @@ void GSobjSortCDX::AddLeaf(const std::string& key, int32_t record) {
     std::memcpy(cur.Page + cur.TailPos, key.data() + dup, static_cast<size_t>(n));
     cur.Free -= B + n;
     ++cur.Count;
-    cur.Previous = key;
-    cur.LastKey = key;
+    cur.Previous = key;  // also the page's last key
     cur.LastRecord = record;
 }
 

@@ -54,6 +54,8 @@ double DecodeDouble(const uint8_t in[8]) {
 // fresh memory the previous one already had.
 thread_local std::vector<uint8_t> TgsSort::SpareArena;
 thread_local std::vector<TgsSort::Entry> TgsSort::SpareEntries;
+thread_local std::unique_ptr<TgsSort::Entry[]> TgsSort::SpareBuffer;
+thread_local size_t TgsSort::SpareBufferSize = 0;
 namespace {
 constexpr size_t SpareLimit = size_t(64) << 20;
 }  // namespace
@@ -125,13 +127,15 @@ void TgsSort::AddSortKey(const TgsVariant& key, int32_t recordNumber) {
     e.Tag = tag;
     e.Record = recordNumber;
     const bool collate = Collation && tag == TagText;
+    uint8_t head[16] = {};
+    const int headLength = std::min(length, 16);
+    if (collate)
+        for (int i = 0; i < headLength; ++i) head[i] = Collation[image[i]];
+    else
+        std::memcpy(head, image, static_cast<size_t>(headLength));
     for (int w = 0; w < 2; ++w) {
         uint64_t prefix = 0;
-        for (int i = 8 * w; i < 8 * w + 8; ++i) {
-            uint8_t b = i < length ? image[i] : 0;
-            if (collate && i < length) b = Collation[b];
-            prefix = (prefix << 8) | b;
-        }
+        for (int i = 8 * w; i < 8 * w + 8; ++i) prefix = (prefix << 8) | head[i];
         e.Prefix[w] = prefix;
     }
     // Short keys live in their prefix alone; longer (or collated) ones are
@@ -238,8 +242,16 @@ void TgsSort::BeginRetrieval() {
         return a.Record < b.Record;
     };
     if (Entries.size() > 1) {
-        std::unique_ptr<Entry[]> buffer(new Entry[Entries.size()]);
-        RadixSort(Entries.data(), buffer.get(), Entries.size(), 0, less);
+        if (SpareBufferSize < Entries.size()) {
+            SpareBuffer.reset();
+            SpareBuffer.reset(new Entry[Entries.size()]);
+            SpareBufferSize = Entries.size();
+        }
+        RadixSort(Entries.data(), SpareBuffer.get(), Entries.size(), 0, less);
+        if (SpareBufferSize * sizeof(Entry) > SpareLimit) {
+            SpareBuffer.reset();
+            SpareBufferSize = 0;
+        }
     }
     // Descending is the ascending order reversed, equal keys included.
     if (!Ascending) std::reverse(Entries.begin(), Entries.end());

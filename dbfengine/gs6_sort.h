@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "gs6_glbl.h"
@@ -57,6 +58,8 @@ private:
     // Memory of the previous sort of this thread, kept for the next one.
     static thread_local std::vector<uint8_t> SpareArena;
     static thread_local std::vector<Entry> SpareEntries;
+    static thread_local std::unique_ptr<Entry[]> SpareBuffer;  // the radix sort's second array
+    static thread_local size_t SpareBufferSize;
     size_t Next = 0;
     bool HavePrevious = false;
     size_t Previous = 0;
