@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "gs6_cdx.h"
 
 using namespace zent::dbf;
@@ -187,6 +189,9 @@ void BM_AppendSharedSevenTags(benchmark::State& state) {
         GSobjCDXFile cdx(&t, BenchDir() + "/APPEND.cdx", true, false, true, true);
         for (auto& [name, expr] : kTags) cdx.AddTag(name, expr, "", true, false);
     }
+    // Earlier benchmarks leave hundreds of megabytes waiting to be written;
+    // their write-back must not be timed here.
+    ::sync();
     LogTableFile t(path, "", true, true);
     t.Cdx = std::make_unique<GSobjCDXFile>(&t, "APPEND", true, true, false, false);
     std::mt19937 rng(9);

@@ -773,7 +773,9 @@ int32_t GSobjIndexTag::TagSeek(const GSobjIndexKeyData& entry) {
     IndexFile->ExactKeys = t ? t->ExactMatch : true;
     CurrentEntry.KeyLink = 0;
     CurrentEntry.KeyRecord = 0;
-    ResetNodes(0);
+    // The seek descends from the root itself; walking to the first key
+    // beforehand would only read pages it leaves at once.
+    ResetNodes(2);
     if (Path.empty()) return 0;
     const std::string image = ImageOf(entry, true);
     TagBOF = TagEOF = false;
