@@ -204,13 +204,17 @@ bool GSobjIndexTag::EvaluateFor() {
 
 // ---- the cached path ----
 
-void GSobjIndexTag::Remember(const GSobjIndexKey& node) {
+GSobjIndexKey& GSobjIndexTag::KnownEntry(int32_t page) {
     if (KnownGeneration != IndexFile->CacheGeneration) {
         Known.clear();
         KnownGeneration = IndexFile->CacheGeneration;
     }
     if (Known.size() >= 16384) Known.clear();  // bounded memory
-    GSobjIndexKey& k = Known[node.Page];
+    return Known[page];
+}
+
+void GSobjIndexTag::Remember(const GSobjIndexKey& node) {
+    GSobjIndexKey& k = KnownEntry(node.Page);
     k.Page = node.Page;
     k.LeftPage = node.LeftPage;
     k.RightPage = node.RightPage;
@@ -218,6 +222,27 @@ void GSobjIndexTag::Remember(const GSobjIndexKey& node) {
     k.Keys = node.Keys;
     k.Records = node.Records;
     k.Links = node.Links;
+}
+
+void GSobjIndexTag::Retire(std::unique_ptr<GSobjIndexKey> node) {
+    if (node->NodeDirty) {
+        if (node->Page == 0) node->Page = IndexFile->AllocatePage();
+        WriteNodePage(*node);
+        node->NodeDirty = false;
+        node->Generation = IndexFile->CacheGeneration;
+    }
+    // Entries read before another program changed the file are not kept.
+    if (node->Page > 0 && node->Generation == IndexFile->CacheGeneration) {
+        GSobjIndexKey& k = KnownEntry(node->Page);
+        k.Page = node->Page;
+        k.LeftPage = node->LeftPage;
+        k.RightPage = node->RightPage;
+        k.NodeKind = node->NodeKind;
+        k.Keys.swap(node->Keys);
+        k.Records.swap(node->Records);
+        k.Links.swap(node->Links);
+    }
+    Spare.push_back(std::move(node));
 }
 
 void GSobjIndexTag::LinkChanged(int32_t page, bool right, int32_t value) {
@@ -235,6 +260,7 @@ void GSobjIndexTag::WriteNode(GSobjIndexKey& node) {
     if (node.Page == 0) node.Page = IndexFile->AllocatePage();
     WriteNodePage(node);
     node.NodeDirty = false;
+    node.Generation = IndexFile->CacheGeneration;
     Remember(node);
 }
 
@@ -242,8 +268,7 @@ void GSobjIndexTag::DropBelow(size_t level) {
     while (Path.size() > level + 1) {
         std::unique_ptr<GSobjIndexKey> n = std::move(Path.back());
         Path.pop_back();
-        if (n->NodeDirty) WriteNode(*n);
-        Spare.push_back(std::move(n));
+        Retire(std::move(n));
     }
 }
 
@@ -254,8 +279,7 @@ GSobjIndexKey* GSobjIndexTag::LoadNode(size_t level, int32_t page) {
     while (Path.size() > level) {
         std::unique_ptr<GSobjIndexKey> n = std::move(Path.back());
         Path.pop_back();
-        if (n->NodeDirty) WriteNode(*n);
-        Spare.push_back(std::move(n));
+        Retire(std::move(n));
     }
     std::unique_ptr<GSobjIndexKey> node;
     if (!Spare.empty()) {
@@ -272,19 +296,20 @@ GSobjIndexKey* GSobjIndexTag::LoadNode(size_t level, int32_t page) {
         KnownGeneration = IndexFile->CacheGeneration;
     }
     auto known = Known.find(page);
-    if (known != Known.end()) {
-        const GSobjIndexKey& k = known->second;
+    if (known != Known.end() && known->second.Page == page) {
+        GSobjIndexKey& k = known->second;
         node->LeftPage = k.LeftPage;
         node->RightPage = k.RightPage;
         node->NodeKind = k.NodeKind;
-        node->Keys = k.Keys;
-        node->Records = k.Records;
-        node->Links = k.Links;
+        node->Keys.swap(k.Keys);
+        node->Records.swap(k.Records);
+        node->Links.swap(k.Links);
+        k.Page = 0;  // lent to the path
     } else {
         if (!ReadNodePage(page, *node))
             throw EZedirizError(gsFormat("Index file %s is corrupted", {IndexFile->FileBaseName}));
-        Remember(*node);
     }
+    node->Generation = IndexFile->CacheGeneration;
     node->Cursor = -1;
     Path.push_back(std::move(node));
     return Path.back().get();
@@ -295,8 +320,7 @@ void GSobjIndexTag::ReleaseNodes() {
         DropBelow(0);
         std::unique_ptr<GSobjIndexKey> root = std::move(Path.back());
         Path.pop_back();
-        Spare.push_back(std::move(root));
-        if (Spare.back()->NodeDirty) WriteNode(*Spare.back());
+        Retire(std::move(root));
     }
     PositionLost = false;
     if (TagDirty) WriteTagHeader();

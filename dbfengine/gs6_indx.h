@@ -52,6 +52,7 @@ public:
     uint8_t NodeKind = 3;  // below 3 interior, 3 and up leaf
     int32_t Cursor = -1;
     bool NodeDirty = false;
+    uint32_t Generation = 0;  // the file's cache generation the entries hold for
     std::vector<std::string> Keys;
     std::vector<int32_t> Records;
     std::vector<int32_t> Links;
@@ -190,10 +191,16 @@ protected:
     std::vector<std::unique_ptr<GSobjIndexKey>> Path;  // Path[0] is the root
     std::vector<std::unique_ptr<GSobjIndexKey>> Spare;
     // Nodes as last read or written, by page; dropped when the file tells
-    // that another program changed it.
+    // that another program changed it. A node on the path is lent out of
+    // here (its entry keeps page 0 meanwhile) and given back when it
+    // leaves the path, so walking the tree copies no keys.
     std::unordered_map<int32_t, GSobjIndexKey> Known;
     uint32_t KnownGeneration = 0;
     void Remember(const GSobjIndexKey& node);
+    GSobjIndexKey& KnownEntry(int32_t page);
+    // Writes a node leaving the path when it changed, gives its entries
+    // back to Known while they still hold, and keeps the node for reuse.
+    void Retire(std::unique_ptr<GSobjIndexKey> node);
     void LinkChanged(int32_t page, bool right, int32_t value);
 
     GSobjIndexKey* LoadNode(size_t level, int32_t page);

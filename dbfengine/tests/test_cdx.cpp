@@ -449,4 +449,48 @@ TEST(CompoundIndex, SharedLockAndChangeCounter) {
     LockWaitMs = wait;
 }
 
+// Two shared handles write in turn; each must see what the other wrote, not
+// the pages it remembers from before.
+TEST(CompoundIndex, SharedHandlesNeverSeekInStalePages) {
+    const std::string dir = TempDir("cdxtwo");
+    const std::string path = MakeLog(dir);
+    IndexedTable a(path, "", true, true);
+    a.Cdx = std::make_unique<GSobjCDXFile>(&a, "LOG", true, true, true, false);
+    a.Cdx->AddTag("STATION", "STATION", "", true, false);
+    IndexedTable b(path, "", true, true);
+    b.Cdx = std::make_unique<GSobjCDXFile>(&b, "LOG", true, true, false, false);
+    IndexedTable* handles[] = {&a, &b};
+    std::mt19937 rng(11);
+    std::vector<std::string> model;  // station by record
+    auto station = [&] { return "QQ" + std::to_string(rng() % 60); };
+    for (int step = 0; step < 1500; ++step) {
+        IndexedTable& w = *handles[rng() % 2];
+        IndexedTable& r = *handles[rng() % 2];
+        if (model.empty() || rng() % 3 != 0) {
+            model.push_back(station());
+            Append(w, {"20000101", "0000", double(model.size()), model.back(), 20, "", ""});
+        } else {
+            const int32_t n = static_cast<int32_t>(rng() % model.size()) + 1;
+            w.RefreshHeader();
+            w.GoRecord(n);
+            model[static_cast<size_t>(n - 1)] = station();
+            w.PutTextByName("STATION", model[static_cast<size_t>(n - 1)]);
+            w.WriteRecord(n);
+        }
+        const std::string sought = station();
+        int32_t want = 0;
+        for (size_t i = 0; i < model.size() && !want; ++i)
+            if (model[i] == sought) want = static_cast<int32_t>(i + 1);
+        r.RefreshHeader();
+        r.ExactMatch = true;
+        ASSERT_EQ(want, r.Cdx->FindTag("STATION")->TagSeek(Key(sought))) << "step " << step << " " << sought;
+    }
+    a.ReleaseAll();
+    b.ReleaseAll();
+    std::vector<std::pair<std::string, uint32_t>> keys;
+    for (size_t i = 0; i < model.size(); ++i) keys.emplace_back(model[i] + std::string(15 - model[i].size(), ' '), i + 1);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, CdxWalker(dir + "/LOG.cdx").Tag("STATION").Keys);
+}
+
 }  // namespace
