@@ -419,14 +419,22 @@ TEST(CompoundIndex, SeeksMovesAndRanges) {
     EXPECT_EQ(1, tag->TagMove(-1));
 }
 
+// One log opened twice in shared mode, as two programs would, with a
+// STATION tag both keep up to date.
+struct SharedHandles {
+    explicit SharedHandles(const std::string& path) : a(path, "", true, true), b(path, "", true, true) {
+        a.Cdx = std::make_unique<GSobjCDXFile>(&a, "LOG", true, true, true, false);
+        a.Cdx->AddTag("STATION", "STATION", "", true, false);
+        b.Cdx = std::make_unique<GSobjCDXFile>(&b, "LOG", true, true, false, false);
+    }
+    IndexedTable a, b;
+};
+
 TEST(CompoundIndex, SharedLockAndChangeCounter) {
     const std::string dir = TempDir("cdxshared");
-    const std::string path = MakeLog(dir);
-    IndexedTable a(path, "", true, true);
-    a.Cdx = std::make_unique<GSobjCDXFile>(&a, "LOG", true, true, true, false);
-    a.Cdx->AddTag("STATION", "STATION", "", true, false);
-    IndexedTable b(path, "", true, true);
-    b.Cdx = std::make_unique<GSobjCDXFile>(&b, "LOG", true, true, false, false);
+    SharedHandles handles(MakeLog(dir));
+    IndexedTable& a = handles.a;
+    IndexedTable& b = handles.b;
     ASSERT_TRUE(b.Cdx->Opened);
     EXPECT_FALSE(b.Cdx->ChangedByOthers());
     Append(a, {"20000101", "0000", 1, "QQ1AA", 20, "", ""});
@@ -453,13 +461,8 @@ TEST(CompoundIndex, SharedLockAndChangeCounter) {
 // the pages it remembers from before.
 TEST(CompoundIndex, SharedHandlesNeverSeekInStalePages) {
     const std::string dir = TempDir("cdxtwo");
-    const std::string path = MakeLog(dir);
-    IndexedTable a(path, "", true, true);
-    a.Cdx = std::make_unique<GSobjCDXFile>(&a, "LOG", true, true, true, false);
-    a.Cdx->AddTag("STATION", "STATION", "", true, false);
-    IndexedTable b(path, "", true, true);
-    b.Cdx = std::make_unique<GSobjCDXFile>(&b, "LOG", true, true, false, false);
-    IndexedTable* handles[] = {&a, &b};
+    SharedHandles two(MakeLog(dir));
+    IndexedTable* handles[] = {&two.a, &two.b};
     std::mt19937 rng(11);
     std::vector<std::string> model;  // station by record
     auto station = [&] { return "QQ" + std::to_string(rng() % 60); };
@@ -485,8 +488,8 @@ TEST(CompoundIndex, SharedHandlesNeverSeekInStalePages) {
         r.ExactMatch = true;
         ASSERT_EQ(want, r.Cdx->FindTag("STATION")->TagSeek(Key(sought))) << "step " << step << " " << sought;
     }
-    a.ReleaseAll();
-    b.ReleaseAll();
+    two.a.ReleaseAll();
+    two.b.ReleaseAll();
     std::vector<std::pair<std::string, uint32_t>> keys;
     for (size_t i = 0; i < model.size(); ++i) keys.emplace_back(model[i] + std::string(15 - model[i].size(), ' '), i + 1);
     std::sort(keys.begin(), keys.end());
