@@ -880,8 +880,10 @@ void GSobjCDXFile::RebuildTags() {
 bool GSobjCDXFile::UpdateTags(int32_t recordNumber, bool appending) {
     // One look for changes by others serves every tag of this update: the
     // caller holds the index lock, so nobody else writes meanwhile.
+    HeaderLooked = false;
     CheckChanges();
     ChangesChecked = IndexDisk && IndexDisk->Shared;
+    const bool headerKnown = HeaderLooked && !(Table && Table->Encrypted);
     bool changed = false;
     try {
         changed = GSobjIndexFile::UpdateTags(recordNumber, appending);
@@ -894,16 +896,19 @@ bool GSobjCDXFile::UpdateTags(int32_t recordNumber, bool appending) {
         // Count on from what is in the file now: another program may have
         // raised the counter since this one last looked.
         uint8_t h[512];
-        if (ReadBlock(0, h, 512)) {
+        if (headerKnown) std::memcpy(h, LookedHeader, 512);
+        if (headerKnown || ReadBlock(0, h, 512)) {
             Directory->ChangeCounter = le32(h + 8) + 1;
             putLe32(h + 8, Directory->ChangeCounter);
             WriteBlock(0, h, 512);
         }
-        // What this object wrote itself does not make its nodes stale.
+        // What this object wrote itself does not make its nodes stale. The
+        // file grew by no more than the pages handed out (a guess too large
+        // only costs the remembered nodes at the next look).
         if (IndexDisk->Shared) {
             std::memcpy(SeenHeader, h, 12);
             if (Table && Table->Encrypted) IndexDisk->ReadAt(0, SeenHeader, 12);
-            SeenSize = IndexDisk->GetSize();
+            SeenSize = headerKnown ? std::max<int64_t>(SeenSize, HighWater) : IndexDisk->GetSize();
         }
     }
     return changed;
@@ -914,8 +919,9 @@ bool GSobjCDXFile::UpdateTags(int32_t recordNumber, bool appending) {
 // used only while it did not.
 void GSobjCDXFile::CheckChanges() {
     if (!IndexDisk || !IndexDisk->Shared || ChangesChecked) return;
-    uint8_t h[12] = {};
-    IndexDisk->ReadAt(0, h, 12);
+    uint8_t* const h = LookedHeader;
+    std::memset(h, 0, sizeof LookedHeader);
+    HeaderLooked = IndexDisk->ReadAt(0, h, sizeof LookedHeader) == int64_t(sizeof LookedHeader);
     const int64_t size = IndexDisk->GetSize();
     if (size != SeenSize || std::memcmp(h, SeenHeader, 12) != 0) {
         ++CacheGeneration;

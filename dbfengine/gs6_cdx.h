@@ -114,6 +114,10 @@ public:
 private:
     int32_t HighWater = 0;  // end of the last page handed out
     uint8_t SeenHeader[12] = {};
+    // The header page as the last look for changes read it; under the index
+    // lock it is what the file holds until this object writes it.
+    uint8_t LookedHeader[512] = {};
+    bool HeaderLooked = false;
     bool ChangesChecked = false;
     int64_t SeenSize = -1;
     void NewDirectory();
