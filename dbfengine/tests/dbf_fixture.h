@@ -10,9 +10,36 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include "gs6_glbl.h"
+
 namespace dbftest {
+
+// The message of the engine error that f() raises, or "(no error)".
+template <class F>
+std::string ErrorMessage(F&& f) {
+    try {
+        f();
+    } catch (const zent::dbf::EZedirizError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+// True when another open file description may lock the byte at offset.
+inline bool OtherCanLock(const std::string& file, uint64_t offset) {
+    int fd = ::open(file.c_str(), O_RDWR);
+    struct flock fl{};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(offset);
+    fl.l_len = 1;
+    bool ok = ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+    ::close(fd);
+    return ok;
+}
 
 struct FieldSpec {
     std::string name;

@@ -8,6 +8,8 @@
 #include "gs6_disk.h"
 
 using namespace zent::dbf;
+using dbftest::ErrorMessage;
+using dbftest::OtherCanLock;
 
 namespace {
 struct DiskTest : ::testing::Test {
@@ -19,33 +21,12 @@ struct DiskTest : ::testing::Test {
     }
 };
 
-std::string message(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EZedirizError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
-// True when another open file description may lock the byte at offset.
-bool otherCanLock(const std::string& file, uint64_t offset) {
-    int fd = ::open(file.c_str(), O_RDWR);
-    struct flock fl{};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = static_cast<off_t>(offset);
-    fl.l_len = 1;
-    bool ok = ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
-    ::close(fd);
-    return ok;
-}
 }  // namespace
 
 TEST_F(DiskTest, OpenMissingAndCreate) {
     GSO_DiskFile f(path("none.dat"), false, true);
     EXPECT_FALSE(f.Exists);
-    EXPECT_EQ(message([&] { f.Open(); }), "File " + path("none.dat") + " could not be found");
+    EXPECT_EQ(ErrorMessage([&] { f.Open(); }), "File " + path("none.dat") + " could not be found");
     f.CreateNew();
     EXPECT_TRUE(f.Exists);
     EXPECT_FALSE(f.Closed);
@@ -75,7 +56,7 @@ TEST_F(DiskTest, ExclusiveLocksOnlyCount) {
     EXPECT_TRUE(f.HasFullAccess());
     f.Truncate(10);
     EXPECT_EQ(f.GetSize(), 10);
-    EXPECT_TRUE(otherCanLock(path("x.dat"), 1));
+    EXPECT_TRUE(OtherCanLock(path("x.dat"), 1));
 }
 
 TEST_F(DiskTest, SharedLocksNestOneRegion) {
@@ -86,20 +67,20 @@ TEST_F(DiskTest, SharedLocksNestOneRegion) {
     EXPECT_TRUE(f.LockRegion(100, 10));
     EXPECT_EQ(f.LockCount, 2);
     EXPECT_FALSE(f.LockRegion(200, 10));
-    EXPECT_FALSE(otherCanLock(path("s.dat"), 105));
+    EXPECT_FALSE(OtherCanLock(path("s.dat"), 105));
     // Another object in the same process is excluded as well.
     GSO_DiskFile g(path("s.dat"), true, true);
     g.Open();
     EXPECT_FALSE(g.LockRegion(105, 1));
     EXPECT_TRUE(f.Unlock());
-    EXPECT_FALSE(otherCanLock(path("s.dat"), 105));
+    EXPECT_FALSE(OtherCanLock(path("s.dat"), 105));
     EXPECT_TRUE(f.Unlock());
-    EXPECT_TRUE(otherCanLock(path("s.dat"), 105));
+    EXPECT_TRUE(OtherCanLock(path("s.dat"), 105));
     EXPECT_TRUE(f.Unlock());
     EXPECT_EQ(f.LockCount, 0);
     EXPECT_TRUE(g.LockRegion(105, 1));
     // Truncate needs the whole file locked in shared mode.
-    EXPECT_EQ(message([&] { f.Truncate(5); }), "Truncate requires full access to file " + path("s.dat"));
+    EXPECT_EQ(ErrorMessage([&] { f.Truncate(5); }), "Truncate requires full access to file " + path("s.dat"));
     g.Unlock();
     EXPECT_TRUE(f.LockAll());
     EXPECT_TRUE(f.HasFullAccess());
@@ -115,7 +96,7 @@ TEST_F(DiskTest, CloseReleasesTheLockOnce) {
     EXPECT_EQ(f.LockCount, 3);
     f.Close();
     EXPECT_EQ(f.LockCount, 0);
-    EXPECT_TRUE(otherCanLock(path("c.dat"), 0x7FFFFFFE));
+    EXPECT_TRUE(OtherCanLock(path("c.dat"), 0x7FFFFFFE));
 }
 
 TEST_F(DiskTest, RenameNeverReplaces) {
@@ -123,7 +104,7 @@ TEST_F(DiskTest, RenameNeverReplaces) {
     dbftest::WriteFile(path("b.dat"), "B");
     GSO_DiskFile f(path("a.dat"), false, true);
     f.Open();
-    EXPECT_EQ(message([&] { f.Rename(path("b.dat")); }), "Error on Rename of file " + path("a.dat"));
+    EXPECT_EQ(ErrorMessage([&] { f.Rename(path("b.dat")); }), "Error on Rename of file " + path("a.dat"));
     EXPECT_TRUE(f.Closed);
     EXPECT_EQ(dbftest::ReadFile(path("b.dat")), "B");
     EXPECT_TRUE(f.Rename(path("c.dat")));
@@ -139,16 +120,16 @@ TEST_F(DiskTest, ShareModes) {
         shared1.Open();
         shared2.Open();  // shared openers coexist
         GSO_DiskFile excl(path("m.dat"), false, true);
-        EXPECT_EQ(message([&] { excl.Open(); }), "Access denied to file " + path("m.dat"));
+        EXPECT_EQ(ErrorMessage([&] { excl.Open(); }), "Access denied to file " + path("m.dat"));
         // Nor may a file be emptied under a shared holder.
         GSO_DiskFile create(path("m.dat"), false, true);
-        EXPECT_EQ(message([&] { create.CreateNew(); }), "Could not create file " + path("m.dat"));
+        EXPECT_EQ(ErrorMessage([&] { create.CreateNew(); }), "Could not create file " + path("m.dat"));
         EXPECT_EQ(dbftest::ReadFile(path("m.dat")), "m");
     }
     GSO_DiskFile excl(path("m.dat"), false, true);
     excl.Open();
     GSO_DiskFile shared(path("m.dat"), true, true);
-    EXPECT_EQ(message([&] { shared.Open(); }), "Access denied to file " + path("m.dat"));
+    EXPECT_EQ(ErrorMessage([&] { shared.Open(); }), "Access denied to file " + path("m.dat"));
 }
 
 TEST_F(DiskTest, RetryGivesUpAfterTheWait) {
@@ -169,9 +150,9 @@ TEST_F(DiskTest, CloseAllFilesUnlocksAndClosesWithoutRaising) {
     auto* f = new GSO_DiskFile(path("e.dat"), true, true);
     f->Open();
     ASSERT_TRUE(f->LockRegion(7, 1));
-    EXPECT_FALSE(otherCanLock(path("e.dat"), 7));
+    EXPECT_FALSE(OtherCanLock(path("e.dat"), 7));
     EXPECT_NO_THROW(CloseAllFiles());
-    EXPECT_TRUE(otherCanLock(path("e.dat"), 7));
+    EXPECT_TRUE(OtherCanLock(path("e.dat"), 7));
     EXPECT_EQ(f->Handle, -1);
     delete f;  // not registered any more; closing again is harmless
     EXPECT_EQ(OpenFiles()->Count(), 0);

@@ -7,6 +7,7 @@
 #include "gs6_dbf.h"
 
 using namespace zent::dbf;
+using dbftest::ErrorMessage;
 
 namespace {
 struct FieldTest : ::testing::Test {
@@ -23,15 +24,6 @@ struct FieldTest : ::testing::Test {
         t = std::make_unique<GSO_dBaseFld>(dir + "/log.dbf", "", true, false);
     }
     std::string field(int n) { return t->TextByNumber(n); }
-    template <class F>
-    std::string message(F f) {
-        try {
-            f();
-        } catch (const EZedirizError& e) {
-            return e.what();
-        }
-        return "(no error)";
-    }
 };
 }  // namespace
 
@@ -49,8 +41,8 @@ TEST_F(FieldTest, DescriptorsAndLookup) {
     EXPECT_EQ(t->FieldName(0), "");
     EXPECT_EQ(t->FieldLength(7), 0);
     EXPECT_FALSE(t->PutTextByNumber(7, "x"));
-    EXPECT_EQ(message([&] { t->FieldByName("NOPE"); }), "There is no field name " + dir + "/log.dbf->NOPE");
-    EXPECT_EQ(message([&] { t->DateByName("STATION"); }), "Field STATION is the incorrect type");
+    EXPECT_EQ(ErrorMessage([&] { t->FieldByName("NOPE"); }), "There is no field name " + dir + "/log.dbf->NOPE");
+    EXPECT_EQ(ErrorMessage([&] { t->DateByName("STATION"); }), "Field STATION is the incorrect type");
     auto& a = t->FieldAccess();
     EXPECT_EQ(a.FieldCount(), 6);
     EXPECT_EQ(a.FieldNumber("band"), 5);
@@ -66,18 +58,18 @@ TEST_F(FieldTest, BlankRecordAndNumbers) {
     t->PutNumberByName("NUMBER", 20);
     EXPECT_EQ(field(1), std::string(13, ' ') + "20.0000");
     EXPECT_DOUBLE_EQ(t->NumberByName("NUMBER"), 20.0);
-    EXPECT_EQ(message([&] { t->PutNumberByName("BAND", 12345); }), "numeric value too big in field BAND - 12345");
+    EXPECT_EQ(ErrorMessage([&] { t->PutNumberByName("BAND", 12345); }), "numeric value too big in field BAND - 12345");
     EXPECT_EQ(field(5), "  0");  // unchanged
-    EXPECT_EQ(message([&] { t->PutNumberByNumber(2, 1); }), "Field STATION is the incorrect type");
+    EXPECT_EQ(ErrorMessage([&] { t->PutNumberByNumber(2, 1); }), "Field STATION is the incorrect type");
     t->PutTextByNumber(5, "abc");
-    EXPECT_EQ(message([&] { t->NumberByNumber(5); }), "Invalid numeric value in field LOG->BAND (abc)");
+    EXPECT_EQ(ErrorMessage([&] { t->NumberByNumber(5); }), "Invalid numeric value in field LOG->BAND (abc)");
     t->PutTextByNumber(5, "   ");
     EXPECT_EQ(t->NumberByNumber(5), 0);
     EXPECT_EQ(t->DisplayByNumber(1), "20.0000");
     EXPECT_EQ(t->DisplayByNumber(5), "0");
     t->PutValueByName("NUMBER", "-1.5");
     EXPECT_EQ(t->DisplayByNumber(1), "-1.5000");
-    EXPECT_EQ(message([&] { t->PutValueByName("NUMBER", "1,5"); }), "Invalid Number value for field NUMBER");
+    EXPECT_EQ(ErrorMessage([&] { t->PutValueByName("NUMBER", "1,5"); }), "Invalid Number value for field NUMBER");
 }
 
 TEST_F(FieldTest, TextIsCutAndAligned) {
@@ -103,8 +95,8 @@ TEST_F(FieldTest, Logicals) {
         t->PutValueByNumber(4, c.in);
         EXPECT_EQ(field(4), c.stored) << c.in;
     }
-    EXPECT_EQ(message([&] { t->PutValueByNumber(4, "X"); }), "Invalid Logical value for field QSL");
-    EXPECT_EQ(message([&] { t->PutLogicalByNumber(2, true); }), "Invalid Logical value for field STATION");
+    EXPECT_EQ(ErrorMessage([&] { t->PutValueByNumber(4, "X"); }), "Invalid Logical value for field QSL");
+    EXPECT_EQ(ErrorMessage([&] { t->PutLogicalByNumber(2, true); }), "Invalid Logical value for field STATION");
     t->PutTextByNumber(4, "y");
     EXPECT_TRUE(t->LogicalByNumber(4));
     EXPECT_EQ(t->DisplayByNumber(4), "T");
@@ -122,8 +114,8 @@ TEST_F(FieldTest, Dates) {
     t->PutTextByNumber(3, "20051340");
     EXPECT_EQ(t->DateByNumber(3), 2415019);
     t->PutTextByNumber(3, "2005AB40");
-    EXPECT_EQ(message([&] { t->DateByNumber(3); }), "Invalid date in field LOG->DATE (2005AB40)");
-    EXPECT_EQ(message([&] { t->PutDateByNumber(3, -1); }), "Invalid Date value for field DATE");
+    EXPECT_EQ(ErrorMessage([&] { t->DateByNumber(3); }), "Invalid date in field LOG->DATE (2005AB40)");
+    EXPECT_EQ(ErrorMessage([&] { t->PutDateByNumber(3, -1); }), "Invalid Date value for field DATE");
     EXPECT_FALSE(t->PutDateByNumber(2, 2444240));
     t->PutValueByNumber(3, "12/24/2024");
     EXPECT_EQ(field(3), "20241224");

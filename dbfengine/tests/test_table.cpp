@@ -9,6 +9,8 @@
 #include "gs6_dbf.h"
 
 using namespace zent::dbf;
+using dbftest::ErrorMessage;
+using dbftest::OtherCanLock;
 using dbftest::FieldSpec;
 
 namespace {
@@ -28,27 +30,6 @@ struct TableTest : ::testing::Test {
     std::string rec(GSO_dBaseDBF& t) { return std::string(reinterpret_cast<char*>(t.CurrentRecord), t.RecordLength); }
 };
 
-template <class F>
-std::string message(F f) {
-    try {
-        f();
-    } catch (const EZedirizError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
-bool otherCanLock(const std::string& file, uint64_t offset) {
-    int fd = ::open(file.c_str(), O_RDWR);
-    struct flock fl{};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = static_cast<off_t>(offset);
-    fl.l_len = 1;
-    bool ok = ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
-    ::close(fd);
-    return ok;
-}
 }  // namespace
 
 TEST_F(TableTest, RecordCountFromTheFileSize) {
@@ -70,15 +51,15 @@ TEST_F(TableTest, RecordCountFromTheFileSize) {
 }
 
 TEST_F(TableTest, OpeningErrors) {
-    EXPECT_EQ(message([&] { GSO_dBaseDBF t(path("none"), "", false, false); }),
+    EXPECT_EQ(ErrorMessage([&] { GSO_dBaseDBF t(path("none"), "", false, false); }),
               "File " + path("none.DBF") + " could not be found");
     std::string img = tenRecords();
     img[0] = 0x05;
     dbftest::WriteFile(path("v5.dbf"), img);
-    EXPECT_EQ(message([&] { GSO_dBaseDBF t(path("v5.dbf"), "", false, false); }),
+    EXPECT_EQ(ErrorMessage([&] { GSO_dBaseDBF t(path("v5.dbf"), "", false, false); }),
               "Table Header for " + path("v5.dbf") + " is invalid");
     dbftest::WriteFile(path("tiny.dbf"), img.substr(0, 20));
-    EXPECT_EQ(message([&] { GSO_dBaseDBF t(path("tiny.dbf"), "", false, false); }),
+    EXPECT_EQ(ErrorMessage([&] { GSO_dBaseDBF t(path("tiny.dbf"), "", false, false); }),
               "Error on Read of file " + path("tiny.dbf"));
     dbftest::WriteFile(path("plain.dbf"), tenRecords());
     try {
@@ -109,14 +90,14 @@ TEST_F(TableTest, DamagedHeadersAreRefused) {
         std::string img = good;
         c.damage(img);
         dbftest::WriteFile(path("bad.dbf"), img);
-        EXPECT_EQ(message([&] { GSO_dBaseFld t(path("bad.dbf"), "", false, false); }),
+        EXPECT_EQ(ErrorMessage([&] { GSO_dBaseFld t(path("bad.dbf"), "", false, false); }),
                   "Table Header for " + path("bad.dbf") + " is invalid")
             << c.what;
     }
     // A visual table whose integer field is too short for its binary form.
     std::string vfp = dbftest::MakeTable(0x30, {{"N", 'I', 2}});
     dbftest::WriteFile(path("vfp.dbf"), vfp);
-    EXPECT_EQ(message([&] { GSO_dBaseFld t(path("vfp.dbf"), "", false, false); }),
+    EXPECT_EQ(ErrorMessage([&] { GSO_dBaseFld t(path("vfp.dbf"), "", false, false); }),
               "Table Header for " + path("vfp.dbf") + " is invalid");
 }
 
@@ -136,8 +117,8 @@ TEST_F(TableTest, MovesAndPositionCodes) {
     EXPECT_EQ(t.RecNo, 10);
     t.GoRecord(11);
     EXPECT_TRUE(t.AtEOF);
-    EXPECT_EQ(message([&] { t.GoRecord(12); }), "Record number 12 is not in table " + path("ten.dbf"));
-    EXPECT_EQ(message([&] { t.GoRecord(-6); }), "Record number -6 is not in table " + path("ten.dbf"));
+    EXPECT_EQ(ErrorMessage([&] { t.GoRecord(12); }), "Record number 12 is not in table " + path("ten.dbf"));
+    EXPECT_EQ(ErrorMessage([&] { t.GoRecord(-6); }), "Record number -6 is not in table " + path("ten.dbf"));
     t.GoRecord(5);
     std::memset(t.CurrentRecord, 'x', 5);
     t.GoRecord(-5);
@@ -207,16 +188,16 @@ TEST_F(TableTest, LockOffsetsPerProtocol) {
     for (auto& c : cases) {
         t.SetLockProtocol(c.protocol);
         ASSERT_TRUE(t.LockRecord());
-        EXPECT_FALSE(otherCanLock(path("ten.dbf"), c.offset)) << int(c.protocol);
-        EXPECT_TRUE(otherCanLock(path("ten.dbf"), c.offset + 1));
+        EXPECT_FALSE(OtherCanLock(path("ten.dbf"), c.offset)) << int(c.protocol);
+        EXPECT_TRUE(OtherCanLock(path("ten.dbf"), c.offset + 1));
         t.ReleaseLock();
-        EXPECT_TRUE(otherCanLock(path("ten.dbf"), c.offset));
+        EXPECT_TRUE(OtherCanLock(path("ten.dbf"), c.offset));
     }
     t.SetLockProtocol(9);
     EXPECT_FALSE(t.LockRecord());
     t.SetLockProtocol(Default);
     ASSERT_TRUE(t.LockHeader());
-    EXPECT_FALSE(otherCanLock(path("ten.dbf"), 0x7FFFFFFE));
+    EXPECT_FALSE(OtherCanLock(path("ten.dbf"), 0x7FFFFFFE));
     EXPECT_FALSE(t.LockRecord());  // one region at a time
     t.ReleaseLock();
     ASSERT_TRUE(t.LockWholeTable());
@@ -230,7 +211,7 @@ TEST_F(TableTest, SharedAppendFailsWhenTheHeaderLockIsRefused) {
     GSO_dBaseDBF t(path("ten.dbf"), "", true, true);
     ASSERT_TRUE(holder.LockHeader());
     LockWaitMs = 150;
-    EXPECT_EQ(message([&] { t.AppendRecord(); }), "Can not Lock file " + path("ten.dbf"));
+    EXPECT_EQ(ErrorMessage([&] { t.AppendRecord(); }), "Can not Lock file " + path("ten.dbf"));
     EXPECT_EQ(t.RecordCount, 10);  // no phantom record
     EXPECT_EQ(t.RecNo, 0);
     EXPECT_EQ(dbftest::ReadFile(path("ten.dbf")).size(), 598u);
@@ -264,7 +245,7 @@ TEST_F(TableTest, SharedWriteTakesTheRecordLock) {
     t.GoRecord(3);
     t.CurrentRecord[1] = 'Z';
     LockWaitMs = 150;
-    EXPECT_EQ(message([&] { t.WriteRecord(3); }), "Record is locked by another user");
+    EXPECT_EQ(ErrorMessage([&] { t.WriteRecord(3); }), "Record is locked by another user");
     EXPECT_EQ(dbftest::ReadFile(path("ten.dbf"))[97 + 2 * 50 + 1], 'R');
     holder.ReleaseLock();
     t.WriteRecord(3);
@@ -369,7 +350,7 @@ TEST_F(TableTest, FailedAppendLeavesNoPhantomRecord) {
     dbftest::WriteFile(path("ro.dbf"), tenRecords());
     GSO_dBaseDBF t(path("ro.dbf"), "", false, false);  // opened read-only: the write fails
     t.GoRecord(3);
-    EXPECT_EQ(message([&] { t.AppendRecord(); }), "Error writing to " + path("ro.dbf"));
+    EXPECT_EQ(ErrorMessage([&] { t.AppendRecord(); }), "Error writing to " + path("ro.dbf"));
     EXPECT_EQ(t.RecordCount, 10);
     EXPECT_EQ(t.RecNo, 3);
     EXPECT_EQ(dbftest::ReadFile(path("ro.dbf")), tenRecords());
