@@ -533,28 +533,20 @@ void TZedirizDataSet::Settle(bool forward) {
     FBof = FEof = false;
 }
 
-void TZedirizDataSet::Next() {
-    CheckBrowse();
-    if (FCurrent == 0) {
-        FBof = FEof = true;
-        return;
-    }
-    if (FEof) return;
-    if (Handler->RecNo != FCurrent || !Handler->PositionValid) StandOn(FCurrent);
-    Handler->GoRecord(-1);
-    Settle(true);
-}
+void TZedirizDataSet::Next() { Step(true); }
 
-void TZedirizDataSet::Prior() {
+void TZedirizDataSet::Prior() { Step(false); }
+
+void TZedirizDataSet::Step(bool forward) {
     CheckBrowse();
     if (FCurrent == 0) {
         FBof = FEof = true;
         return;
     }
-    if (FBof) return;
+    if (forward ? FEof : FBof) return;
     if (Handler->RecNo != FCurrent || !Handler->PositionValid) StandOn(FCurrent);
-    Handler->GoRecord(-2);
-    Settle(false);
+    Handler->GoRecord(forward ? -1 : -2);
+    Settle(forward);
 }
 
 void TZedirizDataSet::MoveBy(int n) {

@@ -217,6 +217,7 @@ private:
     int CheckedIndex(const std::string& name) const;
     void Settle(bool forward);  // cursor from the handler after a move
     void GoEnd(bool last);      // First and Last
+    void Step(bool forward);    // Next and Prior
     void StandOn(int32_t n);    // handler to record n again
     void OpenIndexList(bool changedWhileOpen);
     void ActivateTag(const std::string& name, bool returnToRecord);
