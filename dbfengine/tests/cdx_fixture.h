@@ -17,6 +17,22 @@ namespace dbftest {
 
 using namespace zent::dbf;
 
+// The contact fields the logbook's index keys use, in a new dBase IV table
+// dir/name.DBF; gives its path.
+inline std::string MakeLog(const std::string& dir, const std::string& name = "LOG") {
+    const std::string path = dir + "/" + name + ".DBF";
+    GSO_DB4Build b(path);
+    b.AddField("DATE", "D", 8, 0);
+    b.AddField("TIME", "C", 6, 0);
+    b.AddField("NUMBER", "N", 20, 4);
+    b.AddField("STATION", "C", 15, 0);
+    b.AddField("BAND", "N", 20, 4);
+    b.AddField("QTH", "C", 20, 0);
+    b.AddField("STATE", "C", 3, 0);
+    b.BuildTable();
+    return path;
+}
+
 // The record writes of a table handler, reduced to what index upkeep needs.
 class IndexedTable : public GSO_dBaseFld {
 public:

@@ -16,21 +16,6 @@ using namespace dbftest;
 
 namespace {
 
-// The contact fields the index keys use, in a dBase IV table.
-std::string MakeLog(const std::string& dir, const std::string& name = "LOG") {
-    const std::string path = dir + "/" + name + ".DBF";
-    GSO_DB4Build b(path);
-    b.AddField("DATE", "D", 8, 0);
-    b.AddField("TIME", "C", 6, 0);
-    b.AddField("NUMBER", "N", 20, 4);
-    b.AddField("STATION", "C", 15, 0);
-    b.AddField("BAND", "N", 20, 4);
-    b.AddField("QTH", "C", 20, 0);
-    b.AddField("STATE", "C", 3, 0);
-    b.BuildTable();
-    return path;
-}
-
 struct Contact {
     std::string date, time;
     double number;

@@ -52,18 +52,7 @@ TEST(CompoundIndexCrossCheck, PerlXBaseReadsEveryTag) {
     if (std::system("/usr/bin/perl -MXBase::Index -e 1 >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "Perl XBase (libdbd-xbase-perl) is not installed";
     const std::string dir = TempDir("cdxperl");
-    const std::string path = dir + "/LOGX.DBF";
-    {
-        GSO_DB4Build b(path);
-        b.AddField("DATE", "D", 8, 0);
-        b.AddField("TIME", "C", 6, 0);
-        b.AddField("NUMBER", "N", 20, 4);
-        b.AddField("STATION", "C", 15, 0);
-        b.AddField("BAND", "N", 20, 4);
-        b.AddField("QTH", "C", 20, 0);
-        b.AddField("STATE", "C", 3, 0);
-        b.BuildTable();
-    }
+    const std::string path = MakeLog(dir, "LOGX");
     IndexedTable t(path, "", true, false);
     std::mt19937 rng(7);
     const char* places[] = {"NEW", "NEW YORK", "NEWARK", "", "ITALY", "ITALY NORTH"};
