@@ -715,16 +715,7 @@ void TZedirizDataSet::Delete() {
     }
     if (FState == TDataSetState::Edit) Cancel();
     if (ReadOnly) throw EDatabaseError("Cannot modify a read-only dataset");
-    if (FCurrent == 0) throw EDatabaseError("Cannot delete the record");
-    StandOn(FCurrent);
-    Handler->ShowDeleted = true;
-    try {
-        Handler->MarkDeleted();
-    } catch (const std::exception&) {
-        Handler->ShowDeleted = FUseDeleted;
-        throw EDatabaseError("Cannot delete the record");
-    }
-    Handler->ShowDeleted = FUseDeleted;
+    SetDeletedMark(true, "Cannot delete the record");
     Handler->GoRecord(-5);
     if (Handler->AtEOF && !Handler->AtBOF) {
         Handler->GoRecord(-4);
@@ -748,17 +739,24 @@ void TZedirizDataSet::Delete() {
 
 void TZedirizDataSet::RecallRecord() {
     CheckBrowse();
-    if (FCurrent == 0) throw EDatabaseError("Cannot recall the record");
+    SetDeletedMark(false, "Cannot recall the record");
+    NotifyChanged();
+}
+
+void TZedirizDataSet::SetDeletedMark(bool deleted, const char* refusal) {
+    if (FCurrent == 0) throw EDatabaseError(refusal);
     StandOn(FCurrent);
     Handler->ShowDeleted = true;
     try {
-        Handler->MarkUndeleted();
+        if (deleted)
+            Handler->MarkDeleted();
+        else
+            Handler->MarkUndeleted();
     } catch (const std::exception&) {
         Handler->ShowDeleted = FUseDeleted;
-        throw EDatabaseError("Cannot recall the record");
+        throw EDatabaseError(refusal);
     }
     Handler->ShowDeleted = FUseDeleted;
-    NotifyChanged();
 }
 
 void TZedirizDataSet::Refresh() {

@@ -218,6 +218,9 @@ private:
     void Settle(bool forward);  // cursor from the handler after a move
     void GoEnd(bool last);      // First and Last
     void Step(bool forward);    // Next and Prior
+    // Marks the current record deleted or recalled (deleted records shown
+    // meanwhile); a refusal by the table raises `refusal`.
+    void SetDeletedMark(bool deleted, const char* refusal);
     void StandOn(int32_t n);    // handler to record n again
     void OpenIndexList(bool changedWhileOpen);
     void ActivateTag(const std::string& name, bool returnToRecord);
