@@ -90,49 +90,45 @@ void BM_OpenLogbook100k(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLogbook100k)->Unit(benchmark::kMillisecond);
 
-void BM_TypeCallsignKeystroke(benchmark::State& state) {
-    app();
-    Station& st = station();
-    zent::ScriptedDialogs dialogs;
+// A logbook window on the benchmark station, talking to no radio.
+Log2Services BenchServices(Station& st, zent::ScriptedDialogs& dialogs) {
     Log2Services svc;
     svc.programDir = st.programDir;
     svc.dialogs = &dialogs;
-    svc.country = loadCountryLookup(countryFilePath(QString()));
     svc.radioService = QStringLiteral("bench-no-radio");
-    TForm1 form(svc);
+    return svc;
+}
+
+// One keystroke per iteration: the call sign field grows by one letter, then
+// starts again.
+void TypeRepeatedly(benchmark::State& state, TForm1& form, const QString& call) {
     form.show();
     QCoreApplication::processEvents();
-    const QString call = QStringLiteral("DL1ABC");
     int n = 0;
     for (auto _ : state) {
-        // One keystroke: the field grows by one letter, then starts again.
         const int len = n++ % (call.size() + 1);
         form.LogEdit3->setText(call.left(len));
         benchmark::DoNotOptimize(form.model().rowCount());
     }
+}
+
+void BM_TypeCallsignKeystroke(benchmark::State& state) {
+    app();
+    zent::ScriptedDialogs dialogs;
+    Log2Services svc = BenchServices(station(), dialogs);
+    svc.country = loadCountryLookup(countryFilePath(QString()));
+    TForm1 form(svc);
+    TypeRepeatedly(state, form, QStringLiteral("DL1ABC"));
     state.SetLabel(QStringLiteral("%1 contacts").arg(form.store().count()).toStdString());
 }
 BENCHMARK(BM_TypeCallsignKeystroke)->Unit(benchmark::kMicrosecond);
 
 void BM_TypeCallsignPartial(benchmark::State& state) {
     app();
-    Station& st = station();
     zent::ScriptedDialogs dialogs;
-    Log2Services svc;
-    svc.programDir = st.programDir;
-    svc.dialogs = &dialogs;
-    svc.radioService = QStringLiteral("bench-no-radio");
-    TForm1 form(svc);
+    TForm1 form(BenchServices(station(), dialogs));
     form.CheckBox10->setChecked(false); // callsigns beginning with the text: "K" matches many
-    form.show();
-    QCoreApplication::processEvents();
-    const QString call = QStringLiteral("K1ABC");
-    int n = 0;
-    for (auto _ : state) {
-        const int len = n++ % (call.size() + 1);
-        form.LogEdit3->setText(call.left(len));
-        benchmark::DoNotOptimize(form.model().rowCount());
-    }
+    TypeRepeatedly(state, form, QStringLiteral("K1ABC"));
 }
 BENCHMARK(BM_TypeCallsignPartial)->Unit(benchmark::kMicrosecond);
 
