@@ -843,19 +843,23 @@ void TZedirizDataSet::ApplyFilter() {
     Handler->SetFilterExpression(FFilter, FFilterOptions.CaseInsensitive, !FFilterOptions.NoPartialCompare);
 }
 
+void TZedirizDataSet::Refilter(bool apply) {
+    try {
+        if (apply) ApplyFilter();
+    } catch (...) {
+        First();
+        NotifyChanged();
+        throw;
+    }
+    First();
+    NotifyChanged();
+}
+
 void TZedirizDataSet::SetFilter(const std::string& text) {
     FFilter = text;
     if (Handler && FFiltered) {
         CheckBrowse();
-        try {
-            ApplyFilter();
-        } catch (...) {
-            First();
-            NotifyChanged();
-            throw;
-        }
-        First();
-        NotifyChanged();
+        Refilter(true);
     }
 }
 
@@ -875,21 +879,12 @@ void TZedirizDataSet::SetFiltered(bool on) {
         return;
     }
     CheckBrowse();
+    const bool switchedOn = on && !FFiltered;
     if (on != FFiltered) {
         FFiltered = on;
         Handler->SetFilterActive(on);
-        if (on) {
-            try {
-                ApplyFilter();
-            } catch (...) {
-                First();
-                NotifyChanged();
-                throw;
-            }
-        }
     }
-    First();
-    NotifyChanged();
+    Refilter(switchedOn);
 }
 
 // ---- indexes ----

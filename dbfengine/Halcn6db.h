@@ -218,6 +218,9 @@ private:
     void Settle(bool forward);  // cursor from the handler after a move
     void GoEnd(bool last);      // First and Last
     void Step(bool forward);    // Next and Prior
+    // Applies the filter when asked, then goes to the first record shown;
+    // the move and the notification happen even when the filter is refused.
+    void Refilter(bool apply);
     // Marks the current record deleted or recalled (deleted records shown
     // meanwhile); a refusal by the table raises `refusal`.
     void SetDeletedMark(bool deleted, const char* refusal);
