@@ -51,21 +51,28 @@ void OpenLog(TZedirizDataSet& log, bool dateOrder) {
     log.Open();
 }
 
+// The log open in a table view on screen, its first screen drawn.
+struct LogOnScreen {
+    explicit LogOnScreen(bool dateOrder) : opened((OpenLog(log, dateOrder), true)) {
+        view.resize(1000, 700);
+        view.setModel(&model);
+        view.show();
+        QApplication::processEvents();
+    }
+    TZedirizDataSet log;
+    bool opened;  // the log is open before the model sees it
+    ZedirizTableModel model{&log};
+    QTableView view;
+};
+
 void BM_FirstScreen(benchmark::State& state) {
     App();
     BigLog();  // made once, outside the timing
     const bool dateOrder = state.range(0) != 0;
     for (auto _ : state) {
-        TZedirizDataSet log;
-        OpenLog(log, dateOrder);
-        ZedirizTableModel model(&log);
-        QTableView view;
-        view.resize(1000, 700);
-        view.setModel(&model);
-        view.show();
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(model.data(model.index(0, 3)));
-        state.counters["reads"] = static_cast<double>(model.recordsRead());
+        LogOnScreen screen(dateOrder);
+        benchmark::DoNotOptimize(screen.model.data(screen.model.index(0, 3)));
+        state.counters["reads"] = static_cast<double>(screen.model.recordsRead());
     }
 }
 BENCHMARK(BM_FirstScreen)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
@@ -75,18 +82,12 @@ void BM_ScrollToEnd(benchmark::State& state) {
     const bool dateOrder = state.range(0) != 0;
     for (auto _ : state) {
         state.PauseTiming();
-        TZedirizDataSet log;
-        OpenLog(log, dateOrder);
-        ZedirizTableModel model(&log);
-        QTableView view;
-        view.resize(1000, 700);
-        view.setModel(&model);
-        view.show();
-        QApplication::processEvents();
+        LogOnScreen screen(dateOrder);
+        ZedirizTableModel& model = screen.model;
         state.ResumeTiming();
         // The view fetches a chunk each time it reaches the bottom.
         do {
-            view.scrollToBottom();
+            screen.view.scrollToBottom();
             QApplication::processEvents();
         } while (model.canFetchMore());
         benchmark::DoNotOptimize(model.data(model.index(model.rowCount() - 1, 3)));
