@@ -290,22 +290,17 @@ void TgsSort::DecodeImage(const uint8_t* bytes, int32_t length, uint8_t tag, Tgs
     }
 }
 
-bool TgsSort::NextKey(TgsVariant& key, int32_t& recordNumber) {
+bool TgsSort::NextDecoded(TgsVariant& key, int32_t& recordNumber, bool unique) {
     const uint8_t* bytes;
     int32_t length;
     uint8_t tag;
-    if (!NextImage(bytes, length, tag, recordNumber, false)) return false;
+    if (!NextImage(bytes, length, tag, recordNumber, unique)) return false;
     DecodeImage(bytes, length, tag, key);
     return true;
 }
 
-bool TgsSort::NextUniqueKey(TgsVariant& key, int32_t& recordNumber) {
-    const uint8_t* bytes;
-    int32_t length;
-    uint8_t tag;
-    if (!NextImage(bytes, length, tag, recordNumber, Unique)) return false;
-    DecodeImage(bytes, length, tag, key);
-    return true;
-}
+bool TgsSort::NextKey(TgsVariant& key, int32_t& recordNumber) { return NextDecoded(key, recordNumber, false); }
+
+bool TgsSort::NextUniqueKey(TgsVariant& key, int32_t& recordNumber) { return NextDecoded(key, recordNumber, Unique); }
 
 }  // namespace zent::dbf

@@ -65,6 +65,7 @@ private:
     size_t Previous = 0;
 
     void BeginRetrieval();
+    bool NextDecoded(TgsVariant& key, int32_t& recordNumber, bool unique);
     template <class Less>
     static void RadixSort(Entry* a, Entry* buffer, size_t n, int byte, const Less& less);
     int CompareKeys(const Entry& a, const Entry& b) const;
