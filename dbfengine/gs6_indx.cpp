@@ -360,9 +360,8 @@ int GSobjIndexTag::SeekLevel(size_t level, int32_t record, std::string_view key,
     const int count = node->Count();
     if (count == 0) return 1;
     const bool ordered = IndexFile->RecordOrdered;
-    int result = 1;
-    while (result > 0 && node->Cursor < count) {
-        const int c = node->Cursor;
+    // Where the key stands against entry c: above it (1), at it (0), below (-1).
+    auto against = [&](int c) {
         int r = CompareImages(key, node->Keys[static_cast<size_t>(c)], prefix);
         if (NegateCompare) r = -r;
         if (r == 0 && record == AfterEqualKeys) r = 1;
@@ -370,6 +369,24 @@ int GSobjIndexTag::SeekLevel(size_t level, int32_t record, std::string_view key,
             const int32_t e = node->Records[static_cast<size_t>(c)];
             r = record > e ? 1 : (record < e ? -1 : 0);
         }
+        return r;
+    };
+    // The entries of a node are in order, so the ones the key stands above
+    // come first; the walk below would only pass them by. Halve to the
+    // first entry it does not stand above (or the last entry).
+    int low = 0, high = count - 1;
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (against(mid) <= 0)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    node->Cursor = low;
+    int result = 1;
+    while (result > 0 && node->Cursor < count) {
+        const int c = node->Cursor;
+        int r = against(c);
         if (r <= 0 || c == count - 1) {
             if (!node->IsLeaf()) {
                 LoadNode(level + 1, node->Links[static_cast<size_t>(c)]);
