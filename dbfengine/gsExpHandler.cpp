@@ -43,16 +43,21 @@ bool StartsNoCase(std::string_view s, size_t pos, std::string_view word) {
     return true;
 }
 
+// The character that closes a text or date literal opened by c, or 0.
+char LiteralCloser(char c) {
+    if (c == '"' || c == '\'') return c;
+    if (c == '[') return ']';
+    if (c == '{') return '}';
+    return 0;
+}
+
 // Position of the ')' that closes the '(' before `from`: parentheses are
 // counted outside text literals ("", '', []) and date literals ({}).
 size_t FindCloser(std::string_view s, size_t from) {
     int depth = 0;
     for (size_t i = from; i < s.size(); ++i) {
         char c = s[i];
-        char close = 0;
-        if (c == '"' || c == '\'') close = c;
-        else if (c == '[') close = ']';
-        else if (c == '{') close = '}';
+        const char close = LiteralCloser(c);
         if (close) {
             size_t j = s.find(close, i + 1);
             if (j == std::string_view::npos) return std::string_view::npos;
@@ -74,10 +79,7 @@ std::vector<std::string_view> SplitArguments(std::string_view s) {
     size_t start = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
-        char close = 0;
-        if (c == '"' || c == '\'') close = c;
-        else if (c == '[') close = ']';
-        else if (c == '{') close = '}';
+        const char close = LiteralCloser(c);
         if (close) {
             size_t j = s.find(close, i + 1);
             if (j == std::string_view::npos) break;
