@@ -34,15 +34,22 @@ QVector<float> lineWithPeakAt(double hz) {
     return v;
 }
 
-}  // namespace
-
-TEST(PskDisplay, ClickTunesTheChannelsAcrossTheDisplayRange) {
-    app();
+// A display on its modem, 481 pixels for 300-2700 Hz.
+class PskDisplayTest : public ::testing::Test {
+protected:
+    PskDisplayTest() {
+        d.setModem(&modem);
+        d.resize(481, 100);
+        modem.SetDisplayRange(300, 2700);
+    }
+    QApplication* application = app();  // before any widget
     TWinPSKX modem;
     PskDisplay d;
-    d.setModem(&modem);
-    d.resize(481, 100);
-    modem.SetDisplayRange(300, 2700);
+};
+
+}  // namespace
+
+TEST_F(PskDisplayTest, ClickTunesTheChannelsAcrossTheDisplayRange) {
     QSignalSpy left(&modem, &TWinPSKX::OnLButtonDown), right(&modem, &TWinPSKX::OnRButtonDown);
     QTest::mouseClick(&d, Qt::LeftButton, {}, QPoint(240, 50));   // middle: 1500 Hz
     QTest::mouseClick(&d, Qt::RightButton, {}, QPoint(0, 50));    // left edge: 300 Hz
@@ -56,13 +63,7 @@ TEST(PskDisplay, ClickTunesTheChannelsAcrossTheDisplayRange) {
     EXPECT_NEAR(PskDisplay::pixelToHz(PskDisplay::hzToPixel(1234, 481, 300, 2700), 481, 300, 2700), 1234, 1e-9);
 }
 
-TEST(PskDisplay, ClickSnapsOntoANearbySignal) {
-    app();
-    TWinPSKX modem;
-    PskDisplay d;
-    d.setModem(&modem);
-    d.resize(481, 100);
-    modem.SetDisplayRange(300, 2700);
+TEST_F(PskDisplayTest, ClickSnapsOntoANearbySignal) {
     d.addLine(lineWithPeakAt(1000));
     QSignalSpy left(&modem, &TWinPSKX::OnLButtonDown);
     const int x = int(PskDisplay::hzToPixel(1012, 481, 300, 2700) + 0.5);
@@ -78,11 +79,7 @@ TEST(PskDisplay, ClickSnapsOntoANearbySignal) {
     EXPECT_EQ(left[2][0].toInt(), 2000);
 }
 
-TEST(PskDisplay, EveryModeDrawsWithAPalette) {
-    app();
-    TWinPSKX modem;
-    PskDisplay d;
-    d.setModem(&modem);
+TEST_F(PskDisplayTest, EveryModeDrawsWithAPalette) {
     d.resize(300, 80);
     for (int i = 0; i < 40; ++i) d.addLine(lineWithPeakAt(1000 + i));
     for (int mode : {0, 1, 2, 3}) {

@@ -1,22 +1,14 @@
 #include "QORpktMainUiHelpers.h"
 #include "StringGrid.h"
 
+#include "TestApp.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QWidget>
 
 using namespace radio;
-
-namespace {
-QApplication* testApp() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return app;
-}
-} // namespace
 
 TEST(MainUiHelpers, AutoSizeGridColumns) {
     testApp();

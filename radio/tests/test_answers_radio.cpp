@@ -181,7 +181,9 @@ TEST(AnswerFuzz, RandomAndMutatedAnswersReachEveryHandlerHarmlessly) {
             ASSERT_FALSE(c.empty());
             EXPECT_EQ(c.back(), ';') << c;
             EXPECT_EQ(c.find(';'), c.size() - 1) << c;
-            if (c.rfind("FA", 0) == 0 || c.rfind("FB", 0) == 0 || c.rfind("FC", 0) == 0) EXPECT_EQ(c.size(), 14u) << c;
+            if (c.rfind("FA", 0) == 0 || c.rfind("FB", 0) == 0 || c.rfind("FC", 0) == 0) {
+                EXPECT_EQ(c.size(), 14u) << c;
+            }
         }
     }
 }

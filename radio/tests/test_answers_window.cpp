@@ -268,7 +268,9 @@ TEST(FrequencyAnswers, ModeAnswerPublishesThenMovesTheSelector) {
         EXPECT_EQ(b.m.item2(), c.item2);
         EXPECT_EQ(b.m.RadioGroup2->itemIndex(), c.item);
         EXPECT_EQ(b.m.state.ModeDigit, c.modeDigit);
-        if (c.item >= 0) EXPECT_EQ(item2AtClick, c.item2) << "item 2 is published before the selector moves";
+        if (c.item >= 0) {
+            EXPECT_EQ(item2AtClick, c.item2) << "item 2 is published before the selector moves";
+        }
     }
 }
 

@@ -84,8 +84,9 @@ TEST(ClusterWiring, TheConfiguredCallsignReachesTheMainWindow) {
     EXPECT_EQ(m.Label83->caption(), "Welcome W1ABC");
     EXPECT_EQ(m.state.MyCallsign, "W1ABC");
     EXPECT_EQ(bench.windows->ConfigForm1->Edit1->text(), "W1ABC");
-    if (auto* cq = m.findChild<zent::Edit*>(QStringLiteral("Edit3")))
+    if (auto* cq = m.findChild<zent::Edit*>(QStringLiteral("Edit3"))) {
         EXPECT_EQ(cq->text(), "CQ CQ CQ DE W1ABC");
+    }
 
     // A new callsign saved in the configuration window reaches the main window too.
     bench.windows->ConfigForm1->Edit1->setText(QStringLiteral("K2XYZ"));

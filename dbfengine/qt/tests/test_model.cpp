@@ -4,6 +4,8 @@
 #include "dbf_fixture.h"
 #include "log_fixture.h"
 
+#include "TestApp.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,14 +17,6 @@ using namespace zent::dbf;
 using namespace logtest;
 
 namespace {
-
-QApplication* testApp() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return app;
-}
 
 class ModelTest : public ::testing::Test {
 protected:

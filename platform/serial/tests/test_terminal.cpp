@@ -54,46 +54,45 @@ TEST(TerminalScreen, EscapeSequencesAreSwallowed) {
     EXPECT_EQ(s.lines(), (QStringList{"abcde"}));
 }
 
-TEST(ComTerminal, TapsSeeEveryCharacterAndStringAndNothingIsWrittenBack) {
-    app();
-    auto t = std::make_unique<FakeSerialTransport>();
-    FakeSerialTransport* fake = t.get();
-    ComPort port(std::move(t));
-    ASSERT_TRUE(port.open());
+// A terminal on an open port over a fake line.
+class ComTerminalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(port.open());
+        term.setComPort(&port);
+    }
+    // Bytes arrive from the radio and are handed out.
+    void receive(const QByteArray& bytes) {
+        fake->inject(bytes);
+        port.pump();
+        port.dispatch();
+    }
+    QApplication* application = app();  // before any widget
+    FakeSerialTransport* fake = new FakeSerialTransport;
+    ComPort port{std::unique_ptr<SerialTransport>(fake)};
     ComTerminal term;
+};
+
+TEST_F(ComTerminalTest, TapsSeeEveryCharacterAndStringAndNothingIsWrittenBack) {
     term.setLfAfterCr(true);
-    term.setComPort(&port);
     bool radioAnswered = false;
     std::vector<QByteArray> strings;
     term.onRxChar = [&](char c) { if (c == '?') radioAnswered = true; };
     term.onRxString = [&](const QByteArray& s) { strings.push_back(s); };
 
     fake->clearEvents();
-    fake->inject("PS1;");
-    port.pump();
-    port.dispatch();
+    receive("PS1;");
     EXPECT_FALSE(radioAnswered);
     // Device status and identity requests that a VT100 would answer.
-    fake->inject("\x1b[6n\x1b[c\x05");
-    port.pump();
-    port.dispatch();
-    fake->inject("MR0000abc?xyz;");  // "?" inside another answer counts too
-    port.pump();
-    port.dispatch();
+    receive("\x1b[6n\x1b[c\x05");
+    receive("MR0000abc?xyz;");  // "?" inside another answer counts too
     EXPECT_TRUE(radioAnswered);
     EXPECT_EQ(strings.size(), 3u);
     EXPECT_TRUE(fake->writes().empty());
     EXPECT_TRUE(term.toPlainText().contains("PS1;"));
 }
 
-TEST(ComTerminal, TypedKeysGoToThePortWithLocalEcho) {
-    app();
-    auto t = std::make_unique<FakeSerialTransport>();
-    FakeSerialTransport* fake = t.get();
-    ComPort port(std::move(t));
-    ASSERT_TRUE(port.open());
-    ComTerminal term;
-    term.setComPort(&port);
+TEST_F(ComTerminalTest, TypedKeysGoToThePortWithLocalEcho) {
     term.setLocalEcho(true);
     QKeyEvent k(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, "c");
     QApplication::sendEvent(&term, &k);
