@@ -136,23 +136,26 @@ void LogGridModel::setSortOrder(const QString& name) {
     reload();
 }
 
-void LogGridModel::setCallFilter(const QString& call, bool exact) {
+void LogGridModel::setFilter(std::optional<Filter> f) {
     beginResetModel();
-    filter_ = Filter{call, exact};
+    filter_ = std::move(f);
     refilter();
     endResetModel();
 }
 
-void LogGridModel::clearCallFilter() {
-    beginResetModel();
-    filter_.reset();
-    refilter();
-    endResetModel();
-}
+void LogGridModel::setCallFilter(const QString& call, bool exact) { setFilter(Filter{call, exact, std::nullopt}); }
+void LogGridModel::setBandFilter(qint64 band) { setFilter(Filter{QString(), false, band}); }
+void LogGridModel::clearFilter() { setFilter(std::nullopt); }
 
 void LogGridModel::refilter() {
     if (!filter_) {
         visible_ = order_;
+        return;
+    }
+    if (filter_->band) {
+        visible_.clear();
+        for (int row : order_)
+            if (store_.number(row, fBAND) == filter_->band) visible_.push_back(row);
         return;
     }
     visible_ = index_.matches(filter_->call, filter_->exact);

@@ -1,6 +1,9 @@
 // zentLog2: the logbook program.
 #include "LogCountry.h"
 #include "PSKUnit1.h"
+#include "freqinput.h"
+#include "orderit.h"
+#include "parlancelog.h"
 
 #include "Dialogs.h"
 #include "InstanceEndpoint.h"
@@ -44,6 +47,9 @@ int main(int argc, char** argv) {
     services.country = zent::log2::loadCountryLookup(zent::log2::countryFilePath(programDir), &ctyError);
 
     zent::log2::TForm1 form(services);
+    zent::log2::TPrintForm printForm(form); // new logbook
+    zent::log2::TFreqForm freqForm(form);   // large-print input
+    zent::log2::TOrderItfm orderForm(form); // announcement list
     dialogs.setParent(&form);
     form.setStyleName(QStringLiteral("Carbon"));
     if (!ctyError.isEmpty()) dialogs.warning(QString(), ctyError);
