@@ -87,11 +87,15 @@ bool LogGridModel::setData(const QModelIndex& index, const QVariant& value, int 
     return true;
 }
 
-void LogGridModel::reload() {
-    beginResetModel();
+void LogGridModel::reorder() {
     order_ = store_.sortedRows(sort_);
     rank_.assign(order_.size(), 0);
     for (int i = 0; i < int(order_.size()); ++i) rank_[order_[i]] = i;
+}
+
+void LogGridModel::reload() {
+    beginResetModel();
+    reorder();
     std::vector<CallIndex::Contact> contacts;
     contacts.reserve(store_.count());
     for (int i = 0; i < store_.count(); ++i)
@@ -133,7 +137,11 @@ bool LogGridModel::removeGridRow(int gridRow, QString* error) {
 void LogGridModel::setSortOrder(const QString& name) {
     if (name == sort_) return;
     sort_ = name;
-    reload();
+    // The rows did not change: only their order (the callsign index stays).
+    beginResetModel();
+    reorder();
+    refilter();
+    endResetModel();
 }
 
 void LogGridModel::setFilter(std::optional<Filter> f) {

@@ -54,6 +54,7 @@ public:
     const CallIndex& callIndex() const { return index_; }
 
 private:
+    void reorder();
     void refilter();
 
     LogbookStore& store_;

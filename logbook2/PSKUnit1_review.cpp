@@ -31,6 +31,8 @@ void TForm1::bindReview() {
         row->addStretch();
         log->addLayout(row, 5, 2, 1, 6);
     }
+    CheckBox4->setAccessibleName(QStringLiteral("Magnify the log grid?"));
+    DBGrid1->setAccessibleName(QStringLiteral("Log grid"));
     CheckBox3->OnClick = [this] { CheckBox3Click(); };
     CheckBox4->OnClick = [this] { DBGrid1->magnify(CheckBox4->checked()); };
     CheckBox14->OnClick = [this] { CheckBox14Click(); };
@@ -58,9 +60,14 @@ void TForm1::bindReview() {
     NavPost = navButton("NavPost", "Post");
     NavCancel = navButton("NavCancel", "Cancel");
     nav->addStretch();
+    for (Button* b : {NavFirst, NavPrior, NavNext, NavLast, NavInsert, NavDelete, NavEdit, NavPost})
+        b->setAccessibleName(b->caption() + QStringLiteral(" record"));
+    NavCancel->setAccessibleName(QStringLiteral("Cancel edit"));
     Label10 = new Label(QStringLiteral("Label10"),
                         QStringLiteral("Caution: Any changes using the colored icons are made immediately!"), TabSheet2);
     CheckBox6 = new CheckBox(QStringLiteral("CheckBox6"), QStringLiteral("Magnify?"), TabSheet2);
+    CheckBox6->setAccessibleName(QStringLiteral("Magnify the editing grid?"));
+    DBGrid3->setAccessibleName(QStringLiteral("Editing grid"));
     Edit19 = new Edit(QStringLiteral("Edit19"), TabSheet2);
     Edit19->setAccessibleName(QStringLiteral("Find call"));
     Button14 = new Button(QStringLiteral("Button14"), QStringLiteral("< Find Call"), TabSheet2);

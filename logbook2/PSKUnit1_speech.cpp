@@ -35,6 +35,13 @@ void TForm1::bindSpeech() {
         if (PageControl1->currentWidget() == TabSheet5) Button17Click();
     });
     Button33->OnClick = [this] { Button33Click(); };
+    // The operator choosing a page hears which one it is (the View page speaks through Button17Click).
+    PageControl1->OnChange = [this] {
+        QWidget* page = PageControl1->currentWidget();
+        if (page == TabSheet1) say(QStringLiteral("Log sheet active"));
+        else if (page == TabSheet2) say(QStringLiteral("Edit log book sheet active"));
+        else if (page == TabSheet3) say(QStringLiteral("Configure the software page active"));
+    };
 }
 
 // Start: the word list, the spoken help and the announcement order. Each may

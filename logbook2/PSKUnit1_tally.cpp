@@ -80,6 +80,7 @@ void TForm1::bindTally() {
     CheckBox9 = new CheckBox(QStringLiteral("CheckBox9"), QStringLiteral("Statistics"), TabSheet4);
     CheckBox9->setToolTip(QStringLiteral("Show statistics = checked"));
     CheckBox5 = new CheckBox(QStringLiteral("CheckBox5"), QStringLiteral("Magnify?"), TabSheet4);
+    CheckBox5->setAccessibleName(QStringLiteral("Magnify the DXCC grid?"));
     Panel7 = new Label(QStringLiteral("Panel7"), QStringLiteral("WAS / DXCC TALLIES"), TabSheet4);
     Panel7->setFocusPolicy(Qt::TabFocus);
     Panel7->setAccessibleName(QStringLiteral("Tally result"));
