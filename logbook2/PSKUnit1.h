@@ -251,7 +251,7 @@ private:
     void readSettings();
     void showSettings();
     void writeSettings();
-    void openLogbook(const QString& fileName, bool atStart);
+    void openLogbook(const QString& fileName);
     void logContact(bool direct);
     void emptyEntryFields(bool direct);
     void refuse(const QString& why);
