@@ -140,32 +140,25 @@ void BM_TypeCallsignPartial(benchmark::State& state) {
 BENCHMARK(BM_TypeCallsignPartial)->Unit(benchmark::kMicrosecond);
 
 // The sort box and the band filter as the operator uses them: one change per iteration.
-void BM_SortOrderChange(benchmark::State& state) {
+void ChooseRepeatedly(benchmark::State& state, zent::ComboBox* TForm1::*box, void (TForm1::*change)(), const QStringList& items) {
     app();
     zent::ScriptedDialogs dialogs;
     TForm1 form(BenchServices(station(), dialogs));
-    const QString orders[] = {QStringLiteral("BAND"), QStringLiteral("STATION"), QStringLiteral("NUMBER"),
-                              QStringLiteral("DATE")};
     int n = 0;
     for (auto _ : state) {
-        form.ComboBox5->setText(orders[n++ % 4]);
-        form.ComboBox5Change();
+        (form.*box)->setText(items[n++ % items.size()]);
+        (form.*change)();
         benchmark::DoNotOptimize(form.model().rowCount());
     }
+}
+
+void BM_SortOrderChange(benchmark::State& state) {
+    ChooseRepeatedly(state, &TForm1::ComboBox5, &TForm1::ComboBox5Change, {"BAND", "STATION", "NUMBER", "DATE"});
 }
 BENCHMARK(BM_SortOrderChange)->Unit(benchmark::kMillisecond);
 
 void BM_BandFilterChange(benchmark::State& state) {
-    app();
-    zent::ScriptedDialogs dialogs;
-    TForm1 form(BenchServices(station(), dialogs));
-    const QString bands[] = {QStringLiteral("20"), QStringLiteral("NONE"), QStringLiteral("40"), QStringLiteral("160")};
-    int n = 0;
-    for (auto _ : state) {
-        form.ComboBox8->setText(bands[n++ % 4]);
-        form.ComboBox8Change();
-        benchmark::DoNotOptimize(form.model().rowCount());
-    }
+    ChooseRepeatedly(state, &TForm1::ComboBox8, &TForm1::ComboBox8Change, {"20", "NONE", "40", "160"});
 }
 BENCHMARK(BM_BandFilterChange)->Unit(benchmark::kMillisecond);
 

@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPalette>
@@ -94,7 +95,11 @@ TForm1::~TForm1() {
     }
     Timer1->OnTimer = nullptr;
     DBGrid1->OnKeyDown = nullptr;
+    // Pages and rows going away must not reach the readers of a window that is gone.
     DBGrid1->selectionModel()->disconnect(this);
+    model_->disconnect(this);
+    PageControl1->disconnect(this);
+    PageControl1->OnChange = nullptr;
 }
 
 QString TForm1::logbooksDir() const { return resolveFileName(svc_.programDir + QStringLiteral("logbooks")); }
@@ -257,7 +262,9 @@ void TForm1::buildWidgets() {
     auto* editPage = new QVBoxLayout(TabSheet2);
     DBGrid3 = new LogGrid(QStringLiteral("DBGrid3"), TabSheet2);
     DBGrid3->setModel(model_);
+    QItemSelectionModel* own = DBGrid3->selectionModel();
     DBGrid3->setSelectionModel(DBGrid1->selectionModel()); // one cursor for both grids
+    delete own;
     DBGrid3->setEditable(true);
     editPage->addWidget(DBGrid3);
 

@@ -294,24 +294,20 @@ void TForm1::Button31Click() {
     haltSpeech();
     const QString call = Edit21->text().trimmed().toUpper();
     const QString spoken = escapeOutside(call);
-    int found = -1;
-    for (int i = 0; i < model_->rowCount() && !call.isEmpty(); ++i)
-        if (store_.text(model_->storeRow(i), fSTATION) == call) {
-            found = i;
-            break;
-        }
+    // The first grid row from `from` on whose callsign fits.
+    auto findFrom = [this](int from, auto fits) {
+        for (int i = from; i < model_->rowCount(); ++i)
+            if (fits(store_.text(model_->storeRow(i), fSTATION))) return i;
+        return -1;
+    };
+    const int found = call.isEmpty() ? -1 : findFrom(0, [&call](QStringView s) { return s == call; });
     if (found < 0) {
         say(QStringLiteral("The callsign.") + spoken + QStringLiteral(". was not found in your log."));
     } else {
         setCurrentGridRow(found);
         readEntryIfViewing();
         // Further contacts with this callsign, or one beginning with it, after the one found.
-        int more = -1;
-        for (int i = found + 1; i < model_->rowCount(); ++i)
-            if (store_.text(model_->storeRow(i), fSTATION).startsWith(call)) {
-                more = i;
-                break;
-            }
+        const int more = findFrom(found + 1, [&call](QStringView s) { return s.startsWith(call); });
         if (more < 0) {
             say(QStringLiteral("additional instances of callsign.") + spoken + QStringLiteral(". were not found."));
         } else {

@@ -111,6 +111,11 @@ TEST(MenuKeys, CtrlCClearsAndCtrlZLogsContactsInsteadOfCopyAndUndo) {
     QTest::keyClick(f.Edit4, Qt::Key_Z, Qt::ControlModifier); // Log Contacts, not Undo
     EXPECT_EQ(f.Edit4->text(), "HI");
     EXPECT_TRUE(f.LogEdit3->hasFocus());
+    // Ctrl+Alt+C is EXIT, also from a field whose own Copy is Ctrl+C.
+    ASSERT_TRUE(s.focusOn(f.Edit3));
+    QTest::keyClick(f.Edit3, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(f.store().isOpen());
 }
 
 TEST(MenuKeys, TenTenTakesDigitsRefusesLettersAndLetsTabLeave) {
