@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -73,7 +74,8 @@ DialogButton QtDialogs::ask(DialogKind kind, const QString& title, const QString
     case DialogKind::Warning: box.setIcon(QMessageBox::Warning); break;
     case DialogKind::Error: box.setIcon(QMessageBox::Critical); break;
     case DialogKind::Confirmation:
-    case DialogKind::Input: box.setIcon(QMessageBox::Question); break;
+    case DialogKind::Input:
+    case DialogKind::OpenFile: box.setIcon(QMessageBox::Question); break;
     }
     std::vector<std::pair<QAbstractButton*, DialogButton>> made;
     for (DialogButton b : buttons) {
@@ -98,6 +100,19 @@ std::optional<QString> QtDialogs::inputQuery(const QString& title, const QString
     const QString v = QInputDialog::getText(parent_, titleOr(title), prompt, QLineEdit::Normal, initial, &ok);
     if (!ok) return std::nullopt;
     return v;
+}
+
+std::optional<QStringList> QtDialogs::openFiles(const QString& title, const QString& folder, const QString& filter,
+                                                bool multiple) {
+    QStringList chosen;
+    if (multiple) {
+        chosen = QFileDialog::getOpenFileNames(parent_, titleOr(title), folder, filter);
+    } else {
+        const QString one = QFileDialog::getOpenFileName(parent_, titleOr(title), folder, filter);
+        if (!one.isEmpty()) chosen << one;
+    }
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen;
 }
 
 // ---- ScriptedDialogs --------------------------------------------------------
@@ -133,6 +148,22 @@ std::optional<QString> ScriptedDialogs::inputQuery(const QString& title, const Q
     return r.input;
 }
 
+std::optional<QStringList> ScriptedDialogs::openFiles(const QString& title, const QString& folder,
+                                                      const QString& filter, bool multiple) {
+    Record r{DialogKind::OpenFile, title, folder, {DialogButton::Ok, DialogButton::Cancel}, DialogButton::Cancel,
+             std::nullopt, false};
+    r.filter = filter;
+    if (!files_.empty()) {
+        r.files = files_.front();
+        files_.pop_front();
+        r.scripted = true;
+        if (r.files && !multiple && r.files->size() > 1) r.answerFitted = false;
+        r.answer = r.files ? DialogButton::Ok : DialogButton::Cancel;
+    }
+    records_.push_back(r);
+    return r.files;
+}
+
 QStringList ScriptedDialogs::texts() const {
     QStringList out;
     for (const Record& r : records_) out << r.text;
@@ -142,6 +173,7 @@ QStringList ScriptedDialogs::texts() const {
 void ScriptedDialogs::clear() {
     answers_.clear();
     inputs_.clear();
+    files_.clear();
     records_.clear();
 }
 

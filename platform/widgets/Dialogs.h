@@ -10,6 +10,7 @@
 //   switch (dialogs.ask(DialogKind::Warning, title, text,
 //           {DialogButton::Ok, DialogButton::Cancel, DialogButton::Ignore, DialogButton::Help})) ...
 //   if (auto v = dialogs.inputQuery(title, prompt, initial)) use(*v);
+//   if (auto files = dialogs.openFiles(title, folder, "ADI files (*.adi);;All files (*)", true)) read(*files);
 //
 // An empty title means the program's name (QCoreApplication::applicationName()).
 #include <QString>
@@ -23,7 +24,7 @@ class QWidget;
 
 namespace zent {
 
-enum class DialogKind { Information, Warning, Error, Confirmation, Input };
+enum class DialogKind { Information, Warning, Error, Confirmation, Input, OpenFile };
 enum class DialogButton { None, Ok, Cancel, Yes, No, Abort, Retry, Ignore, Help, All, NoToAll, YesToAll };
 
 class Dialogs {
@@ -38,6 +39,10 @@ public:
     // A one-line text; nullopt when the operator cancels.
     virtual std::optional<QString> inputQuery(const QString& title, const QString& prompt,
                                               const QString& initial = {}) = 0;
+    // Files to open, chosen in `folder`; `filter` as Qt writes it ("Logbooks (*.cds);;All files (*)").
+    // The chosen paths (one unless `multiple`); nullopt when the operator cancels.
+    virtual std::optional<QStringList> openFiles(const QString& title, const QString& folder, const QString& filter,
+                                                 bool multiple = false) = 0;
 
     void showMessage(const QString& text) { information({}, text); }
     void information(const QString& title, const QString& text);
@@ -57,6 +62,8 @@ public:
     DialogButton ask(DialogKind kind, const QString& title, const QString& text,
                      const std::vector<DialogButton>& buttons, DialogButton def = DialogButton::None) override;
     std::optional<QString> inputQuery(const QString& title, const QString& prompt, const QString& initial = {}) override;
+    std::optional<QStringList> openFiles(const QString& title, const QString& folder, const QString& filter,
+                                         bool multiple = false) override;
 
 private:
     QWidget* parent_;
@@ -79,24 +86,32 @@ public:
         std::optional<QString> input; // for input queries
         bool scripted;
         bool answerFitted = true;
+        // File choices: `text` holds the folder; what was chosen, and the filter.
+        std::optional<QStringList> files = std::nullopt;
+        QString filter = {};
     };
 
     void answerNext(DialogButton b) { answers_.push_back(b); }
     void answerNextInput(std::optional<QString> value) { inputs_.push_back(std::move(value)); }
+    // The paths the next file choice returns; nullopt is a cancel. An unscripted choice is cancelled.
+    void answerNextFiles(std::optional<QStringList> paths) { files_.push_back(std::move(paths)); }
 
     DialogButton ask(DialogKind kind, const QString& title, const QString& text,
                      const std::vector<DialogButton>& buttons, DialogButton def = DialogButton::None) override;
     std::optional<QString> inputQuery(const QString& title, const QString& prompt, const QString& initial = {}) override;
+    std::optional<QStringList> openFiles(const QString& title, const QString& folder, const QString& filter,
+                                         bool multiple = false) override;
 
     const std::vector<Record>& records() const { return records_; }
     const Record* last() const { return records_.empty() ? nullptr : &records_.back(); }
     QStringList texts() const;
-    bool allAnswersUsed() const { return answers_.empty() && inputs_.empty(); }
+    bool allAnswersUsed() const { return answers_.empty() && inputs_.empty() && files_.empty(); }
     void clear();
 
 private:
     std::deque<DialogButton> answers_;
     std::deque<std::optional<QString>> inputs_;
+    std::deque<std::optional<QStringList>> files_;
     std::vector<Record> records_;
 };
 

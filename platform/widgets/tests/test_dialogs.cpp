@@ -41,3 +41,22 @@ TEST(ScriptedDialogs, AnAnswerTheBoxCannotGiveIsFlagged) {
     EXPECT_EQ(d.okCancel("", "Save?"), DialogButton::Retry);
     EXPECT_FALSE(d.last()->answerFitted);
 }
+
+TEST(ScriptedDialogs, FileChoicesAreScriptedAndRecorded) {
+    ScriptedDialogs d;
+    d.answerNextFiles(QStringList{"/a/one.adi", "/a/two.adi"});
+    d.answerNextFiles(std::nullopt);
+    d.answerNextFiles(QStringList{"/a/x.cds", "/a/y.cds"});
+    EXPECT_EQ(d.openFiles("Select", "/a", "ADI files (*.adi)", true), (QStringList{"/a/one.adi", "/a/two.adi"}));
+    EXPECT_EQ(d.openFiles("Select", "/a", "ADI files (*.adi)", true), std::nullopt);
+    EXPECT_TRUE(d.openFiles("One", "/a", "Logbooks (*.cds)").has_value());
+    EXPECT_EQ(d.openFiles("Unscripted", "/b", "*"), std::nullopt); // as a cancel
+    EXPECT_TRUE(d.allAnswersUsed());
+    ASSERT_EQ(d.records().size(), 4u);
+    EXPECT_EQ(d.records()[0].kind, DialogKind::OpenFile);
+    EXPECT_EQ(d.records()[0].text, "/a");
+    EXPECT_EQ(d.records()[0].filter, "ADI files (*.adi)");
+    EXPECT_EQ(d.records()[1].answer, DialogButton::Cancel);
+    EXPECT_FALSE(d.records()[2].answerFitted); // two files where one was asked for
+    EXPECT_FALSE(d.records()[3].scripted);
+}
