@@ -1,9 +1,9 @@
 # The navigable table, the dataset over it, the table creator and the blob
 # stream; the grid model is built where Qt is linked.
 target_sources(zent_dbfengine PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/gs6_dbsy.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Halcn6db.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Halcn6db_create.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/zd6_dbsy.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Zediriz6db.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Zediriz6db_create.cpp)
 
 zent_add_gtest(test_dbf_dataset LABEL dbfengine
   SOURCES
