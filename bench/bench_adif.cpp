@@ -1,12 +1,17 @@
 // ADIF on the 6,191-contact test file: the reader alone (target under 4.4 ms),
 // and importing the file into staging rows plus building a logbook from them
-// (target under 1 s).
+// (target under 1 s), alone and through the ADIF window.
 #include "AdifReader.h"
 #include "AdifSamples.h"
 #include "AdifStaging.h"
+#include "QOR_ADIF.h"
+
+#include "Dialogs.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -40,5 +45,34 @@ void BM_ImportAndBuildTestQsos(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ImportAndBuildTestQsos)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_WindowImportAndBuildTestQsos(benchmark::State& state) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench_adif";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
+    if (testQsos().empty()) state.SkipWithError("the real ADIF files are not on this machine");
+    const QString file = QString::fromStdString(zent::adif::testing::samplePath("ADIF_316_test_QSOs_2025_08_27.adi"));
+    QTemporaryDir dir;
+    const QString programDir = dir.path() + QStringLiteral("/");
+    QDir().mkpath(programDir + QStringLiteral("logbooks"));
+    zent::ScriptedDialogs dialogs;
+    zent::log2::TADIFform window(programDir, dialogs);
+    window.show();
+    for (auto _ : state) {
+        QFile::remove(programDir + QStringLiteral("logbooks/ADIF_316_test_QSOs_2025_08_27.cds"));
+        dialogs.answerNextFiles(QStringList{file});
+        window.BitBtn3Click();
+        window.Button3Click();
+        state.PauseTiming();
+        // The raw text goes into its memo slice by slice while the window stays usable.
+        while (window.rawTextLoading()) QCoreApplication::processEvents();
+        if (window.staging().rowCount() != 6191) state.SkipWithError("the file was not read");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WindowImportAndBuildTestQsos)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

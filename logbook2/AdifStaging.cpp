@@ -147,6 +147,14 @@ std::optional<qint64> integerOf(const QString& cell) {
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
+// The cells copied as they are into text fields (cut to size afterwards).
+constexpr std::pair<int, int> kTextCells[] = {
+    {sStation, fSTATION}, {sRst, fRST},         {sState, fSTATE},     {sName, fSPARE1},   {sCity, fCITY},
+    {sQth, fQTH},         {sMode, fMODE},       {sFreq, fFREQ},       {sRemarks, fREMARK}, {sCqZone, fCQZONE},
+    {sItuZone, fITUZONE}, {sQslS, fQSLS},       {sQslR, fQSLR},       {sCounty, fCOUNTY}, {sContest, fCONTEST},
+    {sGrid, fGRIDSQR},    {sIota, fIOTA},       {sTxPwr, fTXPWR},     {sOpr, fOPERATR},   {sPrefix, fPREFIX},
+};
+
 // One row; a non-empty text is the reason it does not convert.
 QString convertRow(const StagingRow& row, TQsoRecord& r, bool& bandKnown) {
     const QString date = row[sDate].trimmed();
@@ -162,37 +170,18 @@ QString convertRow(const StagingRow& row, TQsoRecord& r, bool& bandKnown) {
         r.TIME = time.left(2) + QLatin1Char(':') + time.mid(2);
     }
     r.ID = integerOf(row[sQsoNr]);
-    r.STATION = row[sStation];
-    r.RST = row[sRst];
     r.NRSENT = reportNumber(row[sNrSent]);
     r.NRRCVD = reportNumber(row[sNrRcvd]);
-    r.STATE = row[sState];
     r.BAND = std::nullopt;
     if (const auto mhz = frequencyMHz(row[sFreq]))
         if (const auto name = adif::bandOfFrequency(*mhz)) r.BAND = logbookBandOfName(*name);
     if (!r.BAND) r.BAND = integerOf(row[sBand]);
     bandKnown = r.BAND.has_value();
-    r.SPARE1 = row[sName];
-    r.CITY = row[sCity];
-    r.QTH = row[sQth];
-    r.MODE = row[sMode];
-    r.FREQ = row[sFreq];
-    r.REMARK = row[sRemarks];
-    r.CQZONE = row[sCqZone];
     if (!row[sTen10].trimmed().isEmpty()) {
         r.TENTEN = integerOf(row[sTen10]);
         if (!r.TENTEN) return QStringLiteral("the 10-10 number \"%1\" is not a number").arg(row[sTen10]);
     }
-    r.ITUZONE = row[sItuZone];
-    r.QSLS = row[sQslS];
-    r.QSLR = row[sQslR];
-    r.COUNTY = row[sCounty];
-    r.CONTEST = row[sContest];
-    r.GRIDSQR = row[sGrid];
-    r.IOTA = row[sIota];
-    r.TXPWR = row[sTxPwr];
-    r.OPERATR = row[sOpr];
-    r.PREFIX = row[sPrefix];
+    for (const auto& [column, field] : kTextCells) *r.text(field) = row[column];
     r.fitToSizes();
     return {};
 }

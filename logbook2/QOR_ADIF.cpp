@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QTableView>
+#include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zent::log2 {
@@ -163,7 +165,11 @@ void TADIFform::buildWidgets() {
     Memo3 = new Memo(QStringLiteral("Memo3"), central);
     Memo3->setAccessibleName(QStringLiteral("RAW ADIF"));
     Memo3->setReadOnly(true);
+    Memo3->setUndoRedoEnabled(false);
     Memo3->setLineWrapMode(QPlainTextEdit::NoWrap);
+    rawFill_ = new QTimer(this);
+    rawFill_->setInterval(0);
+    connect(rawFill_, &QTimer::timeout, this, [this] { fillRawText(); });
     top->addWidget(Memo3, 2);
 
     top->addWidget(new QLabel(QStringLiteral("ZENT Log"), central));
@@ -365,7 +371,7 @@ void TADIFform::BitBtn3Click() {
     CheckBox2->hide();
     Label1->hide();
     Label3->hide();
-    Memo3->clear();
+    startRawText(QString());
     staging_->clear();
     Button3->hide();
     setWindowTitle(QStringLiteral(" ZENT Log II / ADIF Conversions") + blanks(44) +
@@ -405,7 +411,7 @@ void TADIFform::BitBtn3Click() {
                    QStringLiteral("Normalizing ADIF File..please wait. "));
     StaticText1->setCaption(QStringLiteral(" Normalizing ADIF File..please wait. "));
     QCoreApplication::processEvents();
-    Memo3->setPlainText(raw);
+    startRawText(std::move(raw));
     const int count = int(rows.size());
     staging_->append(std::move(rows));
     Label6->setCaption(QString::number(count + 1));
@@ -418,6 +424,34 @@ void TADIFform::BitBtn3Click() {
     ProgressBar1->hide();
     Button3->show();
     Button3->setFocus();
+}
+
+// A large file's text would hold the window for a long moment if shown at
+// once; it goes into the memo a slice per turn of the event loop instead.
+void TADIFform::startRawText(QString text) {
+    rawFill_->stop();
+    Memo3->clear();
+    rawPending_ = std::move(text);
+    rawDone_ = 0;
+    if (!rawPending_.isEmpty()) rawFill_->start();
+}
+
+void TADIFform::fillRawText() {
+    constexpr qsizetype kSlice = 64 * 1024;
+    qsizetype end = std::min(rawPending_.size(), rawDone_ + kSlice);
+    if (end < rawPending_.size()) {
+        const qsizetype nl = rawPending_.indexOf(QLatin1Char('\n'), end);
+        end = nl < 0 ? rawPending_.size() : nl + 1;
+    }
+    QTextCursor c(Memo3->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(rawPending_.mid(rawDone_, end - rawDone_));
+    rawDone_ = end;
+    if (rawDone_ >= rawPending_.size()) {
+        rawFill_->stop();
+        rawPending_.clear();
+        rawDone_ = 0;
+    }
 }
 
 void TADIFform::Button3Click() {

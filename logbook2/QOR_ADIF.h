@@ -17,6 +17,7 @@
 class QAction;
 class QProgressBar;
 class QTableView;
+class QTimer;
 
 namespace zent::log2 {
 
@@ -99,6 +100,8 @@ public:
     StagingModel& staging() { return *staging_; }
     const LogbookStore& reviewLogbook() const { return reviewDb_; }
     QString newLogbookName() const { return newLogbook_; }
+    // The raw text of an import is still being put into Memo3.
+    bool rawTextLoading() const { return !rawPending_.isEmpty(); }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -107,6 +110,8 @@ private:
     void buildWidgets();
     void setStatusFile(const QString& text);
     void showMain();
+    void startRawText(QString text);
+    void fillRawText();
 
     QString programDir_;
     Dialogs& dialogs_;
@@ -118,6 +123,9 @@ private:
     LogbookFieldsModel *exportModel_, *reviewModel_;
     QString exportPath_;  // the chosen logbook
     QString newLogbook_;  // name of the logbook to build, without ".cds"
+    QTimer* rawFill_;
+    QString rawPending_;  // raw text still to show
+    qsizetype rawDone_ = 0;
 };
 
 } // namespace zent::log2

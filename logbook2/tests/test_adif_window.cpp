@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QFile>
+#include <QSet>
 #include <QProgressBar>
 #include <QTableView>
 
@@ -70,6 +72,7 @@ struct AdifBench : WindowBench {
         form->ConvertADIF1Click();
         dialogs.answerNextFiles(files);
         adif->BitBtn3->click();
+        waitFor([this] { return !adif->rawTextLoading(); });
     }
 };
 
@@ -267,4 +270,29 @@ TEST(AdifWindow, SeveralFilesFillOneGridAndTheLogbookIsNamedAfterTheFirst) {
     EXPECT_EQ(b.dialogs.last()->kind, DialogKind::Warning);
     b.adif->Button3->click();
     EXPECT_EQ(b.logbookCount("a log.cds"), 3);
+}
+
+TEST(AdifWindow, EveryControlHasItsOwnNameForScreenReadersAndTheWindowFitsTheScreen) {
+    AdifBench b;
+    b.form->ConvertADIF1Click();
+    for (QWidget* w : {static_cast<QWidget*>(b.adif->Button1), static_cast<QWidget*>(b.adif->Button3),
+                       static_cast<QWidget*>(b.adif->Button14), static_cast<QWidget*>(b.adif->Memo1),
+                       static_cast<QWidget*>(b.adif->DBGrid1), static_cast<QWidget*>(b.adif->DBGrid2)})
+        w->show(); // every control the window can show
+    QSet<QString> names;
+    for (QWidget* w : b.adif->findChildren<QWidget*>()) {
+        if (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(b.adif.get()) || w->objectName().isEmpty()) continue;
+        if (w->objectName().startsWith("qt_")) continue; // Qt's own parts of a control
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        ASSERT_TRUE(a) << w->objectName().toStdString();
+        const QString name = a->text(QAccessible::Name).trimmed();
+        EXPECT_FALSE(name.isEmpty()) << w->objectName().toStdString();
+        EXPECT_NE(name, w->objectName());
+        EXPECT_FALSE(names.contains(name)) << name.toStdString();
+        names.insert(name);
+    }
+    EXPECT_GE(names.size(), 12);
+    const QSize least = b.adif->minimumSizeHint();
+    EXPECT_LE(least.width(), 1366);
+    EXPECT_LE(least.height(), 768);
 }
