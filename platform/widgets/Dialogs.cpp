@@ -164,11 +164,15 @@ DialogButton ScriptedDialogs::ask(DialogKind kind, const QString& title, const Q
 
 std::optional<QString> ScriptedDialogs::inputQuery(const QString& title, const QString& prompt,
                                                    const QString& initial) {
-    Record r{DialogKind::Input, title, prompt, {DialogButton::Ok, DialogButton::Cancel}, DialogButton::Cancel,
-             std::nullopt, false};
-    if (!inputs_.empty()) {
-        r.input = inputs_.front();
-        inputs_.pop_front();
+    return textBox({DialogKind::Input, title, prompt, {DialogButton::Ok, DialogButton::Cancel}, DialogButton::Cancel,
+                    std::nullopt, false},
+                   inputs_);
+}
+
+std::optional<QString> ScriptedDialogs::textBox(Record r, std::deque<std::optional<QString>>& queue) {
+    if (!queue.empty()) {
+        r.input = queue.front();
+        queue.pop_front();
         r.scripted = true;
         r.answer = r.input ? DialogButton::Ok : DialogButton::Cancel;
     }
@@ -177,16 +181,9 @@ std::optional<QString> ScriptedDialogs::inputQuery(const QString& title, const Q
 }
 
 std::optional<QString> ScriptedDialogs::fileDialog(const FileDialogSpec& spec) {
-    Record r{DialogKind::File, spec.title, spec.title, {DialogButton::Ok, DialogButton::Cancel}, DialogButton::Cancel,
-             std::nullopt, false, true, spec};
-    if (!files_.empty()) {
-        r.input = files_.front();
-        files_.pop_front();
-        r.scripted = true;
-        r.answer = r.input ? DialogButton::Ok : DialogButton::Cancel;
-    }
-    records_.push_back(r);
-    return r.input;
+    return textBox({DialogKind::File, spec.title, spec.title, {DialogButton::Ok, DialogButton::Cancel},
+                    DialogButton::Cancel, std::nullopt, false, true, spec},
+                   files_);
 }
 
 std::optional<QString> ScriptedDialogs::openFile(const FileDialogSpec& spec) { return fileDialog(spec); }

@@ -132,6 +132,8 @@ private:
     std::deque<std::optional<QString>> files_;
     std::deque<std::optional<QFont>> fonts_;
     std::optional<QString> fileDialog(const FileDialogSpec& spec);
+    // An input or file box answered from `queue` (cancelled when it is empty).
+    std::optional<QString> textBox(Record r, std::deque<std::optional<QString>>& queue);
     std::vector<Record> records_;
 };
 
