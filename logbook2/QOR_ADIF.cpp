@@ -297,9 +297,10 @@ void TADIFform::closeEvent(QCloseEvent* e) {
 // ---- ZENT to ADIF ---------------------------------------------------------------
 
 bool TADIFform::Button10Click() {
-    const auto chosen = dialogs_.openFiles(QStringLiteral("ZENT Logbook File to Convert"),
-                                           programDir_ + QStringLiteral("logbooks"),
-                                           QStringLiteral("ZENT LogBook File (*.cds)"));
+    const auto chosen = dialogs_.openFiles({QStringLiteral("ZENT Logbook File to Convert"),
+                                            programDir_ + QStringLiteral("logbooks"),
+                                            QStringLiteral("ZENT LogBook File|*.cds")},
+                                           false);
     if (!chosen || chosen->isEmpty()) {
         setStatusFile(kWasCancelled);
         StaticText1->setCaption(QString());
@@ -378,8 +379,9 @@ void TADIFform::BitBtn3Click() {
                    QStringLiteral("Select / Load the ADIF File..please wait "));
     StaticText1->setCaption(QStringLiteral(" Select / Load ADIF File..please wait "));
 
-    const auto chosen = dialogs_.openFiles(QStringLiteral("Select ADI File"), programDir_ + QStringLiteral("logbooks"),
-                                           QStringLiteral("ADI files (*.adi);;Text files (*.txt);;All files (*)"), true);
+    const auto chosen = dialogs_.openFiles({QStringLiteral("Select ADI File"), programDir_ + QStringLiteral("logbooks"),
+                                            QStringLiteral("ADI files|*.adi|Text files|*.txt|All files|*")},
+                                           true);
     if (!chosen || chosen->isEmpty()) {
         setStatusFile(kWasCancelled);
         StaticText1->setCaption(QString());

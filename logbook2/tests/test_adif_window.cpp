@@ -60,7 +60,7 @@ struct AdifBench : WindowBench {
     QString logbooks() const { return programDir + "logbooks/"; }
     const ScriptedDialogs::Record* firstFileChoice() const {
         for (const auto& r : dialogs.records())
-            if (r.kind == DialogKind::OpenFile) return &r;
+            if (r.kind == DialogKind::File) return &r;
         return nullptr;
     }
     int logbookCount(const QString& name) const {
@@ -171,7 +171,7 @@ TEST(AdifWindow, ImportBuildAndReviewARealFileThatTheLogbookWindowThenOpens) {
     b.import({QString::fromStdString(zent::adif::testing::samplePath("skcc-logger.adi"))});
     const auto& choice = *b.firstFileChoice();
     EXPECT_EQ(choice.title, "Select ADI File");
-    EXPECT_EQ(choice.filter, "ADI files (*.adi);;Text files (*.txt);;All files (*)");
+    EXPECT_EQ(choice.file.filter, "ADI files|*.adi|Text files|*.txt|All files|*");
     EXPECT_EQ(b.adif->staging().rowCount(), 15);
     EXPECT_EQ(b.adif->StringGrid1->model()->headerData(3, Qt::Horizontal).toString(), "Station");
     EXPECT_EQ(b.adif->Label6->caption(), "16");
