@@ -36,6 +36,7 @@ class TFreqForm;
 class TOrderItfm;
 class TPrintForm;
 struct TallyResult;
+class TADIFform;
 
 // The eight outputs of the country look-up.
 struct CountryInfo {
@@ -137,6 +138,7 @@ public:
     TPrintForm* PrintForm = nullptr;
     TFreqForm* FreqForm = nullptr;
     TOrderItfm* OrderItfm = nullptr;
+    QAction *CreateADIF1, *ConvertADIF1; // Maintenance: usable once the ADIF window is set
 
     // ---- handlers ----
     void FormCreate();
@@ -201,6 +203,10 @@ public:
     // Makes a logbook of logbooks/ the open one (false when it cannot be opened).
     bool useLogbook(const QString& fileName);
     void refreshFileLists();
+    // The ADIF window (created after this one); both Maintenance items open it.
+    void setAdifWindow(TADIFform* adif);
+    void CreateADIF1Click();
+    void ConvertADIF1Click();
 
     // ---- state other parts use ----
     LogbookStore& store() { return store_; }
@@ -280,6 +286,7 @@ private:
     int cursorContact_ = -1; // the contact at the cursor while the rows are rebuilt
     std::unique_ptr<TallyResult> lastTally_;
     ActiveField active_ = ActiveField::None;
+    TADIFform* adif_ = nullptr;
 };
 
 // Logbook file names the list refuses (template and reference files).

@@ -4,6 +4,7 @@
 #include "freqinput.h"
 #include "orderit.h"
 #include "parlancelog.h"
+#include "QOR_ADIF.h"
 
 #include "Dialogs.h"
 #include "InstanceEndpoint.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
     services.country = zent::log2::loadCountryLookup(zent::log2::countryFilePath(programDir), &ctyError);
 
     zent::log2::TForm1 form(services);
+    zent::log2::TADIFform adifForm(programDir, dialogs);
+    form.setAdifWindow(&adifForm);
     zent::log2::TPrintForm printForm(form); // new logbook
     zent::log2::TFreqForm freqForm(form);   // large-print input
     zent::log2::TOrderItfm orderForm(form); // announcement list
