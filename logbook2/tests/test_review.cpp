@@ -130,7 +130,9 @@ TEST(Review, LocateSpeaksFoundAndNotFound) {
         f.Button31Click();
         EXPECT_EQ(b.voice.rawTexts(), c.said) << c.call;
         EXPECT_EQ(f.Edit21->text(), "");
-        if (*c.at) EXPECT_EQ(f.DBEdit1->text(), c.at);
+        if (*c.at) {
+            EXPECT_EQ(f.DBEdit1->text(), c.at);
+        }
     }
     // Speech off: nothing is said, the cursor still moves.
     f.CheckBox11->setChecked(false);

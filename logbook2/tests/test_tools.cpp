@@ -173,8 +173,11 @@ TEST(LargePrint, EnterHandsTheTextToTheMarkedField) {
         int key = Qt::Key_Return;
         in.Edit1KeyDown(key);
         EXPECT_EQ(b.voice.rawTexts(), c.said) << c.typed; // spoken whatever the Speak switch
-        if (c.target) EXPECT_EQ(c.target->text(), QString::fromLatin1(c.typed).toUpper()) << c.typed;
-        else EXPECT_EQ(f.LogEdit8->text(), qthBefore);
+        if (c.target) {
+            EXPECT_EQ(c.target->text(), QString::fromLatin1(c.typed).toUpper()) << c.typed;
+        } else {
+            EXPECT_EQ(f.LogEdit8->text(), qthBefore);
+        }
         EXPECT_EQ(in.Edit1->text(), "");
         EXPECT_FALSE(in.isVisible());
     }
