@@ -55,8 +55,9 @@ AnnounceOrder announceOrderFrom(const TextFileLines& file) {
         else o.unknown << line;
     }
     const int missing = kAnnounceLines - int(file.lines.size()) - file.skipped;
-    for (int i = 0, added = 0; added < missing && i < defaultAnnounceOrder().size(); ++i) {
-        const QString& k = defaultAnnounceOrder()[i];
+    const QStringList defaults = defaultAnnounceOrder();
+    for (int i = 0, added = 0; added < missing && i < defaults.size(); ++i) {
+        const QString& k = defaults[i];
         if (o.lines.contains(k)) continue;
         o.lines << k;
         ++added;
