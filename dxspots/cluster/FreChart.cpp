@@ -254,6 +254,7 @@ void TFreqChartFm::buildUi() {
     Label4->setTextFormat(Qt::PlainText);
     top->addWidget(Label4);
     ListBox1 = new ListBox(QStringLiteral("ListBox1"), central);
+    ListBox1->setAccessibleName(QStringLiteral("Band entries"));
     ListBox1->hide();
     top->addWidget(ListBox1);
 

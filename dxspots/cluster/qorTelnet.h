@@ -288,6 +288,7 @@ private:
     bool fieldFilled(const Edit* edit) const;
     QString hostListFile() const;
     bool askOnline();
+    void propagationForecast(bool wcy, const QString& arRefusal, const QString& header);
     void loadList(const QString& name, ComboBox* box, const QString& missing);
     void loadSpiderServer();
     void saveSpiderServer();

@@ -217,6 +217,9 @@ void TDXNMainForm::bindCommands() {
         "Available commands...you need to dragn'drop or type them into the Type directives here box and  Send or "
         "double-click the item"));
     ComboBox12->setToolTip(QStringLiteral("Selected AR Commands"));
+    for (auto [box, name] : {std::pair{ComboBox4, "DXSpider Commands"}, std::pair{ComboBox11, "AR-Cluster Commands"},
+                             std::pair{ComboBox12, "ARC Commands"}, std::pair{ComboBox9, "Command Summary"}})
+        box->setAccessibleName(QLatin1String(name));
 
     // Events.
     Button13->OnClick = [this] { Button13Click(); };
@@ -298,22 +301,21 @@ void TDXNMainForm::bindCommands() {
             if (askOnline() && OpenUrl) OpenUrl(QUrl(QString::fromLatin1(u)));
         });
     }
-    connect(AboutSpotweave1, &QAction::triggered, this, [this] {
-        s_.dialogs.information(QStringLiteral("About Spotweave"),
-                               QStringLiteral("Spotweave connects the station to a DX cluster node over the Internet. "
-                                              "It shows the spots, alerts and forecasts the node sends, posts your "
-                                              "spots and tunes the radio to a spot with a double-click."));
-    });
-    connect(AboutSpider1, &QAction::triggered, this, [this] {
-        s_.dialogs.information(QStringLiteral("About DXSpider"),
-                               QStringLiteral("DXSpider is DX cluster node software. Its nodes take commands such as "
-                                              "sh/dx, show/wwv and set/filter and pass spots between operators."));
-    });
-    connect(AboutAr1, &QAction::triggered, this, [this] {
-        s_.dialogs.information(QStringLiteral("About AR-Cluster"),
-                               QStringLiteral("AR-Cluster is DX cluster node software reached on port 23. Its "
-                                              "commands and filters differ from DXSpider's."));
-    });
+    struct About { QAction* item; const char* title; const char* text; };
+    for (const About& a :
+         {About{AboutSpotweave1, "About Spotweave",
+                 "Spotweave connects the station to a DX cluster node over the Internet. It shows the spots, alerts "
+                 "and forecasts the node sends, posts your spots and tunes the radio to a spot with a double-click."},
+          About{AboutSpider1, "About DXSpider",
+                "DXSpider is DX cluster node software. Its nodes take commands such as sh/dx, show/wwv and "
+                "set/filter and pass spots between operators."},
+          About{AboutAr1, "About AR-Cluster",
+                "AR-Cluster is DX cluster node software reached on port 23. Its commands and filters differ from "
+                "DXSpider's."}}) {
+        connect(a.item, &QAction::triggered, this, [this, a] {
+            s_.dialogs.information(QLatin1String(a.title), QLatin1String(a.text));
+        });
+    }
 }
 
 // ---- show commands -------------------------------------------------------
@@ -377,34 +379,30 @@ void TDXNMainForm::Button19Click() {
 }
 
 void TDXNMainForm::Button21Click() {
-    WwvRequested = true;
-    WcyRequested = false;
-    Memo1->clear();
-    if (arMode()) {
-        s_.dialogs.showMessage(QStringLiteral("Feature not available with AR-Cluster module."));
-        return;
-    }
-    if (!connected()) return;
-    writeLine(QStringLiteral("show/wwv"));
-    edtMESSAGE->setText({});
-    Panel7->setCaption(
-        QStringLiteral("   Date                   Hour          SF     A     K                      Forecast"));
+    propagationForecast(false, QStringLiteral("Feature not available with AR-Cluster module."),
+                        QStringLiteral("   Date                   Hour          SF     A     K                      "
+                                       "Forecast"));
 }
 
 void TDXNMainForm::Button22Click() {
-    WcyRequested = true;
-    WwvRequested = false;
+    propagationForecast(true, QStringLiteral("Feature not available with AR-Cluster"),
+                        QStringLiteral("   Date                 Hour       SF        A       K    Exp.K        R   SA  "
+                                       "     GMF            Aurora                                  Logger"));
+}
+
+void TDXNMainForm::propagationForecast(bool wcy, const QString& arRefusal, const QString& header) {
+    // The view is emptied first, so the reply's echo is its first line.
+    WwvRequested = !wcy;
+    WcyRequested = wcy;
     Memo1->clear();
     if (arMode()) {
-        s_.dialogs.showMessage(QStringLiteral("Feature not available with AR-Cluster"));
+        s_.dialogs.showMessage(arRefusal);
         return;
     }
     if (!connected()) return;
-    writeLine(QStringLiteral("show/wcy"));
+    writeLine(wcy ? QStringLiteral("show/wcy") : QStringLiteral("show/wwv"));
     edtMESSAGE->setText({});
-    Panel7->setCaption(QStringLiteral(
-        "   Date                 Hour       SF        A       K    Exp.K        R   SA       GMF            Aurora  "
-        "                                Logger"));
+    Panel7->setCaption(header);
 }
 
 void TDXNMainForm::showDx(const QString& suffix) {

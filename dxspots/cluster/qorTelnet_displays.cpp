@@ -51,6 +51,10 @@ void TDXNMainForm::bindDisplays() {
     bold.setBold(true);
     Memo6->setFont(bold);
 
+    for (auto [view, name] : {std::pair{memRcvMessage, "Telnet Traffic"}, std::pair{Memo1, "Propagation"},
+                              std::pair{Memo2, "Latest Spots"}, std::pair{Memo6, "AR-Cluster Messages"}})
+        view->setAccessibleName(QLatin1String(name));
+
     // What each status panel shows, told when the pointer rests on it.
     static const char* const kPanelHints[] = {"DXSpider Connection Status", "Solar Flux / Conditioins",
                                               " DXCC Identification based on cty.dat"};

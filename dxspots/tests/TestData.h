@@ -29,4 +29,10 @@ inline std::string spot(const std::string& khz, const std::string& call = "JA1XY
     return s + "1234Z";
 }
 
+// A WWV and a WCY reply as a node lays them out: header and data rows.
+inline constexpr const char* kWwvHeader = "Date        Hour   SFI   A   K Forecast                               Logger";
+inline constexpr const char* kWwvRow = "17-Dec-2026   18   150  10   2 No Storms -> No Storms                 <VE7CC>";
+inline constexpr const char* kWcyHeader = "Date        Hour   SFI   A   K Exp.K   R SA    GMF   Aurora   Logger";
+inline constexpr const char* kWcyRow = "17-Dec-2026   18   148    8   2    3  95 qui    act         no <DK0WCY>";
+
 }  // namespace zent::test

@@ -30,11 +30,7 @@ protected:
     }
 };
 
-const char* kWwvHeader = "Date        Hour   SFI   A   K Forecast                               Logger";
-const char* kWwvRow = "17-Dec-2026   18   150  10   2 No Storms -> No Storms                 <VE7CC>";
 const char* kWwvOlder = "16-Dec-2026   18   140   5   1 No Storms -> No Storms                 <VE7CC>";
-const char* kWcyHeader = "Date        Hour   SFI   A   K Exp.K   R SA    GMF   Aurora   Logger";
-const char* kWcyRow = "17-Dec-2026   18   148    8   2    3  95 qui    act         no <DK0WCY>";
 
 }  // namespace
 

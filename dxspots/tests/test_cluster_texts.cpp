@@ -10,7 +10,7 @@
 #include <map>
 
 using namespace zent;
-using zent::test::spot;
+using namespace zent::test;
 
 TEST(FixedFilters, EachRowSendsItsModesCommand) {
     struct Case { int row; const char* spider; const char* ar; };
@@ -28,13 +28,6 @@ TEST(FixedFilters, EachRowSendsItsModesCommand) {
     }
     EXPECT_STREQ(kFixedFilters[17].item, "1.2 Ghz");
 }
-
-namespace {
-const char* kWwvHeader = "Date        Hour   SFI   A   K Forecast                               Logger";
-const char* kWwvRow = "17-Dec-2026   18   150  10   2 No Storms -> No Storms                 <VE7CC>";
-const char* kWcyHeader = "Date        Hour   SFI   A   K Exp.K   R SA    GMF   Aurora   Logger";
-const char* kWcyRow = "17-Dec-2026   18   148    8   2    3  95 qui    act         no <DK0WCY>";
-}  // namespace
 
 TEST(ForecastSummary, TheDataRowAfterTheHeaderInItsColumns) {
     struct Case {
