@@ -4,6 +4,7 @@
 #include "LogDataSource.h"
 #include "LogTable.h"
 #include "ThemedDBGrid.h"
+#include "TestApp.h"
 #include "log_fixture.h"
 
 #include <benchmark/benchmark.h>
@@ -20,14 +21,6 @@ using namespace zent::log1;
 namespace {
 
 constexpr int kContacts = 100000;
-
-QApplication* App() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return app;
-}
 
 // The log is made once; each run works in the log's folder.
 const std::string& Folder() {
@@ -58,7 +51,7 @@ struct Screen {
 };
 
 void BM_LoadToFirstScreen(benchmark::State& state) {
-    App();
+    testApp();
     Folder();
     for (auto _ : state) {
         Screen s;
@@ -71,7 +64,7 @@ void BM_LoadToFirstScreen(benchmark::State& state) {
 BENCHMARK(BM_LoadToFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SortChange(benchmark::State& state) {
-    App();
+    testApp();
     Folder();
     Screen s;
     s.log.LoadDefault("big.dbf");
@@ -86,7 +79,7 @@ void BM_SortChange(benchmark::State& state) {
 BENCHMARK(BM_SortChange)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ScrollFromTheTop(benchmark::State& state) {
-    App();
+    testApp();
     Folder();
     Screen s;
     s.log.LoadDefault("big.dbf");

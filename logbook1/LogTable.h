@@ -12,6 +12,7 @@
 #include "Zediriz6db.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ public:
     // ends on the first record of the view.
     void FilterOff();
     void FilterOn(const std::string& text);
+    // On with the text, or off when there is none (as the filter builders
+    // of LogFilters.h give them).
+    void Filter(const std::optional<std::string>& text) { text ? FilterOn(*text) : FilterOff(); }
     // Switches the filter on or off keeping its text.
     void SetFiltered(bool on);
 

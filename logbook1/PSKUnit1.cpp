@@ -1,5 +1,6 @@
 #include "PSKUnit1.h"
 
+#include "AnsiText.h"
 #include "Dialogs.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,9 @@
 #include <QVBoxLayout>
 
 namespace zent::log1 {
+
+QString ansiText(const std::string& bytes) { return decodeCp1252(QByteArray::fromStdString(bytes)); }
+std::string ansiBytes(const QString& text) { return encodeCp1252(text).toStdString(); }
 
 TForm1::TForm1(Log1Services services, QWidget* parent) : QMainWindow(parent), svc_(std::move(services)) {
     if (!svc_.localNow) svc_.localNow = [] { return QDateTime::currentDateTime(); };

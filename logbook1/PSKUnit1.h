@@ -55,6 +55,11 @@ struct Log1Windows {
     TPrintForm* PrintForm = nullptr;  // new log
 };
 
+// The engine and the settings keep Windows-1252 bytes; the window shows
+// QStrings.
+QString ansiText(const std::string& bytes);
+std::string ansiBytes(const QString& text);
+
 inline constexpr const char* kConfigFile = "ConfigLog.cfg";
 inline constexpr const char* kVersionPanel = " Version 1.04";
 

@@ -19,8 +19,6 @@
 namespace zent::log1 {
 
 namespace {
-QString Text(const std::string& bytes) { return decodeCp1252(QByteArray::fromStdString(bytes)); }
-std::string Bytes(const QString& text) { return encodeCp1252(text).toStdString(); }
 QStringList Items(const std::vector<std::string>& v) {
     QStringList out;
     for (const auto& s : v) out << QString::fromStdString(s);
@@ -140,12 +138,12 @@ void TForm1::NEWLog1Click() {
 
 bool TForm1::createLog(const QString& typed) {
     if (typed.trimmed().isEmpty()) return true;
-    const NewLogName checked = CheckNewLogName(Bytes(typed));
+    const NewLogName checked = CheckNewLogName(ansiBytes(typed));
     if (!checked.Error.empty()) {
         information(QString::fromStdString(checked.Error));
         return false;
     }
-    const QString name = Text(checked.Name);
+    const QString name = ansiText(checked.Name);
     Label19->setText(name);
     setLogPanel(QStringLiteral("Current Log: ") + name);
     bool created = false;
@@ -158,7 +156,7 @@ bool TForm1::createLog(const QString& typed) {
     refreshLoadList();
     if (created) {
         DBGrid1->show();
-        setLogPanel(QStringLiteral(" LogBook: ") + Text(logTable.LoadedName()));
+        setLogPanel(QStringLiteral(" LogBook: ") + ansiText(logTable.LoadedName()));
     }
     return true;
 }
@@ -176,7 +174,7 @@ void TForm1::Button16Click() {
     if (row < 0) return;
     const QString picked = QDir::current().absoluteFilePath(FileListBox1->itemText(row));
     LogTable::LoadResult result = LogTable::LoadResult::Loaded;
-    if (!guarded([&] { result = logTable.LoadPicked(Bytes(picked)); })) return;
+    if (!guarded([&] { result = logTable.LoadPicked(ansiBytes(picked)); })) return;
     if (result == LogTable::LoadResult::Refused) {
         information(QStringLiteral("Cannot use this file."));
         setLogPanel(QStringLiteral(" LogBook: None Loaded"));
@@ -193,8 +191,8 @@ void TForm1::Button9Click() {
 }
 
 void TForm1::afterLoad(bool showEditGrid) {
-    Label19->setText(Text(logTable.LoadedName()));
-    setLogPanel(QStringLiteral(" LogBook: ") + Text(logTable.LoadedName()));
+    Label19->setText(ansiText(logTable.LoadedName()));
+    setLogPanel(QStringLiteral(" LogBook: ") + ansiText(logTable.LoadedName()));
     DBGrid1->show();
     if (showEditGrid) DBGrid3->show();
     // Every load ends in date order.
@@ -207,17 +205,12 @@ void TForm1::Button8Click() { guarded([this] { logTable.BuildIndex(); }); }
 
 void TForm1::ComboBox5Change() {
     bool sorted = true;
-    guarded([&] { sorted = logTable.SortBy(Bytes(ComboBox5->text())); });
+    guarded([&] { sorted = logTable.SortBy(ansiBytes(ComboBox5->text())); });
     if (!sorted) information(QStringLiteral("No CDX file."));
 }
 
 void TForm1::ComboBox8Change() {
-    guarded([this] {
-        if (auto f = BandFilter(Bytes(ComboBox8->text())))
-            logTable.FilterOn(*f);
-        else
-            logTable.FilterOff();
-    });
+    guarded([this] { logTable.Filter(BandFilter(ansiBytes(ComboBox8->text()))); });
 }
 
 void TForm1::sCheckBox1Click() {
@@ -225,21 +218,11 @@ void TForm1::sCheckBox1Click() {
 }
 
 void TForm1::Button14Click() {
-    guarded([this] {
-        if (auto f = FindCallFilter(Bytes(Edit19->text())))
-            logTable.FilterOn(*f);
-        else
-            logTable.FilterOff();
-    });
+    guarded([this] { logTable.Filter(FindCallFilter(ansiBytes(Edit19->text()))); });
 }
 
 void TForm1::ZedirizNavigator1FindClick() {
-    guarded([this] {
-        if (auto f = NavigatorFindFilter(Bytes(Edit19->text())))
-            logTable.FilterOn(*f);
-        else
-            logTable.FilterOff();
-    });
+    guarded([this] { logTable.Filter(NavigatorFindFilter(ansiBytes(Edit19->text()))); });
 }
 
 // ---- upkeep
@@ -266,14 +249,14 @@ void TForm1::Button15Click() {
     std::vector<std::string> calls;
     if (!guarded([&] { calls = logTable.StationsWorked(); })) return;
     QStringList items;
-    for (const auto& c : calls) items << Text(c);
+    for (const auto& c : calls) items << ansiText(c);
     ListBox3->setItems(items);
 }
 
 void TForm1::ListBox3DblClick() {
     const int row = ListBox3->itemIndex();
     if (row < 0) return;
-    const std::string call = Bytes(ListBox3->itemText(row));
+    const std::string call = ansiBytes(ListBox3->itemText(row));
     guarded([&] {
         logTable.FilterOff();
         logTable.FilterOn(WorkedCallFilter(call));

@@ -14,11 +14,6 @@
 
 namespace zent::log1 {
 
-namespace {
-QString Text(const std::string& bytes) { return decodeCp1252(QByteArray::fromStdString(bytes)); }
-std::string Bytes(const QString& text) { return encodeCp1252(text).toStdString(); }
-}  // namespace
-
 void TForm1::bindSettings() {
     auto* page = new QHBoxLayout(TabSheet3);
 
@@ -97,18 +92,18 @@ void TForm1::readSettings() {
 }
 
 void TForm1::showSettings() {
-    Label11->setText(Text(settings_.OwnCallsign));
-    Label12->setText(Text(settings_.TenTenNumber));
-    Label13->setText(Text(settings_.HomeLatitude));
-    Label14->setText(Text(settings_.HomeLongitude));
-    Label16->setText(Text(settings_.UtcOffsetText));
-    Label17->setText(Text(settings_.AutoDxSetting));
-    Label32->setText(Text(settings_.DefaultLogFile));
-    Edit12->setText(Text(settings_.OwnCallsign));
-    Edit17->setText(Text(settings_.TenTenNumber));
-    Edit13->setText(Text(settings_.HomeLatitude));
-    Edit14->setText(Text(settings_.HomeLongitude));
-    Edit16->setText(Text(settings_.DefaultLogFile));
+    Label11->setText(ansiText(settings_.OwnCallsign));
+    Label12->setText(ansiText(settings_.TenTenNumber));
+    Label13->setText(ansiText(settings_.HomeLatitude));
+    Label14->setText(ansiText(settings_.HomeLongitude));
+    Label16->setText(ansiText(settings_.UtcOffsetText));
+    Label17->setText(ansiText(settings_.AutoDxSetting));
+    Label32->setText(ansiText(settings_.DefaultLogFile));
+    Edit12->setText(ansiText(settings_.OwnCallsign));
+    Edit17->setText(ansiText(settings_.TenTenNumber));
+    Edit13->setText(ansiText(settings_.HomeLatitude));
+    Edit14->setText(ansiText(settings_.HomeLongitude));
+    Edit16->setText(ansiText(settings_.DefaultLogFile));
     SpinEdit1->setValue(settings_.UtcOffset().Hours);
     CheckBox1->setChecked(settings_.AutoDx());
 }
@@ -124,20 +119,20 @@ void TForm1::Button3Click() { Panel4->show(); }
 void TForm1::BitBtn5Click() { Panel4->hide(); }
 
 void TForm1::BitBtn4Click() {
-    const std::string problem = CheckStationPosition(Bytes(Edit13->text()), Bytes(Edit14->text()));
+    const std::string problem = CheckStationPosition(ansiBytes(Edit13->text()), ansiBytes(Edit14->text()));
     if (!problem.empty()) {
         information(QString::fromStdString(problem));
         return;
     }
-    settings_.OwnCallsign = Bytes(Edit12->text().toUpper());
-    settings_.TenTenNumber = Bytes(Edit17->text());
-    settings_.HomeLatitude = Bytes(Edit13->text());
-    settings_.HomeLongitude = Bytes(Edit14->text());
+    settings_.OwnCallsign = ansiBytes(Edit12->text().toUpper());
+    settings_.TenTenNumber = ansiBytes(Edit17->text());
+    settings_.HomeLatitude = ansiBytes(Edit13->text());
+    settings_.HomeLongitude = ansiBytes(Edit14->text());
     settings_.UtcOffsetText = std::to_string(SpinEdit1->value());
     utcOffsetHours_ = SpinEdit1->value();
     settings_.AutoDxSetting = CheckBox1->checked() ? "AUTODXYES" : "AUTODXNO";
     CheckBox2->setChecked(CheckBox1->checked());
-    settings_.DefaultLogFile = Bytes(Edit16->text());
+    settings_.DefaultLogFile = ansiBytes(Edit16->text());
     showSettings();
     Timer1Timer();
 }
