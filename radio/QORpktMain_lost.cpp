@@ -5,6 +5,7 @@
 // port again.
 #include "QORpktMain.h"
 
+#include "SapiMarkup.h"
 #include "Station.h"
 
 #include <QTimer>
@@ -45,7 +46,7 @@ void TPktForm1::LinkLost(const QString& reason) {
     Item1Text.clear();
     setItem1(QString());
     const QString text = LinkLostText(ComPort1->deviceName(), reason);
-    Say(text);
+    Say(zent::escapeOutside(text));  // the device name and the reason come from outside
     station_.dialogs.showMessage(text);
 }
 

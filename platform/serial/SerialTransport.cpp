@@ -6,16 +6,22 @@
 namespace zent {
 
 QtSerialTransport::QtSerialTransport() : port_(std::make_unique<QSerialPort>()) {
-    QObject::connect(port_.get(), &QSerialPort::readyRead, [this] {
+    // Read errors since bytes last arrived.
+    auto readErrors = std::make_shared<int>(0);
+    QObject::connect(port_.get(), &QSerialPort::readyRead, [this, readErrors] {
+        *readErrors = 0;
         // waitFor...() emits readyRead from inside our own pumps and writes;
         // those must not dispatch, the caller is pausing.
         if (!inWait_ && onReadyRead) onReadyRead();
     });
-    QObject::connect(port_.get(), &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
-        // A removed USB adapter reports a resource error; a hung-up terminal
+    QObject::connect(port_.get(), &QSerialPort::errorOccurred, [this, readErrors](QSerialPort::SerialPortError e) {
+        // A removed USB adapter reports a resource error. A hung-up terminal
         // reads end of file, which the port reports as a read error, again and
-        // again while it stays open. Either way the device is gone.
-        if (e == QSerialPort::ResourceError || e == QSerialPort::ReadError) deviceGone(port_->errorString());
+        // again while it stays open; a single one between good reads is not
+        // taken for a loss.
+        if (e == QSerialPort::ResourceError) deviceGone(port_->errorString());
+        else if (e == QSerialPort::ReadError && ++*readErrors >= 2) deviceGone(port_->errorString());
+        if (gone_) *readErrors = 0;
     });
 }
 

@@ -52,12 +52,12 @@ TEST(VirtualClock, ScheduledTasksRunFromTheLoopOnceDueNeverInsideAPause) {
     clock.schedule(10, [&] { ran.push_back("b@10"); });
     clock.schedule(5, [&] {
         ran.push_back("a@5");
-        clock.schedule(0, [&] { ran.push_back("c@5"); });  // a follow-up of a follow-up
+        clock.schedule(0, [&] { ran.push_back("c"); });  // a follow-up of a follow-up: due now (20)
     });
     clock.pause(20);
     EXPECT_TRUE(ran.empty()) << "a pause runs nothing";
     clock.processMessages();
-    EXPECT_EQ(ran, (std::vector<std::string>{"dispatch", "a@5", "c@5", "b@10"}));
+    EXPECT_EQ(ran, (std::vector<std::string>{"dispatch", "a@5", "b@10", "c"}));
     EXPECT_EQ(clock.scheduledTasks(), 0);
 
     ran.clear();
