@@ -2,6 +2,7 @@
 
 #include "AlertSounds.h"
 #include "ClusterLink.h"
+#include "EndSignals.h"
 #include "InstanceEndpoint.h"
 #include "SystemCriticalU.h"
 #include "UCTYSupport.h"
@@ -9,6 +10,9 @@
 #include "QORpktMain.h"
 #include "Station.h"
 #include "shells/Shells.h"
+
+#include <QPointer>
+#include <QTimer>
 
 namespace radio {
 
@@ -101,6 +105,19 @@ bool ClaimSingleInstance(std::unique_ptr<zent::InstanceEndpoint>& endpoint, QStr
     if (endpoint->claim()) return true;
     if (error) *error = endpoint->isTaken() ? QString() : endpoint->errorString();
     return false;
+}
+
+void LeaveOnEndings(TPktForm1& form, zent::EndSignals* endings, zent::InstanceEndpoint* endpoint) {
+    QPointer<TPktForm1> target(&form);
+    auto leave = [target] {
+        if (target) target->EXIT2Click();
+    };
+    if (endings) {
+        QObject::connect(endings, &zent::EndSignals::received, &form, leave);
+        // One that came while the windows were being created.
+        if (endings->firstSignal() != 0) QTimer::singleShot(0, &form, leave);
+    }
+    if (endpoint) QObject::connect(endpoint, &zent::InstanceEndpoint::closeRequested, &form, leave);
 }
 
 } // namespace radio

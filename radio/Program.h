@@ -7,7 +7,10 @@
 
 #include <memory>
 
-namespace zent { class InstanceEndpoint; }
+namespace zent {
+class EndSignals;
+class InstanceEndpoint;
+}
 
 namespace radio {
 
@@ -23,5 +26,11 @@ std::unique_ptr<Windows> CreateWindows(Station& station);
 // The single-instance claim: true when this process is the only ZENT2.
 // `endpoint` keeps the claim for the life of the process.
 bool ClaimSingleInstance(std::unique_ptr<zent::InstanceEndpoint>& endpoint, QString* error = nullptr);
+
+// Every other ending takes the way out of the EXIT menu (the close box's close
+// path, "RX;" first, then the application ends): an ending signal (logout,
+// shutdown, a closed terminal, Ctrl+C) and a CLOSE over the link. Either
+// source may be null.
+void LeaveOnEndings(TPktForm1& form, zent::EndSignals* endings, zent::InstanceEndpoint* endpoint);
 
 } // namespace radio

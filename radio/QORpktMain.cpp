@@ -115,6 +115,7 @@ TPktForm1::TPktForm1(Station& station, Windows& windows, QWidget* parent)
     bindPanel();
     bindSpeech();
     bindLink();
+    bindLinkLoss();
     bindMemories();
 }
 
@@ -494,6 +495,9 @@ void TPktForm1::buildPackets() {
         if (s.max) s.p->setMaxBufferSize(s.max);
         s.p->setComPort(ComPort1.get());
     }
+    // An IF answer reports the whole operating state: of a burst waiting in
+    // the buffer only the newest is handled (a spun VFO knob, a fast radio).
+    CIFPacket.setCoalesced(true);
     ComDataPacket1.setStartString("xxxxx");
     ComDataPacket1.setIncludeStrings(true);
 }
@@ -798,14 +802,17 @@ void TPktForm1::shutDown(bool storeSettings) {
     shutDown_ = true;
     if (storeSettings) storePortSettings(true);
     if (ComPort1->connected()) {
-        writeIgnored("TC 1;");
-        station_.clock.pause(30);
-        writeIgnored("TC 1;");
-        station_.clock.pause(30);
+        // The transmitter first: whatever ended the program (the close box, a
+        // logout, Ctrl+C), nothing may come between a keyed radio and "RX;".
         if (Transmitting()) writeIgnored("RX;");
+        writeIgnored("TC 1;");
+        station_.clock.pause(30);
+        writeIgnored("TC 1;");
+        station_.clock.pause(30);
         if (state.AutoInfoOn) writeIgnored("AI2;");
         station_.clock.pause(30);
     }
+    if (PttLimitTimer) PttLimitTimer->stop();
     state.StopPolling = true;
     Timer1->setEnabled(false);
     PollTimer->setEnabled(false);

@@ -30,6 +30,8 @@
 #include "Timer.h"
 
 #include <QFrame>
+#include <QHash>
+#include <QPointer>
 #include <QMainWindow>
 
 #include <array>
@@ -585,10 +587,13 @@ public:
     // The answers find them by name; one that no area made is made here, in
     // the answers' own panel, so the display still follows the radio.
     template <class T> T* answerControl(const char* name);
+    template <class T> T* findOrMakeAnswerControl(const char* name);
     QWidget* AnswerPanel = nullptr;
+    QHash<quintptr, QPointer<QObject>> AnswerControls; // by the address of the name's text
 
     QWidget* freqSpinWindow() const;
     QString fwEchoPending_, anEchoPending_;  // the FW and AN echoes last sent
+    bool powerAskPending_ = false;           // an IF answer's "PC;" is scheduled
 
     // ---- item server (QORpktMain_link.cpp) ---------------------------------
     // The station's server (service "ZENT2") publishes two items on topic
@@ -621,6 +626,13 @@ private:
     QString item1_;
 
 public:
+
+    // ---- a lost link (QORpktMain_lost.cpp) ---------------------------------
+    void bindLinkLoss();
+    // The CAT device went away (the port has closed itself): polling stops,
+    // item 1 is withdrawn, one message is shown and spoken.
+    void LinkLost(const QString& reason);
+    static QString LinkLostText(const QString& device, const QString& reason);
 
     // ---- memories and repeaters (QORpktMain_memories.cpp) -------------------
     // Builds the Memory and Repeaters tabs and the channel box and binds their

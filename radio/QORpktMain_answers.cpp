@@ -186,6 +186,16 @@ void TPktForm1::bindAnswers() {
 }
 
 template <class T> T* TPktForm1::answerControl(const char* name) {
+    // Found by name once, then kept: the answers run many times a second and
+    // a search through every control of the window each time costs.
+    QPointer<QObject>& kept = AnswerControls[quintptr(name)];
+    if (T* c = dynamic_cast<T*>(kept.data())) return c;
+    T* c = findOrMakeAnswerControl<T>(name);
+    kept = c;
+    return c;
+}
+
+template <class T> T* TPktForm1::findOrMakeAnswerControl(const char* name) {
     const QString n = QString::fromLatin1(name);
     if (T* c = findChild<T*>(n)) return c;
     if (!AnswerPanel) {
@@ -323,9 +333,18 @@ void TPktForm1::CIFPacketPacket(const QByteArray& str) {
     PublishItem1();
     if (OnItem1) OnItem1(Item1Text);
 
-    // Every IF answer, also a malformed one, asks for the output power.
-    station_.clock.pause(10);
-    writeIgnored("PC;");
+    // Every IF answer, also a malformed one, asks for the output power, a
+    // moment later: scheduled, not waited for, so the answers behind this one
+    // are not held up; while one request is on its way another adds nothing.
+    if (!powerAskPending_) {
+        powerAskPending_ = true;
+        QPointer<TPktForm1> self(this);
+        station_.clock.schedule(10, [self] {
+            if (!self) return;
+            self->powerAskPending_ = false;
+            self->writeIgnored("PC;");
+        });
+    }
     sButton1->setEnabled(true);
     // The lamp picture is read once; a missing file leaves the lamp empty.
     auto* image = answerControl<zent::Label>("Image4");

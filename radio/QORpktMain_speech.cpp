@@ -255,7 +255,8 @@ void TPktForm1::SCheckbox6Click() {
     if (SCheckbox6->checked()) {
         zent::Voice* voice = station_.voice;
         if (!voice || !voice->isAvailable()) {
-            station_.dialogs.showMessage(QString::fromLatin1(zent::kCouldNotCreateVoice));
+            station_.dialogs.showMessage(station_.voiceProblem.isEmpty() ? QString::fromLatin1(zent::kCouldNotCreateVoice)
+                                                                         : station_.voiceProblem);
             return;
         }
         state.SpeechOn = true;

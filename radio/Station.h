@@ -28,6 +28,7 @@ struct Station {
     zent::Clock& clock;
     zent::Dialogs& dialogs;
     zent::Voice* voice = nullptr;      // null: no voice could be had
+    QString voiceProblem;              // then why ("could not create SpVoice (...)")
     zent::LinkServer* link = nullptr;  // the item server, when one listens
 
     // Transports of the CAT port and of the second (RTS keying) port; empty

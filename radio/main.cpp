@@ -5,6 +5,7 @@
 #include "Station.h"
 
 #include "Dialogs.h"
+#include "EndSignals.h"
 #include "InstanceEndpoint.h"
 #include "Voice.h"
 
@@ -14,6 +15,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Taken before anything can key the radio; acted on once the window exists.
+    zent::EndSignals endings;
     QApplication::setApplicationName(QString::fromLatin1(radio::kApplicationTitle));
     QApplication::setQuitOnLastWindowClosed(true);
 
@@ -34,7 +37,8 @@ int main(int argc, char** argv) {
 
     zent::RealClock clock;
     zent::QtDialogs dialogs;
-    std::unique_ptr<zent::Voice> voice = zent::createVoice();
+    QString voiceProblem;
+    std::unique_ptr<zent::Voice> voice = zent::createVoice(&voiceProblem);
     radio::Station station{zent::StationFolder(), clock, dialogs};
     QString folderError;
     if (!station.folder.ensure(&folderError)) {
@@ -42,11 +46,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     station.voice = voice.get();
+    station.voiceProblem = voiceProblem;
     station.link = &instance->server();
     station.portOverride = args.value(port);
 
     std::unique_ptr<radio::Windows> windows = radio::CreateWindows(station);
     dialogs.setParent(windows->PktForm1);
+    radio::LeaveOnEndings(*windows->PktForm1, &endings, instance.get());
     windows->PktForm1->show();
     const int rc = app.exec();
     windows->PktForm1->FormClose(); // stores and releases whatever way the loop ended

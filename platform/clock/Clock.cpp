@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 
 namespace zent {
@@ -62,8 +63,47 @@ void RealClock::processMessages() {
     runDispatchers();
 }
 
+void RealClock::schedule(int ms, Hook task) {
+    if (QCoreApplication::instance()) QTimer::singleShot(std::max(ms, 0), QCoreApplication::instance(), std::move(task));
+}
+
+void VirtualClock::schedule(int ms, Hook task) { tasks_.push_back({now_ + std::max(ms, 0), taskSeq_++, std::move(task)}); }
+
+void VirtualClock::processMessages() {
+    Clock::processMessages();
+    while (runDueTask()) {
+    }
+}
+
+// The earliest due task (then the first scheduled); a task may schedule more.
+bool VirtualClock::runDueTask() {
+    auto next = tasks_.end();
+    for (auto it = tasks_.begin(); it != tasks_.end(); ++it)
+        if (it->due <= now_ &&
+            (next == tasks_.end() || it->due < next->due || (it->due == next->due && it->seq < next->seq)))
+            next = it;
+    if (next == tasks_.end()) return false;
+    Hook fn = std::move(next->fn);
+    tasks_.erase(next);
+    if (fn) fn();
+    return true;
+}
+
+void VirtualClock::runScheduled() {
+    for (int guard = 0; guard < 10000 && !tasks_.empty(); ++guard) {
+        const auto first = std::min_element(tasks_.begin(), tasks_.end(),
+                                            [](const Task& a, const Task& b) { return a.due < b.due; });
+        if (first->due > now_) elapse(int(first->due - now_));
+        runDueTask();
+    }
+}
+
 void VirtualClock::pause(int ms) {
     pauses_.push_back(ms);
+    elapse(ms);
+}
+
+void VirtualClock::elapse(int ms) {
     if (ms <= 0) { runPumps(); return; }
     int left = ms;
     while (left > 0) {

@@ -28,6 +28,10 @@ public:
     // Runs the dispatchers (pending answers to handlers) and, for the real
     // clock, the Qt event loop once.
     virtual void processMessages();
+    // Runs `task` once, `ms` from now, from the event loop (never inside a
+    // pause). A handler's follow-up command goes this way instead of a pause,
+    // so the answers behind it never wait.
+    virtual void schedule(int ms, Hook task) = 0;
 
     // A pump moves received bytes into a pending buffer without dispatching.
     // A dispatcher hands pending data to handlers. Both return an id for removal.
@@ -52,6 +56,7 @@ public:
     int64_t nowMs() const override;
     void pause(int ms) override;
     void processMessages() override;
+    void schedule(int ms, Hook task) override;
 };
 
 // Virtual time for tests: pause advances time and pumps once per millisecond
@@ -66,8 +71,20 @@ public:
     // Every pause the program made, in order (tests compare transcripts with pauses).
     const std::vector<int>& pauses() const { return pauses_; }
     void clearPauses() { pauses_.clear(); }
+    // Scheduled tasks run here once their time has come (as the event loop would).
+    void processMessages() override;
+    void schedule(int ms, Hook task) override;
+    int scheduledTasks() const { return int(tasks_.size()); }
+    // Lets time run on to each scheduled task in turn and runs it, as the
+    // event loop does after a handler returns (not a pause of the program).
+    void runScheduled();
 
 private:
+    void elapse(int ms);
+    bool runDueTask();
+    struct Task { int64_t due; uint64_t seq; Hook fn; };
+    std::vector<Task> tasks_;
+    uint64_t taskSeq_ = 0;
     int64_t now_ = 0;
     int granularity_;
     std::vector<int> pauses_;

@@ -15,12 +15,14 @@ ComPort::ComPort(QObject* parent) : ComPort(std::make_unique<QtSerialTransport>(
 ComPort::ComPort(std::unique_ptr<SerialTransport> transport, QObject* parent)
     : QObject(parent), transport_(std::move(transport)) {
     transport_->onReadyRead = [this] { onReadyRead(); };
+    transport_->onLost = [this](const QString& reason) { onLost(reason); };
 }
 
 ComPort::~ComPort() {
     attachClock(nullptr);
     close();
     transport_->onReadyRead = nullptr;
+    transport_->onLost = nullptr;
 }
 
 QString ComPort::deviceForPort(const QString& port) {
@@ -63,6 +65,18 @@ void ComPort::close() {
     transport_->setDtr(false);
     transport_->close();
     emit closed();
+}
+
+void ComPort::onLost(const QString& reason) {
+    // What was received before the loss is still handed on; a partial answer
+    // can never be completed and goes.
+    dispatch();
+    pending_.clear();
+    packets_.clear();
+    transport_->close();
+    error_ = reason;
+    emit closed();
+    emit lost(reason);
 }
 
 void ComPort::setConnected(bool on) {
@@ -173,9 +187,13 @@ void ComPort::attachClock(Clock* clock) {
 }
 
 void ComPort::pump() {
-    if (!transport_->isOpen()) return;
+    if (readIntoPending()) queueBatch();
+}
+
+bool ComPort::readIntoPending() {
+    if (!transport_->isOpen()) return false;
     const QByteArray bytes = transport_->readAll();
-    if (bytes.isEmpty()) return;
+    if (bytes.isEmpty()) return false;
     const qsizetype room = kMaxPending - pending_.size();
     if (bytes.size() > room) {
         // Nobody has dispatched for a very long time; keep the newest data.
@@ -184,15 +202,18 @@ void ComPort::pump() {
     } else {
         pending_.append(bytes);
     }
-    // A program's event loop hands these on later even when no more bytes
-    // arrive (the original handled them at the next message processing).
-    if (!dispatchQueued_ && QCoreApplication::instance()) {
-        dispatchQueued_ = true;
-        QMetaObject::invokeMethod(this, [this] { dispatchQueued_ = false; dispatch(); }, Qt::QueuedConnection);
-    }
+    return true;
 }
 
-void ComPort::dispatch() {
+// Bytes read while a caller pauses are handed on by the event loop later,
+// even when no more bytes arrive.
+void ComPort::queueBatch() {
+    if (dispatchQueued_ || !QCoreApplication::instance()) return;
+    dispatchQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] { dispatchQueued_ = false; dispatchBatch(); }, Qt::QueuedConnection);
+}
+
+void ComPort::takePending() {
     // Handlers may re-enter through processMessages(); each chunk leaves
     // the pending buffer before anyone sees it.
     while (!pending_.isEmpty()) {
@@ -203,14 +224,28 @@ void ComPort::dispatch() {
             for (const auto& t : taps)
                 if (t.fn) t.fn(chunk);
         }
-        packets_.feed(chunk);
+        packets_.append(chunk.constData(), chunk.size());
     }
-    packets_.dispatch();
+}
+
+void ComPort::dispatch() {
+    // Handlers that pause read more into the pending buffer; that is handed
+    // on too, after what came before it.
+    do {
+        takePending();
+        packets_.dispatch();
+    } while (!pending_.isEmpty());
+}
+
+void ComPort::dispatchBatch() {
+    takePending();
+    packets_.dispatch(kAnswersPerBatch);
+    if (!pending_.isEmpty() || packets_.hasCompleteAnswer()) queueBatch();
 }
 
 void ComPort::onReadyRead() {
-    pump();
-    dispatch();
+    readIntoPending();
+    dispatchBatch();
 }
 
 int ComPort::addReceiveTap(std::function<void(const QByteArray&)> tap) {

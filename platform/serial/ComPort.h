@@ -80,7 +80,13 @@ public:
     // The clock must outlive the port or be detached first.
     void attachClock(Clock* clock);
     void pump();
+    // Hands everything pending to the taps and the splitters (the clock's
+    // processMessages()).
     void dispatch();
+    // From the event loop: at most kAnswersPerBatch answers, then the loop
+    // runs (repaints, the item server's clients) before the next batch.
+    void dispatchBatch();
+    static constexpr qsizetype kAnswersPerBatch = 200;
 
     PacketDispatcher& packets() { return packets_; }
     // Taps see every received chunk, in arrival order, when it is dispatched
@@ -96,9 +102,14 @@ public:
 signals:
     void opened();
     void closed();
+    // The device went away while open (unplugged, hung up): the port is
+    // closed by then (closed() came first), and stays closed until opened
+    // again. `reason` is the system's word for it.
+    void lost(const QString& reason);
 
 private:
     void onReadyRead();
+    void onLost(const QString& reason);
 
     std::unique_ptr<SerialTransport> transport_;
     QString port_ = QStringLiteral("COM1");
@@ -116,6 +127,9 @@ private:
     Clock* clock_ = nullptr;
     int pumpId_ = 0, dispatcherId_ = 0;
     bool dispatchQueued_ = false;
+    void queueBatch();
+    void takePending();
+    bool readIntoPending();
 };
 
 QString parityText(Parity p);

@@ -119,8 +119,21 @@ void ComTerminal::clearScreen() {
 }
 
 void ComTerminal::render() {
+    // Rebuilding the text costs; a terminal nobody sees (the start panel once
+    // START has handed over, a tab in the background) only keeps its screen.
+    if (!isVisible()) {
+        stale_ = true;
+        return;
+    }
+    stale_ = false;
+    ++renders_;
     setPlainText(screen_.text());
     if (auto* bar = verticalScrollBar()) bar->setValue(bar->maximum());
+}
+
+void ComTerminal::showEvent(QShowEvent* e) {
+    QPlainTextEdit::showEvent(e);
+    if (stale_) render();
 }
 
 void ComTerminal::keyPressEvent(QKeyEvent* e) {

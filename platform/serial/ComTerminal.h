@@ -73,8 +73,13 @@ public:
     std::function<void(char)> onRxChar;
     std::function<void(const QByteArray&)> onRxString;
 
+    // How often the widget's text was rebuilt (a hidden terminal never is:
+    // it catches up when shown).
+    int renderCount() const { return renders_; }
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void render();
@@ -83,6 +88,8 @@ private:
     ComPort* port_ = nullptr;
     int tapId_ = 0;
     bool localEcho_ = false;
+    bool stale_ = false;
+    int renders_ = 0;
 };
 
 } // namespace zent

@@ -70,8 +70,12 @@ void PacketDispatcher::detach(DataPacket* p) {
 void PacketDispatcher::feed(const QByteArray& bytes) { feed(bytes.constData(), bytes.size()); }
 
 void PacketDispatcher::feed(const char* data, qsizetype len) {
-    if (len > 0) buf_.append(data, len);
+    append(data, len);
     dispatch();
+}
+
+void PacketDispatcher::append(const char* data, qsizetype len) {
+    if (len > 0) buf_.append(data, len);
 }
 
 void PacketDispatcher::clear() {
@@ -79,13 +83,65 @@ void PacketDispatcher::clear() {
     head_ = 0;
     scanned_ = 0;
     discarding_ = false;
+    newest_.clear();
+    lookAhead_ = 0;
+    lookScanned_ = 0;
+}
+
+bool PacketDispatcher::hasCompleteAnswer() const {
+    const qsizetype avail = buf_.size() - head_;
+    return avail > 0 && std::memchr(buf_.constData() + head_, ';', size_t(avail)) != nullptr;
 }
 
 static inline bool canBeginAnswer(char c) { return (c >= 'A' && c <= 'Z') || c == '?'; }
 
-void PacketDispatcher::dispatch() {
-    ++depth_;
+qsizetype PacketDispatcher::skipNoise(const char* answer, qsizetype len) {
+    qsizetype skip = 0;
+    while (skip < len && !canBeginAnswer(answer[skip])) ++skip;
+    return skip;
+}
+
+// Notes, for each coalesced packet, the newest complete answer waiting for it.
+void PacketDispatcher::lookAhead() {
+    if (lookAhead_ < head_) {
+        lookAhead_ = head_;
+        lookScanned_ = 0;
+    }
+    std::vector<DataPacket*> coalesced;
+    for (DataPacket* p : packets_)
+        if (p->coalesced_ && p->enabled_ && p->handler_) coalesced.push_back(p);
     for (;;) {
+        const qsizetype avail = buf_.size() - lookAhead_;
+        if (avail <= 0) break;
+        const char* base = buf_.constData() + lookAhead_;
+        const void* hit = std::memchr(base + lookScanned_, ';', size_t(avail - lookScanned_));
+        if (!hit) {
+            lookScanned_ = avail;
+            break;
+        }
+        const qsizetype len = static_cast<const char*>(hit) - base;
+        // The rest of an overlong run is dropped, never delivered.
+        const bool dropped = discarding_ && lookAhead_ == head_;
+        if (!dropped && !coalesced.empty()) {
+            const qsizetype skip = skipNoise(base, len);
+            for (DataPacket* p : coalesced) {
+                if (!p->matches(base + skip, len - skip) || len - skip + 1 > p->maxBuffer_) continue;
+                auto it = std::find_if(newest_.begin(), newest_.end(), [p](const Newest& n) { return n.packet == p; });
+                if (it == newest_.end()) newest_.push_back({p, lookAhead_});
+                else it->at = lookAhead_;
+            }
+        }
+        lookAhead_ += len + 1;
+        lookScanned_ = 0;
+    }
+}
+
+void PacketDispatcher::dispatch(qsizetype maxAnswers) {
+    ++depth_;
+    lookAhead();
+    qsizetype handed = 0;
+    for (;;) {
+        if (maxAnswers >= 0 && handed >= maxAnswers) break;
         const qsizetype avail = buf_.size() - head_;
         if (avail <= 0) break;
         const char* base = buf_.constData() + head_;
@@ -98,11 +154,14 @@ void PacketDispatcher::dispatch() {
                 head_ = buf_.size();
                 scanned_ = 0;
                 discarding_ = true;
+                lookAhead_ = head_;
+                lookScanned_ = 0;
             }
             break;
         }
         const qsizetype len = static_cast<const char*>(hit) - base;
         // Take the answer out before any handler runs (handlers may re-enter).
+        const qsizetype at = head_;
         QByteArray answer(base, len);
         head_ += len + 1;
         scanned_ = 0;
@@ -111,16 +170,16 @@ void PacketDispatcher::dispatch() {
             dropped_ += quint64(len + 1);
             continue;
         }
-        offer(answer.constData(), answer.size());
+        ++handed;
+        offer(answer.constData(), answer.size(), at);
     }
     --depth_;
     if (depth_ == 0) compact();
 }
 
-void PacketDispatcher::offer(const char* answer, qsizetype len) {
+void PacketDispatcher::offer(const char* answer, qsizetype len, qsizetype at) {
     // Skip what cannot begin an answer (line noise, stray control bytes).
-    qsizetype skip = 0;
-    while (skip < len && !canBeginAnswer(answer[skip])) ++skip;
+    const qsizetype skip = skipNoise(answer, len);
     dropped_ += quint64(skip);
     answer += skip;
     len -= skip;
@@ -131,11 +190,20 @@ void PacketDispatcher::offer(const char* answer, qsizetype len) {
     DataPacket* local[16];
     std::vector<DataPacket*> more;
     int n = 0;
+    bool superseded = false;
     for (DataPacket* p : packets_) {
         if (!p->matches(answer, len)) continue;
+        if (p->coalesced_) {
+            auto it = std::find_if(newest_.begin(), newest_.end(), [p](const Newest& e) { return e.packet == p; });
+            if (it != newest_.end() && it->at > at) {
+                superseded = true;
+                continue;
+            }
+        }
         if (n < 16) local[n++] = p;
         else more.push_back(p);
     }
+    if (superseded) ++superseded_;
     if (n == 0) return;
     const std::uint64_t gen = generation_;
     auto still = [&](DataPacket* p) {
@@ -153,6 +221,16 @@ void PacketDispatcher::compact() {
         buf_.clear();
     } else {
         buf_.remove(0, head_);
+    }
+    // Positions noted ahead move with the buffer; those behind were used.
+    newest_.erase(std::remove_if(newest_.begin(), newest_.end(), [this](const Newest& e) { return e.at < head_; }),
+                  newest_.end());
+    for (Newest& e : newest_) e.at -= head_;
+    if (lookAhead_ < head_) {
+        lookAhead_ = 0;
+        lookScanned_ = 0;
+    } else {
+        lookAhead_ -= head_;
     }
     head_ = 0;
 }

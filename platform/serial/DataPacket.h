@@ -63,6 +63,13 @@ public:
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
 
+    // For an answer that reports a whole state (the radio's IF): of several
+    // such answers waiting in the buffer only the newest reaches this packet,
+    // the older ones are superseded. Other packets still get every answer,
+    // and the order of what is delivered is the order of arrival.
+    void setCoalesced(bool on) { coalesced_ = on; }
+    bool isCoalesced() const { return coalesced_; }
+
     void setOnPacket(Handler h) { handler_ = std::move(h); }
     bool hasHandler() const { return bool(handler_); }
 
@@ -77,6 +84,7 @@ private:
     QByteArray start_;
     bool include_ = false;
     bool enabled_ = true;
+    bool coalesced_ = false;
     int maxBuffer_ = kDefaultMaxBufferSize;
     Handler handler_;
     ComPort* port_ = nullptr;
@@ -99,10 +107,17 @@ public:
     // Appends received bytes and hands every complete answer to the packets.
     void feed(const QByteArray& bytes);
     void feed(const char* data, qsizetype len);
-    // Hands out the complete answers already buffered. A handler may call back
-    // into dispatch() (directly or by processing messages): each answer leaves
-    // the buffer before any handler sees it, so nothing is delivered twice.
-    void dispatch();
+    // Appends received bytes without handing anything out.
+    void append(const char* data, qsizetype len);
+    // Hands out the complete answers already buffered, at most `maxAnswers`
+    // of them (the caller lets its event loop run before the rest). A handler
+    // may call back into dispatch() (directly or by processing messages):
+    // each answer leaves the buffer before any handler sees it, so nothing is
+    // delivered twice, and a nested call goes on in arrival order.
+    static constexpr qsizetype kAll = -1;
+    void dispatch(qsizetype maxAnswers = kAll);
+    // Whether a complete answer is waiting.
+    bool hasCompleteAnswer() const;
     // Drops the partial answer.
     void clear();
 
@@ -112,9 +127,14 @@ public:
     // Answers cut from the stream (delivered or not).
     std::uint64_t answers() const { return answers_; }
 
+    // Answers that a newer one of their kind superseded before delivery.
+    std::uint64_t supersededAnswers() const { return superseded_; }
+
 private:
-    void offer(const char* answer, qsizetype len);
+    void offer(const char* answer, qsizetype len, qsizetype at);
     void compact();
+    void lookAhead();
+    static qsizetype skipNoise(const char* answer, qsizetype len);
 
     QByteArray buf_;
     qsizetype head_ = 0;      // first byte not yet cut out
@@ -124,7 +144,14 @@ private:
     std::uint64_t generation_ = 0;
     std::uint64_t dropped_ = 0;
     std::uint64_t answers_ = 0;
+    std::uint64_t superseded_ = 0;
     std::vector<DataPacket*> packets_;
+    // For each coalesced packet, where in buf_ the newest complete answer
+    // for it starts; lookAhead_ is how far complete answers were looked at.
+    struct Newest { DataPacket* packet; qsizetype at; };
+    std::vector<Newest> newest_;
+    qsizetype lookAhead_ = 0;
+    qsizetype lookScanned_ = 0; // bytes from lookAhead_ known to hold no ";"
 };
 
 } // namespace zent

@@ -1,15 +1,46 @@
 #include "SerialTransport.h"
 
+#include <QMetaObject>
 #include <QSerialPort>
 
 namespace zent {
 
 QtSerialTransport::QtSerialTransport() : port_(std::make_unique<QSerialPort>()) {
-    QObject::connect(port_.get(), &QSerialPort::readyRead, [this] {
+    // Read errors since bytes last arrived.
+    auto readErrors = std::make_shared<int>(0);
+    QObject::connect(port_.get(), &QSerialPort::readyRead, [this, readErrors] {
+        *readErrors = 0;
         // waitFor...() emits readyRead from inside our own pumps and writes;
         // those must not dispatch, the caller is pausing.
         if (!inWait_ && onReadyRead) onReadyRead();
     });
+    QObject::connect(port_.get(), &QSerialPort::errorOccurred, [this, readErrors](QSerialPort::SerialPortError e) {
+        // A removed USB adapter reports a resource error. A hung-up terminal
+        // reads end of file, which the port reports as a read error, again and
+        // again while it stays open; a single one between good reads is not
+        // taken for a loss.
+        if (e == QSerialPort::ResourceError) deviceGone(port_->errorString());
+        else if (e == QSerialPort::ReadError && ++*readErrors >= 2) deviceGone(port_->errorString());
+        if (gone_) *readErrors = 0;
+    });
+}
+
+void QtSerialTransport::deviceGone(const QString& reason) {
+    if (gone_ || !port_->isOpen()) return;
+    gone_ = true;
+    error_ = reason.isEmpty() ? QStringLiteral("the device stopped answering") : reason;
+    // Not from inside the port's own call (a read or a write of ours may be
+    // on the stack): the close and the report follow from the event loop.
+    // Until then nothing is read or written.
+    QMetaObject::invokeMethod(
+        port_.get(),
+        [this] {
+            if (!gone_) return;
+            const QString why = error_;
+            if (port_->isOpen()) port_->close();
+            if (onLost) onLost(why);
+        },
+        Qt::QueuedConnection);
 }
 
 QtSerialTransport::~QtSerialTransport() { close(); }
@@ -36,6 +67,7 @@ static QSerialPort::StopBits toQt(StopBits s) {
 
 bool QtSerialTransport::open(const SerialSettings& s) {
     close();
+    gone_ = false;
     error_.clear();
     port_->setPortName(s.device);
     port_->setBaudRate(s.baudRate);
@@ -54,13 +86,15 @@ bool QtSerialTransport::open(const SerialSettings& s) {
 }
 
 void QtSerialTransport::close() {
+    // Closed by its owner: a loss not yet reported is no longer news.
+    gone_ = false;
     if (port_->isOpen()) port_->close();
 }
 
-bool QtSerialTransport::isOpen() const { return port_->isOpen(); }
+bool QtSerialTransport::isOpen() const { return port_->isOpen() && !gone_; }
 
 bool QtSerialTransport::write(const QByteArray& bytes) {
-    if (!port_->isOpen()) {
+    if (!isOpen()) {
         error_ = QStringLiteral("port not open");
         return false;
     }
@@ -84,7 +118,7 @@ bool QtSerialTransport::write(const QByteArray& bytes) {
 }
 
 QByteArray QtSerialTransport::readAll() {
-    if (!port_->isOpen()) return {};
+    if (!isOpen()) return {};
     // Without the event loop the bytes sit in the driver; a zero wait pulls them in.
     inWait_ = true;
     port_->waitForReadyRead(0);
@@ -127,6 +161,16 @@ bool FakeSerialTransport::open(const SerialSettings& s) {
     return true;
 }
 
+void FakeSerialTransport::loseDevice(const QString& reason) {
+    if (!open_) return;
+    open_ = false;
+    rts_ = dtr_ = false;
+    error_ = reason;
+    incoming_.clear();
+    events_.push_back({Event::Lost, {}, false});
+    if (onLost) onLost(reason);
+}
+
 void FakeSerialTransport::close() {
     if (!open_) return;
     open_ = false;
@@ -144,6 +188,7 @@ bool FakeSerialTransport::write(const QByteArray& bytes) {
 }
 
 QByteArray FakeSerialTransport::readAll() {
+    ++readCalls_;
     QByteArray out;
     out.swap(incoming_);
     return out;

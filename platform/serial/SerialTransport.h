@@ -47,6 +47,10 @@ public:
     // Called when bytes arrive while the event loop runs (never from inside
     // a pump, a write or a wait of the port itself).
     std::function<void()> onReadyRead;
+    // Called once, from the event loop, when the device went away for good
+    // (unplugged, hung up, end of file): the transport is closed by then and
+    // every later write fails until it is opened again.
+    std::function<void(const QString& reason)> onLost;
 };
 
 class QtSerialTransport final : public SerialTransport {
@@ -68,8 +72,11 @@ public:
     void setWriteTimeoutMs(int ms) { writeTimeoutMs_ = ms; }
 
 private:
+    void deviceGone(const QString& reason);
+
     std::unique_ptr<QSerialPort> port_;
     bool inWait_ = false;
+    bool gone_ = false;
     int writeTimeoutMs_ = 2000;
     QString error_;
 };
@@ -78,7 +85,7 @@ private:
 class FakeSerialTransport : public SerialTransport {
 public:
     struct Event {
-        enum Kind { Open, Close, Write, Rts, Dtr, Flow, Clear } kind;
+        enum Kind { Open, Close, Write, Rts, Dtr, Flow, Clear, Lost } kind;
         QByteArray bytes;  // Write
         bool on = false;   // Rts, Dtr; Flow: true = hardware
     };
@@ -97,6 +104,10 @@ public:
     // Test controls.
     void inject(const QByteArray& bytes) { incoming_.append(bytes); }
     void failNextOpen(const QString& why) { failOpen_ = why; }
+    // The device disappears (cable pulled): closed at once, onLost told.
+    void loseDevice(const QString& reason);
+    // How often the port asked for received bytes (a dead link must not be polled).
+    int readCalls() const { return readCalls_; }
     const std::vector<Event>& events() const { return events_; }
     // Only the written texts, in order.
     std::vector<QByteArray> writes() const;
@@ -117,6 +128,7 @@ private:
     std::vector<Event> events_;
     SerialSettings settings_;
     bool open_ = false;
+    int readCalls_ = 0;
     bool rts_ = false, dtr_ = false;
     FlowControl flow_ = FlowControl::None;
     QString failOpen_;

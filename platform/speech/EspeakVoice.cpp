@@ -1,7 +1,11 @@
 #include "EspeakVoice.h"
 #include "SapiMarkup.h"
 
+#include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <mutex>
 
@@ -9,26 +13,72 @@ namespace zent {
 
 namespace {
 
-// Sample rate of the playing engine, or -1 when it could not start.
-int startEngine()
+// Whether this desktop has anywhere to play sound: a sound server (PulseAudio
+// or PipeWire's pulse socket) or an ALSA card. The engine itself cannot tell:
+// without either it "speaks" into nothing and reports success.
+bool soundOutputPresent()
+{
+    if (!qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/pulse/native")))
+        return true;
+    QFile cards(QStringLiteral("/proc/asound/cards"));
+    if (!cards.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = cards.read(4096).trimmed();
+    return !text.isEmpty() && !text.contains("no soundcards");
+}
+
+struct Engine {
+    int rate = -1;   // sample rate once started
+    QString problem; // why it could not start
+};
+
+// Started once per process. The engine's own one-call start ends the whole
+// process when its voice data is missing; its parts are started one by one
+// here, so a missing voice is an error we report, never an exit.
+const Engine& startEngine()
 {
     static std::once_flag once;
-    static int rate = -1;
+    static Engine engine;
     std::call_once(once, [] {
-        rate = espeak_Initialize(AUDIO_OUTPUT_PLAYBACK, 0, nullptr, 0);
-        if (rate > 0 && espeak_SetVoiceByName("en") != EE_OK)
-            rate = -1;
+        espeak_ng_InitializePath(nullptr);
+        espeak_ng_ERROR_CONTEXT context = nullptr;
+        espeak_ng_STATUS status = espeak_ng_Initialize(&context);
+        espeak_ng_ClearErrorContext(&context);
+        if (status != ENS_OK) {
+            char why[256] = {};
+            espeak_ng_GetStatusCodeMessage(status, why, sizeof why);
+            engine.problem = QStringLiteral("espeak-ng has no voice data (%1)").arg(QString::fromLocal8Bit(why));
+            return;
+        }
+        if (!soundOutputPresent()) {
+            engine.problem = QStringLiteral("espeak-ng found no sound device");
+            return;
+        }
+        status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SPEAK_AUDIO, 0, nullptr);
+        if (status != ENS_OK) {
+            engine.problem = QStringLiteral("espeak-ng could not open the sound device");
+            return;
+        }
+        if (espeak_SetVoiceByName("en") != EE_OK) {
+            engine.problem = QStringLiteral("espeak-ng has no English voice");
+            return;
+        }
+        engine.rate = espeak_ng_GetSampleRate();
     });
-    return rate;
+    return engine;
 }
 
 } // namespace
 
 std::unique_ptr<EspeakVoice> EspeakVoice::open(QString* error)
 {
-    if (startEngine() <= 0) {
+    const Engine& engine = startEngine();
+    if (engine.rate <= 0) {
         if (error)
-            *error = QStringLiteral("espeak-ng could not start (no voice data or no sound device)");
+            *error = engine.problem;
         return nullptr;
     }
     return std::unique_ptr<EspeakVoice>(new EspeakVoice);

@@ -25,12 +25,17 @@ int espeakWordsPerMinute(int rate)
 
 std::unique_ptr<Voice> createVoice(QString* error)
 {
-    if (auto v = SpeechDispatcherVoice::open())
+    QString daemon, engine;
+    if (auto v = SpeechDispatcherVoice::open(&daemon))
         return v;
-    if (auto v = EspeakVoice::open())
+    if (auto v = EspeakVoice::open(&engine))
         return v;
-    if (error)
+    if (error) {
         *error = QString::fromLatin1(kCouldNotCreateVoice);
+        const QString why = engine.isEmpty() ? daemon : engine;
+        if (!why.isEmpty())
+            *error += QStringLiteral(" (") + why + QLatin1Char(')');
+    }
     return nullptr;
 }
 

@@ -33,8 +33,10 @@ public:
 };
 
 // The voice for this desktop: the speech daemon the screen reader uses when
-// one answers, else espeak-ng speaking to the sound device. Null, with
-// kCouldNotCreateVoice in *error, when neither can be had.
+// one answers, else espeak-ng speaking to the sound device. Null when neither
+// can be had (no daemon, and espeak-ng without voice data or without a sound
+// device), with *error starting with kCouldNotCreateVoice and giving the reason
+// in brackets. Never ends the process.
 std::unique_ptr<Voice> createVoice(QString* error = nullptr);
 
 int clampSpeechRate(int rate);

@@ -2,12 +2,15 @@
 #include <QApplication>
 
 #include "Dialogs.h"
+#include "EndSignals.h"
+#include "PskEndings.h"
 #include "StationFolder.h"
 #include "TP31Fm.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(zent::TP31Fm::kAppTitle));
+    zent::EndSignals endings;
 
     zent::QtDialogs dialogs;
     zent::StationFolder station;
@@ -16,6 +19,7 @@ int main(int argc, char* argv[]) {
 
     zent::TP31Fm form(station.pskDir(), dialogs);
     dialogs.setParent(&form);
+    zent::leaveOnEndings(form, endings);
     form.FormCreate();
     form.Start();
     form.show();

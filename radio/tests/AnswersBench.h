@@ -55,7 +55,12 @@ public:
         bench.mark();
     }
 
-    void feed(const std::string& answer) { m.ComPort1->packets().feed(QByteArray::fromStdString(answer)); }
+    // The answer's handler runs, then (as the event loop would) the
+    // follow-ups it scheduled.
+    void feed(const std::string& answer) {
+        m.ComPort1->packets().feed(QByteArray::fromStdString(answer));
+        bench.clock.runScheduled();
+    }
     void mark() { bench.mark(); }
     Transcript sent() const { return bench.sent(); }
     Windows& windows() { return *bench.windows; }

@@ -48,8 +48,10 @@ TEST(Closing, EveryWayStoresReleasesAndHandsThePortBack) {
         bench.mark();
         leave(bench, c.way);
 
-        Transcript want = {"TC 1;", "TC 1;"};
+        // The transmitter is released before anything else.
+        Transcript want;
         if (c.transmitting) want.push_back("RX;");
+        want.insert(want.end(), {"TC 1;", "TC 1;"});
         if (c.autoInfo) want.push_back("AI2;");
         EXPECT_EQ(bench.sent(), want);
         EXPECT_FALSE(bench.radio.state().tx);

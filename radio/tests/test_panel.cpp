@@ -313,7 +313,13 @@ TEST(PanelPtt, KeyingEndsByItselfAtTheTimeLimit) {
     while (p.m().Button135->caption() == QLatin1String("PTT Transmit") && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(p.m().Button135->caption(), "PTT Receive");
-    EXPECT_EQ(p.writes(), Transcript{"RX;"});
+    // The radio's own reports of the keying are answered meanwhile; the limit
+    // itself writes one "RX;", and it is the last word.
+    const Transcript t = p.writes();
+    ASSERT_FALSE(t.empty());
+    EXPECT_EQ(t.back(), "RX;");
+    EXPECT_EQ(std::count(t.begin(), t.end(), "RX;"), 1);
+    EXPECT_EQ(std::count(t.begin(), t.end(), "TX;"), 0);
 }
 
 TEST(PanelPtt, TogglesKeyAndEveryWayOutReleases) {
@@ -653,20 +659,27 @@ TEST(PanelWithRadio, TheRadioEndsOnTheExpectedFrequencies) {
     p.m().Timer8->trigger();
     p.bench.settle();
     EXPECT_EQ(radio.vfo[0], 14196000);
+    // The radio reported the step, so the display shows 14.19600: one step
+    // down is where the operator began.
+    EXPECT_EQ(p.m().Label11->caption(), "14.19600");
     p.m().Timer10->trigger();
     p.bench.settle();
-    EXPECT_EQ(radio.vfo[0], 14194000);
+    EXPECT_EQ(radio.vfo[0], 14195000);
     const long long a = radio.vfo[0];
     // A=B copies the VFO A display to VFO B.
-    p.m().Label55->setCaption(QStringLiteral("00014194000"));
+    p.m().Label55->setCaption(QStringLiteral("00014195000"));
     p.m().Button39->click();
     p.bench.settle();
     EXPECT_EQ(radio.vfo[1], a);
-    // The band keys reach the radio and leave the VFOs to it.
+    // The band keys reach the radio and leave the VFOs to it; the radio
+    // reports its new band (and the IF answer asks for the power).
     p.start();
     p.m().BitBtn1->click();
     p.bench.settle();
-    EXPECT_EQ(p.writes(), Transcript{"BU;"});
+    p.bench.settle();
+    EXPECT_EQ(p.writes(), (Transcript{"BU;", "PC;"}));
+    EXPECT_EQ(radio.vfo[0], 18068000);
+    EXPECT_EQ(p.m().Label11->caption(), "18.06800");
     EXPECT_EQ(radio.vfo[1], a);
 }
 

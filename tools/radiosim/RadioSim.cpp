@@ -77,7 +77,7 @@ int RadioSim::maxCommandLength(const std::string& code) const {
         {"KS", 5}, {"KY", 27}, {"LK", 4}, {"MC", 5}, {"MD", 3}, {"MF", 3}, {"MG", 5}, {"ML", 5},
         {"MR", 6}, {"MW", 49}, {"NB", 3}, {"NR", 3}, {"NT", 3}, {"OF", 11}, {"PA", 3}, {"PC", 5},
         {"PR", 3}, {"PS", 3}, {"RA", 4}, {"RC", 2}, {"RD", 7}, {"RG", 5}, {"RM", 7}, {"RT", 3},
-        {"RU", 7}, {"RX", 3}, {"SB", 3}, {"SH", 4}, {"SL", 4}, {"SM", 7}, {"SQ", 6}, {"TC", 4},
+        {"RU", 7}, {"RX", 3}, {"SA", 17}, {"SB", 3}, {"SH", 4}, {"SL", 4}, {"SM", 7}, {"SQ", 6}, {"TC", 4},
         {"TX", 3}, {"UP", 4}, {"VG", 5}, {"VX", 3}, {"XT", 3}};
     auto it = lengths.find(code);
     return it == lengths.end() ? -1 : it->second;
@@ -141,11 +141,47 @@ void RadioSim::receive(std::string_view bytes, int64_t nowMs) {
             continue;
         }
         std::string answer;
+        const std::string code = cmd.substr(0, std::min<size_t>(2, cmd.size()));
+        const std::string before = reportedState(code);
         const Result r = execute(cmd, answer, false);
         if (r == Result::Error) queue("?;", nowMs);
         else if (r == Result::Answered) queue(answer, nowMs);
-        else if (faults_.echoSets && cmd.size() >= 2) push(cmd.substr(0, 2), false, nowMs);
+        else if (s_.ai != 0 && !s_.tnc && changesOperatingState(code) && reportedState(code) != before)
+            announce(code, nowMs);
+        else if (faults_.echoSets && cmd.size() >= 2) push(code, false, nowMs);
     }
+}
+
+// The operating state the radio reports after a change: the changed item's
+// own answer (when it has one) and the IF answer.
+std::string RadioSim::reportedState(const std::string& code) const {
+    std::string read = code;
+    if (code == "SM") read = "SM0";
+    if (code == "AG") read = "AG0";
+    if (code == "SQ") read = "SQ0";
+    return answerFor(read) + "|" + ifAnswer();
+}
+
+namespace {
+// What the IF answer reports: frequency, mode, VFO, RIT/XIT, transmit, memory channel.
+const std::string kIfItems[] = {"FA", "FB", "FC", "MD", "FR", "FT", "RT", "XT", "RC",
+                                "RU", "RD", "TX", "RX", "MC", "UP", "DN", "BU", "BD"};
+} // namespace
+
+bool RadioSim::changesOperatingState(const std::string& code) {
+    return std::find(std::begin(kIfItems), std::end(kIfItems), code) != std::end(kIfItems);
+}
+
+void RadioSim::announce(const std::string& code, int64_t nowMs) {
+    const bool withIf = changesOperatingState(code);
+    // Steps and band keys move a VFO: its frequency, then the IF answer.
+    if (code == "UP" || code == "DN" || code == "BU" || code == "BD")
+        push(s_.rxVfo == 1 ? "FB" : "FA", true, nowMs);
+    // Commands without an answer of their own report through IF alone.
+    else if (code == "TX" || code == "RX" || code == "RC" || code == "RU" || code == "RD")
+        queue(ifAnswer(), nowMs);
+    else
+        push(code, withIf, nowMs);
 }
 
 void RadioSim::queue(const std::string& answer, int64_t nowMs) {
@@ -203,17 +239,7 @@ bool RadioSim::frontPanel(std::string_view commands, int64_t nowMs) {
             ok = false;
             continue;
         }
-        if (s_.ai != 0 && s_.power && !s_.tnc) {
-            static const std::string ifItems[] = {"FA", "FB", "FC", "MD", "FR", "FT", "RT", "XT", "RC",
-                                                  "RU", "RD", "TX", "RX", "MC", "UP", "DN"};
-            const std::string code = cmd.substr(0, 2);
-            const bool withIf = std::find(std::begin(ifItems), std::end(ifItems), code) != std::end(ifItems);
-            if (code == "TX" || code == "RX" || code == "RC" || code == "RU" || code == "RD" || code == "UP" ||
-                code == "DN")
-                queue(ifAnswer(), nowMs);
-            else
-                push(code, withIf, nowMs);
-        }
+        if (s_.ai != 0 && s_.power && !s_.tnc) announce(cmd.substr(0, 2), nowMs);
     }
     return ok;
 }
@@ -221,6 +247,30 @@ bool RadioSim::frontPanel(std::string_view commands, int64_t nowMs) {
 void RadioSim::tncSend(std::string_view text, int64_t nowMs) {
     if (!s_.tnc) return;
     queue(std::string(text), nowMs);
+}
+
+// The band keys: the next (or previous) band of the model, at the frequency
+// last used there, else at the band's edge; the sequence wraps around.
+void RadioSim::moveBand(bool up) {
+    struct Band { long long low, high; };
+    static const Band kBands[] = {
+        {1800000, 2000000},     {3500000, 4000000},     {7000000, 7300000},     {10100000, 10150000},
+        {14000000, 14350000},   {18068000, 18168000},   {21000000, 21450000},   {24890000, 24990000},
+        {28000000, 29700000},   {50000000, 54000000},   {144000000, 148000000}, {430000000, 450000000},
+    };
+    const int count = model_ == Model::TS2000 ? 12 : 10;
+    long long& f = s_.vfo[s_.rxVfo == 1 ? 1 : 0];
+    // The band the frequency is in, or the last band below it.
+    int band = 0;
+    for (int i = 0; i < count; ++i)
+        if (f >= kBands[i].low) band = i;
+    const bool inside = f <= kBands[band].high;
+    if (inside) s_.bandMemory[band] = f;
+    int next = band;
+    if (up) next = (band + 1) % count;
+    else if (inside || f < kBands[0].low) next = (band + count - 1) % count;
+    auto it = s_.bandMemory.find(next);
+    f = it != s_.bandMemory.end() ? it->second : kBands[next].low;
 }
 
 std::string RadioSim::idAnswer() const { return model_ == Model::TS2000 ? "ID019;" : "ID020;"; }
@@ -338,6 +388,7 @@ std::string RadioSim::answerFor(const std::string& cmd) const {
         if (cmd == "SB") return "SB" + d1(s_.sb) + ";";
         if (cmd == "CM") return "CM" + d1(s_.cm) + ";";
         if (cmd == "TC") return std::string("TC ") + d1(s_.tnc ? 0 : 1) + ";";
+        if (cmd == "SA") return "SA" + s_.satellite + s_.satelliteName + ";";
     }
     if (code == "EX" && cmd.size() == 9 && isDigits(cmd, 2, 7)) {
         const auto& ex = s_.ex[s_.menuBank];
@@ -488,8 +539,12 @@ RadioSim::Result RadioSim::execute(const std::string& cmd, std::string& answer, 
         f = std::clamp(f + (code == "UP" ? 10LL : -10LL) * steps, 0LL, maxHz);
         return Result::Set;
     }
-    if ((code == "BU" || code == "BD" || code == "CI") && n == 2) {
-        if (code == "CI") s_.callFreq = s_.vfo[s_.rxVfo == 1 ? 1 : 0];
+    if ((code == "BU" || code == "BD") && n == 2) {
+        moveBand(code == "BU");
+        return Result::Set;
+    }
+    if (code == "CI" && n == 2) {
+        s_.callFreq = s_.vfo[s_.rxVfo == 1 ? 1 : 0];
         return Result::Set;
     }
     if (code == "TX" && (n == 2 || (n == 3 && cmd[2] >= '0' && cmd[2] <= '2'))) { s_.tx = true; return Result::Set; }
@@ -533,6 +588,17 @@ RadioSim::Result RadioSim::execute(const std::string& cmd, std::string& answer, 
             return Result::Set;
         }
         if (code == "SB") return digit(0, 1, s_.sb);
+        if (code == "SA") {
+            // Seven switches, then an optional name of up to eight characters.
+            if (n < 9 || !isDigits(cmd, 2, 7)) return Result::Error;
+            s_.satellite = cmd.substr(2, 7);
+            if (n > 9) {
+                std::string name = cmd.substr(9);
+                name.resize(8, ' ');
+                s_.satelliteName = name;
+            }
+            return Result::Set;
+        }
         if (code == "CM") return digit(0, 1, s_.cm);
         if (code == "TC") {
             if (n != 4 || cmd[2] != ' ' || (cmd[3] != '0' && cmd[3] != '1')) return Result::Error;

@@ -8,7 +8,9 @@
 //
 // Like the radio: reads are answered in the radio's exact layouts, sets are
 // silent, anything it cannot parse gets "?;", leading ";" are ignored, and with
-// auto-information on, front-panel changes are pushed to the computer.
+// auto-information on, changes of the operating state are pushed to the
+// computer, whether made on the front panel or through CAT (a set that changes
+// nothing is not reported).
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -57,6 +59,9 @@ struct RadioState {
     int ag[2] = {100, 100};
     int rg = 255, mg = 50, vg = 4, ml = 0, sq = 0;
     long long repeaterOffset = 600000;  // OF
+    std::string satellite = "0000000";  // SA: satellite mode and its switches
+    std::string satelliteName = "        ";
+    std::map<int, long long> bandMemory;  // BU/BD: the last frequency per band
 };
 
 struct Faults {
@@ -64,7 +69,7 @@ struct Faults {
     int maxChunk = 0;        // > 0: answers leave in pieces of at most this many bytes
     int loseEvery = 0;       // > 0: every n-th answer is never sent
     int garbageEvery = 0;    // > 0: junk bytes precede every n-th answer
-    bool echoSets = false;   // answer a CAT set with the new state, as a push
+    bool echoSets = false;   // answer every CAT set with the new state, as a push, also with auto-information off
 };
 
 class RadioSim {
@@ -112,6 +117,14 @@ private:
     void logCommand(const std::string& c);
     void queue(const std::string& answer, int64_t nowMs);
     void push(const std::string& readCmd, bool withIf, int64_t nowMs);
+    // With auto-information on: what a change of `code` makes the radio report.
+    void announce(const std::string& code, int64_t nowMs);
+    // The reports a CAT set of `code` may cause, as they stand now.
+    std::string reportedState(const std::string& code) const;
+    void moveBand(bool up);
+    // Whether a set of `code` changes what the IF answer reports (only those
+    // are reported when made through CAT).
+    static bool changesOperatingState(const std::string& code);
     int maxCommandLength(const std::string& code) const;
     void seedMenu();
 

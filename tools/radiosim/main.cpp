@@ -6,6 +6,7 @@
 // Prints the device name of the terminal, makes PATH a symbolic link to it,
 // logs every command received (one per line) and reads front-panel actions
 // from standard input, one line each, written as CAT set commands.
+#include "EndSignals.h"
 #include "RadioSim.h"
 
 #include <QCommandLineParser>
@@ -34,8 +35,6 @@ QString g_link;
 void removeLink() {
     if (!g_link.isEmpty()) ::unlink(QFile::encodeName(g_link).constData());
 }
-
-void onSignal(int) { QCoreApplication::quit(); }
 
 class Radio : public QObject {
 public:
@@ -209,8 +208,9 @@ int main(int argc, char** argv) {
         std::atexit(removeLink);
     }
 
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    // Ended from outside: leave by the event loop, so the link is removed.
+    zent::EndSignals endings;
+    QObject::connect(&endings, &zent::EndSignals::received, &app, &QCoreApplication::quit);
     std::signal(SIGPIPE, SIG_IGN);
     // Started in the background from a shell: reading the terminal must fail,
     // not stop the radio.

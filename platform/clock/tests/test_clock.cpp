@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using zent::VirtualClock;
 
 TEST(VirtualClock, PauseAdvancesTimeAndPumpsWithoutDispatching) {
@@ -40,4 +43,30 @@ TEST(VirtualClock, DispatcherMayReenterWithoutNesting) {
     });
     clock.processMessages();
     EXPECT_EQ(maxDepth, 1);
+}
+
+TEST(VirtualClock, ScheduledTasksRunFromTheLoopOnceDueNeverInsideAPause) {
+    VirtualClock clock;
+    std::vector<std::string> ran;
+    clock.addDispatcher([&] { ran.push_back("dispatch"); });
+    clock.schedule(10, [&] { ran.push_back("b@10"); });
+    clock.schedule(5, [&] {
+        ran.push_back("a@5");
+        clock.schedule(0, [&] { ran.push_back("c"); });  // a follow-up of a follow-up: due now (20)
+    });
+    clock.pause(20);
+    EXPECT_TRUE(ran.empty()) << "a pause runs nothing";
+    clock.processMessages();
+    EXPECT_EQ(ran, (std::vector<std::string>{"dispatch", "a@5", "b@10", "c"}));
+    EXPECT_EQ(clock.scheduledTasks(), 0);
+
+    ran.clear();
+    clock.schedule(30, [&] { ran.push_back("late"); });
+    clock.processMessages();
+    EXPECT_EQ(ran, std::vector<std::string>{"dispatch"});
+    clock.clearPauses();
+    clock.runScheduled();
+    EXPECT_EQ(ran, (std::vector<std::string>{"dispatch", "late"}));
+    EXPECT_EQ(clock.nowMs(), 50);
+    EXPECT_TRUE(clock.pauses().empty()) << "letting the loop run is not a pause of the program";
 }

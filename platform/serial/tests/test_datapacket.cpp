@@ -174,3 +174,77 @@ TEST(Splitter, DestroyedDispatcherLeavesPacketsUnbound) {
 }
 
 } // namespace
+
+// ---- coalescing and batches ---------------------------------------------------
+
+namespace {
+
+// The main window's kinds with IF coalesced, as the program sets it.
+struct CoalescingRig : Rig {
+    CoalescingRig() { packets.front()->setCoalesced(true); }
+};
+
+std::string ifAt(int khz) {
+    std::string a = kIf;
+    a.replace(2, 11, std::to_string(100000000000LL + khz * 1000LL).substr(1));
+    return a;
+}
+
+} // namespace
+
+TEST(Coalescing, OnlyTheNewestWaitingIfReachesItsHandlerAndEverythingElseKeepsItsOrder) {
+    const std::string if1 = ifAt(14195), if2 = ifAt(14196), if3 = ifAt(14197);
+    auto got = [](const std::string& a) { return "IF:" + a; };
+    struct Burst { const char* what; std::vector<std::string> chunks; std::vector<std::string> expected; };
+    const Burst bursts[] = {
+        {"a burst in one read", {if1 + if2 + "FA00014196000;" + if3 + "MD3;"},
+         {"FA:FA00014196000;", got(if3), "MD:3"}},
+        {"answers one read each: nothing waits", {if1, if2}, {got(if1), got(if2)}},
+        {"the newest not yet complete", {if1 + if2.substr(0, 10), if2.substr(10)}, {got(if1), got(if2)}},
+        {"other kinds are never coalesced", {"FA00000000001;FA00000000002;IS+0800;IS+0900;"},
+         {"FA:FA00000000001;", "FA:FA00000000002;", "ISa:IS+0800;", "ISb:IS+0800;", "ISa:IS+0900;", "ISb:IS+0900;"}},
+        {"a newer IF behind junk and a memory name", {if1 + "\r\n" + "MR0000FAIRVIEWIF;" + if2},
+         {"MRw:MR0000FAIRVIEWIF;", "MRp:0000FAIRVIEWIF", got(if2)}},
+    };
+    for (const Burst& b : bursts) {
+        CoalescingRig rig;
+        rig.feedChunks(b.chunks);
+        EXPECT_EQ(rig.got, b.expected) << b.what;
+        EXPECT_EQ(rig.d.pendingSize(), 0) << b.what;
+    }
+    CoalescingRig rig;
+    rig.feedChunks({if1 + if2 + if3});
+    EXPECT_EQ(rig.d.supersededAnswers(), 2u);
+}
+
+TEST(Coalescing, AHandlerThatReentersGoesOnInArrivalOrder) {
+    CoalescingRig rig;
+    const std::string if1 = ifAt(7000), if2 = ifAt(7001);
+    // The FA handler processes messages part-way, as many handlers do.
+    rig.packets[1]->setOnPacket([&](const QByteArray& b) {
+        rig.got.push_back("FA:" + b.toStdString());
+        rig.d.dispatch();
+    });
+    rig.feedChunks({"FA00000000001;" + if1 + "FA00000000002;" + if2});
+    EXPECT_EQ(rig.got, (std::vector<std::string>{"FA:FA00000000001;", "FA:FA00000000002;", "IF:" + if2}));
+}
+
+TEST(Coalescing, BatchesHandOutABoundedNumberOfAnswers) {
+    CoalescingRig rig;
+    const std::string burst = "MD1;MD2;MD3;MD4;MD5;";
+    rig.d.append(burst.data(), qsizetype(burst.size()));
+    rig.d.dispatch(2);
+    EXPECT_EQ(rig.got, (std::vector<std::string>{"MD:1", "MD:2"}));
+    EXPECT_TRUE(rig.d.hasCompleteAnswer());
+    rig.d.dispatch(2);
+    rig.d.dispatch(2);
+    EXPECT_EQ(rig.got.size(), 5u);
+    EXPECT_FALSE(rig.d.hasCompleteAnswer());
+    // An IF waiting behind the batch's end still supersedes the one in it.
+    const std::string two = ifAt(1) + ifAt(2);
+    rig.got.clear();
+    rig.d.append(two.data(), qsizetype(two.size()));
+    rig.d.dispatch(1);
+    rig.d.dispatch(1);
+    EXPECT_EQ(rig.got, std::vector<std::string>{"IF:" + ifAt(2)});
+}

@@ -89,7 +89,22 @@ TEST_F(ComTerminalTest, TapsSeeEveryCharacterAndStringAndNothingIsWrittenBack) {
     EXPECT_TRUE(radioAnswered);
     EXPECT_EQ(strings.size(), 3u);
     EXPECT_TRUE(fake->writes().empty());
-    EXPECT_TRUE(term.toPlainText().contains("PS1;"));
+    EXPECT_TRUE(term.screen().text().contains("PS1;"));
+}
+
+TEST_F(ComTerminalTest, AHiddenTerminalKeepsItsScreenAndShowsItWhenShown) {
+    for (char c : QByteArray("FA00014195000;IF00014195000;")) receive(QByteArray(1, c));
+    EXPECT_EQ(term.renderCount(), 0) << "nobody sees it";
+    EXPECT_TRUE(term.toPlainText().isEmpty());
+    term.show();
+    EXPECT_EQ(term.renderCount(), 1);
+    EXPECT_EQ(term.toPlainText(), "FA00014195000;IF00014195000;");
+    receive("PC100;");
+    EXPECT_EQ(term.renderCount(), 2);
+    EXPECT_EQ(term.toPlainText(), "FA00014195000;IF00014195000;PC100;");
+    term.hide();
+    receive("PS1;");
+    EXPECT_EQ(term.renderCount(), 2);
 }
 
 TEST_F(ComTerminalTest, TypedKeysGoToThePortWithLocalEcho) {

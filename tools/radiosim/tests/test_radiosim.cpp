@@ -166,6 +166,68 @@ TEST(RadioSimPanel, FrontPanelChangesArePushedOnlyWithAutoInformation) {
     EXPECT_EQ(sim.log(), (std::vector<std::string>{"AI2;"}));
 }
 
+TEST(RadioSimAutoInformation, OperatingStateChangesThroughCatArePushed) {
+    RadioSim sim;
+    // Auto-information off: sets stay silent.
+    EXPECT_EQ(ask(sim, "FA00014200000;"), "");
+    EXPECT_EQ(ask(sim, "AI2;"), "");
+    struct Case { const char* sent; std::string pushed; };
+    auto ifFor = [&] { return sim.ifAnswer(); };
+    const Case cases[] = {
+        {"UP;", "FA00014200010;IF00014200010"},
+        {"FA00007010000;", "FA00007010000;IF00007010000"},
+        {"MD3;", "MD3;IF00007010000"},
+        {"FB00003573000;", "FB00003573000;IF00007010000"},
+        {"FR1;", "FR1;IF00003573000"},
+        {"FB00003573000;", ""},  // no change, no report
+        {"MD3;", ""},
+        {"PC050;", ""},          // not part of the operating state
+        {"NB1;", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string out = ask(sim, c.sent);
+        if (c.pushed.empty()) {
+            EXPECT_EQ(out, "") << c.sent;
+            continue;
+        }
+        EXPECT_EQ(out.substr(0, c.pushed.size()), c.pushed) << c.sent;
+        EXPECT_EQ(out.substr(out.size() - 38), ifFor()) << c.sent << ": ends with the IF answer";
+    }
+}
+
+TEST(RadioSimBands, BandKeysMoveThroughTheModelsBandsAndRememberEach) {
+    struct Case { Model model; long long from; const char* keys; long long to; };
+    const Case cases[] = {
+        {Model::TS2000, 14195000, "BU;", 18068000},
+        {Model::TS2000, 14195000, "BU;BD;", 14195000},          // back where it was
+        {Model::TS2000, 14195000, "BD;", 10100000},
+        {Model::TS2000, 1840000, "BD;", 430000000},             // wraps to the top band
+        {Model::TS2000, 430100000, "BU;", 1800000},
+        {Model::TS480, 50100000, "BU;", 1800000},               // no VHF on this model
+        {Model::TS2000, 5000000, "BD;", 3500000},               // between bands: the band below
+        {Model::TS2000, 5000000, "BU;", 7000000},
+    };
+    for (const Case& c : cases) {
+        RadioSim sim(c.model);
+        sim.state().vfo[0] = c.from;
+        EXPECT_EQ(ask(sim, c.keys), "") << c.keys;
+        EXPECT_EQ(sim.state().vfo[0], c.to) << c.from << " " << c.keys;
+    }
+    RadioSim b;
+    b.receive("FR1;AI2;");
+    const std::string pushed = ask(b, "BU;");
+    EXPECT_EQ(pushed.substr(0, 27), "FB00010100000;IF00010100000") << "VFO B moved and reported";
+}
+
+TEST(RadioSimSatellite, SatelliteModeIsReadAndSet) {
+    RadioSim sim;
+    EXPECT_EQ(ask(sim, "SA;"), "SA0000000        ;");
+    EXPECT_EQ(ask(sim, "SA1000000AO-51;SA;"), "SA1000000AO-51   ;");
+    EXPECT_EQ(ask(sim, "SA12;"), "?;");
+    RadioSim ts480(Model::TS480);
+    EXPECT_EQ(ask(ts480, "SA;"), "?;");
+}
+
 TEST(RadioSimFaults, LatencySplitLossGarbageAndEcho) {
     RadioSim sim;
     sim.faults().latencyMs = 50;

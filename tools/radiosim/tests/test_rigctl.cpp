@@ -41,9 +41,11 @@ struct Rigctl : ::testing::Test {
         }
     }
     // One rigctl run in VFO mode; returns its standard output lines.
-    QStringList run(const QStringList& commands) {
+    QStringList run(const QStringList& commands, bool vfoMode = true) {
         QProcess p;
-        p.start(rigctl, QStringList{"-o", "-m", "2014", "-r", link, "-s", "57600"} + commands);
+        QStringList args{"-m", "2014", "-r", link, "-s", "57600"};
+        if (vfoMode) args.prepend("-o");
+        p.start(rigctl, args + commands);
         EXPECT_TRUE(p.waitForFinished(20000));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
@@ -77,6 +79,20 @@ TEST_F(Rigctl, SetsAndReadsBothVfosAndTheMode) {
     // Nothing rigctl sent was refused: replay its commands into a radio here.
     zent::sim::RadioSim replay;
     for (const QString& c : log()) {
+        replay.receive(c.toStdString());
+        EXPECT_EQ(replay.takeOutput().find("?;"), std::string::npos) << c.toStdString();
+    }
+}
+
+TEST_F(Rigctl, SelectsVfoBAndSetsAndReadsIt) {
+    const QStringList out = run({"V", "VFOB", "F", "10136000", "v", "f"}, false);
+    ASSERT_GE(out.size(), 2) << log().join(' ').toStdString();
+    EXPECT_EQ(out[0], "VFOB");
+    EXPECT_EQ(out[1], "10136000");
+    const QStringList sent = log();
+    EXPECT_TRUE(sent.contains("FB00010136000;")) << sent.join(' ').toStdString();
+    zent::sim::RadioSim replay;
+    for (const QString& c : sent) {
         replay.receive(c.toStdString());
         EXPECT_EQ(replay.takeOutput().find("?;"), std::string::npos) << c.toStdString();
     }

@@ -1,0 +1,124 @@
+// A device that goes away while open (USB cable pulled, terminal hung up):
+// the port closes itself once, says why, and the event loop goes quiet.
+#include "ComPort.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace zent;
+
+namespace {
+
+QCoreApplication* app() {
+    static int c = 1;
+    static char a[] = "test_serial_lost";
+    static char* v[] = {a, nullptr};
+    static QCoreApplication* x = new QCoreApplication(c, v);
+    return x;
+}
+
+// Runs the event loop for `ms` and counts how often it woke up.
+int wakeUpsDuring(int ms) {
+    int wakeUps = 0;
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    const auto c = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { ++wakeUps; });
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(c);
+    return wakeUps;
+}
+
+struct Lost {
+    int count = 0;
+    QString reason;
+    int closedBefore = -1;
+};
+
+void watch(ComPort& port, Lost& lost) {
+    QObject::connect(&port, &ComPort::closed, [&] { if (lost.count == 0) lost.closedBefore = 1; });
+    QObject::connect(&port, &ComPort::lost, [&](const QString& why) {
+        ++lost.count;
+        lost.reason = why;
+    });
+}
+
+TEST(LostDevice, AHungUpTerminalClosesThePortOnceAndTheLoopGoesQuiet) {
+    app();
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    termios t{};
+    ::tcgetattr(master, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(master, TCSANOW, &t);
+
+    ComPort port;  // over QSerialPort
+    port.setPort(QString::fromLatin1(::ptsname(master)));
+    ASSERT_TRUE(port.open()) << port.errorString().toStdString();
+    Lost lost;
+    watch(port, lost);
+    int received = 0;
+    port.addReceiveTap([&](const QByteArray& b) { received += int(b.size()); });
+
+    ASSERT_EQ(::write(master, "FA00014195000;", 14), 14);
+    wakeUpsDuring(200);
+    EXPECT_EQ(received, 14);
+    EXPECT_EQ(lost.count, 0);
+
+    ::close(master);  // the radio's end hangs up
+    wakeUpsDuring(500);
+    EXPECT_EQ(lost.count, 1);
+    EXPECT_EQ(lost.closedBefore, 1);
+    EXPECT_FALSE(lost.reason.isEmpty());
+    EXPECT_FALSE(port.connected());
+    EXPECT_FALSE(port.writeStr(QByteArray("FA;")));
+
+    // Five seconds of dead link: the loop sleeps (a busy port would wake it
+    // thousands of times a second).
+    EXPECT_LE(wakeUpsDuring(5000), 20);
+    EXPECT_EQ(lost.count, 1);
+}
+
+TEST(LostDevice, TheFakeTransportLosesItsDeviceLikeARealOne) {
+    app();
+    auto owned = std::make_unique<FakeSerialTransport>();
+    FakeSerialTransport* fake = owned.get();
+    ComPort port(std::move(owned));
+    ASSERT_TRUE(port.open());
+    Lost lost;
+    watch(port, lost);
+    fake->inject("FA00014195000;IF0001");
+    port.pump();
+    std::vector<QByteArray> answers;
+    DataPacket fa("FA");
+    fa.setStartString("FA");
+    fa.setIncludeStrings(true);
+    fa.setOnPacket([&](const QByteArray& a) { answers.push_back(a); });
+    fa.setComPort(&port);
+
+    fake->loseDevice(QStringLiteral("No such device"));
+    // What had arrived is still handed on; the partial answer goes.
+    EXPECT_EQ(answers, std::vector<QByteArray>{"FA00014195000;"});
+    EXPECT_EQ(lost.count, 1);
+    EXPECT_EQ(lost.reason, "No such device");
+    EXPECT_FALSE(port.connected());
+    fake->clearEvents();
+    EXPECT_FALSE(port.writeStr(QByteArray("FA;")));
+    EXPECT_TRUE(fake->writes().empty());
+    // START opens it again.
+    EXPECT_TRUE(port.open());
+    EXPECT_TRUE(port.writeStr(QByteArray("FA;")));
+    fa.setComPort(nullptr);
+}
+
+} // namespace
