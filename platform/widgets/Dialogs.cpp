@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include <QCoreApplication>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -100,6 +101,13 @@ std::optional<QString> QtDialogs::inputQuery(const QString& title, const QString
     return v;
 }
 
+std::optional<QFont> QtDialogs::chooseFont(const QString& title, const QFont& initial) {
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, parent_, titleOr(title));
+    if (!ok) return std::nullopt;
+    return f;
+}
+
 // ---- ScriptedDialogs --------------------------------------------------------
 
 DialogButton ScriptedDialogs::ask(DialogKind kind, const QString& title, const QString& text,
@@ -133,6 +141,21 @@ std::optional<QString> ScriptedDialogs::inputQuery(const QString& title, const Q
     return r.input;
 }
 
+std::optional<QFont> ScriptedDialogs::chooseFont(const QString& title, const QFont& initial) {
+    Record r{DialogKind::Font, title, initial.toString(), {DialogButton::Ok, DialogButton::Cancel}, DialogButton::Cancel,
+             std::nullopt, false};
+    std::optional<QFont> chosen;
+    if (!fonts_.empty()) {
+        chosen = fonts_.front();
+        fonts_.pop_front();
+        r.scripted = true;
+        r.answer = chosen ? DialogButton::Ok : DialogButton::Cancel;
+    }
+    r.font = chosen;
+    records_.push_back(r);
+    return chosen;
+}
+
 QStringList ScriptedDialogs::texts() const {
     QStringList out;
     for (const Record& r : records_) out << r.text;
@@ -142,6 +165,7 @@ QStringList ScriptedDialogs::texts() const {
 void ScriptedDialogs::clear() {
     answers_.clear();
     inputs_.clear();
+    fonts_.clear();
     records_.clear();
 }
 

@@ -10,8 +10,10 @@
 //   switch (dialogs.ask(DialogKind::Warning, title, text,
 //           {DialogButton::Ok, DialogButton::Cancel, DialogButton::Ignore, DialogButton::Help})) ...
 //   if (auto v = dialogs.inputQuery(title, prompt, initial)) use(*v);
+//   if (auto f = dialogs.chooseFont(title, current)) apply(*f);
 //
 // An empty title means the program's name (QCoreApplication::applicationName()).
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -23,7 +25,7 @@ class QWidget;
 
 namespace zent {
 
-enum class DialogKind { Information, Warning, Error, Confirmation, Input };
+enum class DialogKind { Information, Warning, Error, Confirmation, Input, Font };
 enum class DialogButton { None, Ok, Cancel, Yes, No, Abort, Retry, Ignore, Help, All, NoToAll, YesToAll };
 
 class Dialogs {
@@ -38,6 +40,8 @@ public:
     // A one-line text; nullopt when the operator cancels.
     virtual std::optional<QString> inputQuery(const QString& title, const QString& prompt,
                                               const QString& initial = {}) = 0;
+    // A font, starting from `initial`; nullopt when the operator cancels.
+    virtual std::optional<QFont> chooseFont(const QString& title, const QFont& initial) = 0;
 
     void showMessage(const QString& text) { information({}, text); }
     void information(const QString& title, const QString& text);
@@ -57,6 +61,7 @@ public:
     DialogButton ask(DialogKind kind, const QString& title, const QString& text,
                      const std::vector<DialogButton>& buttons, DialogButton def = DialogButton::None) override;
     std::optional<QString> inputQuery(const QString& title, const QString& prompt, const QString& initial = {}) override;
+    std::optional<QFont> chooseFont(const QString& title, const QFont& initial) override;
 
 private:
     QWidget* parent_;
@@ -79,24 +84,29 @@ public:
         std::optional<QString> input; // for input queries
         bool scripted;
         bool answerFitted = true;
+        std::optional<QFont> font;    // for font choices: the one chosen (text: the font offered)
     };
 
     void answerNext(DialogButton b) { answers_.push_back(b); }
     void answerNextInput(std::optional<QString> value) { inputs_.push_back(std::move(value)); }
+    // A font choice with no queued answer is cancelled.
+    void answerNextFont(std::optional<QFont> font) { fonts_.push_back(std::move(font)); }
 
     DialogButton ask(DialogKind kind, const QString& title, const QString& text,
                      const std::vector<DialogButton>& buttons, DialogButton def = DialogButton::None) override;
     std::optional<QString> inputQuery(const QString& title, const QString& prompt, const QString& initial = {}) override;
+    std::optional<QFont> chooseFont(const QString& title, const QFont& initial) override;
 
     const std::vector<Record>& records() const { return records_; }
     const Record* last() const { return records_.empty() ? nullptr : &records_.back(); }
     QStringList texts() const;
-    bool allAnswersUsed() const { return answers_.empty() && inputs_.empty(); }
+    bool allAnswersUsed() const { return answers_.empty() && inputs_.empty() && fonts_.empty(); }
     void clear();
 
 private:
     std::deque<DialogButton> answers_;
     std::deque<std::optional<QString>> inputs_;
+    std::deque<std::optional<QFont>> fonts_;
     std::vector<Record> records_;
 };
 

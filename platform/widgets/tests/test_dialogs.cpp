@@ -1,4 +1,5 @@
 #include "Dialogs.h"
+#include "TestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -40,4 +41,21 @@ TEST(ScriptedDialogs, AnAnswerTheBoxCannotGiveIsFlagged) {
     d.answerNext(DialogButton::Retry);
     EXPECT_EQ(d.okCancel("", "Save?"), DialogButton::Retry);
     EXPECT_FALSE(d.last()->answerFitted);
+}
+
+TEST(ScriptedDialogs, FontChoicesAreScriptedAndCancelledWhenNotScripted) {
+    testApp();
+    ScriptedDialogs d;
+    const QFont offered(QStringLiteral("Monospace"), 10);
+    const QFont chosen(QStringLiteral("Serif"), 14);
+    d.answerNextFont(chosen);
+    EXPECT_EQ(d.chooseFont("Terminal", offered), chosen);
+    EXPECT_EQ(d.chooseFont("Terminal", offered), std::nullopt);
+    ASSERT_EQ(d.records().size(), 2u);
+    EXPECT_EQ(d.records()[0].kind, DialogKind::Font);
+    EXPECT_TRUE(d.records()[0].scripted);
+    EXPECT_EQ(d.records()[0].text, offered.toString());
+    EXPECT_FALSE(d.records()[1].scripted);
+    EXPECT_EQ(d.records()[1].answer, DialogButton::Cancel);
+    EXPECT_TRUE(d.allAnswersUsed());
 }
