@@ -91,10 +91,8 @@ constexpr Design kDesigns[] = {
     {"SCheckBox5", "PreAmp", 0, 0, false},
     {"SCheckBox3", "VOX On", 0, 0, false},
     {"TrackBar6", "", 400, 1000, false},              // IF shift
-    {"SpinEdit1", "", 10, 60, false},                 // keyer speed
     {"SpinEdit9", "", 0, 59950, false},               // repeater offset, kHz
     {"RadioGroup14", "Select Menu", 0, 0, false},
-    {"GroupBox1", "", 0, 0, false},                   // DX spot box
     {"GroupBox19", "Offset Freq.", 0, 0, false},
 };
 
@@ -418,7 +416,8 @@ void TPktForm1::cMchPacketPacket(const QByteArray& str) {
     const auto m = ParseMc(text(str));
     if (!m) return;
     MemoryChannelText = q(m->channel);
-    if (RadioGroup4->isEnabled()) SpinEdit8->setValue(m->channelNumber);
+    // The TNC selector's own switch (its hidden tab leaves it as it is).
+    if (!RadioGroup4->testAttribute(Qt::WA_ForceDisabled)) SpinEdit8->setValue(m->channelNumber);
     LastMcText = q(m->params);
     writeIgnored("IF;");
 }

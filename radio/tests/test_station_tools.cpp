@@ -1,10 +1,12 @@
 // The keyer's KY framing, the PK answer, the spot line, the band bounds and
 // the DX spot composer line.
 #include "QORpktStationTools.h"
+#include "tests/PkAnswer.h"
 
 #include <gtest/gtest.h>
 
 using namespace radio::tools;
+using radio::test::pk;
 
 namespace {
 
@@ -13,15 +15,6 @@ std::string letters(size_t n) {
     std::string s;
     for (size_t i = 0; i < n; ++i) s += char('A' + i % 26);
     return s;
-}
-
-// "PK" + 11 digits + call (12) + comment (20) + time (5) + ";"
-std::string pk(const std::string& digits, const std::string& call, const std::string& comment = "",
-               const std::string& time = "1234Z") {
-    std::string c = call, m = comment;
-    c.resize(12, ' ');
-    m.resize(20, ' ');
-    return "PK" + digits + c + m + time + ";";
 }
 
 } // namespace
