@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "gs6_cdx.h"
+#include "zd6_cdx.h"
 
 using namespace zent::dbf;
 
@@ -73,7 +73,7 @@ std::string LogTable(int n) {
         std::filesystem::file_size(path) == static_cast<uintmax_t>(headerLength) + uintmax_t(n) * recordLength + 1)
         return path;
     {
-        GSO_DB4Build b(path);
+        ZDO_DB4Build b(path);
         for (auto& f : kSchema) b.AddField(f.name, std::string(1, f.type), f.length, f.decimals);
         b.BuildTable();
     }
@@ -114,31 +114,37 @@ std::string LogTable(int n) {
     return path;
 }
 
+// Tables just generated and indexes just built leave hundreds of megabytes
+// waiting to be written; that write-back must not be timed as part of the
+// next build or seek.
+void SettleDisk() { ::sync(); }
+
 // The record writes of a table handler: index upkeep under the index lock.
-class LogTableFile : public GSO_dBaseFld {
+class LogTableFile : public ZDO_dBaseFld {
 public:
-    using GSO_dBaseFld::GSO_dBaseFld;
+    using ZDO_dBaseFld::ZDO_dBaseFld;
     ~LogTableFile() override { Cdx.reset(); }
-    std::unique_ptr<GSobjCDXFile> Cdx;
+    std::unique_ptr<ZDobjCDXFile> Cdx;
     bool RecordEvent(uint8_t code, int32_t value) override {
         if (code == 7 && Cdx) {
             Cdx->LockIndexFile();
             Cdx->UpdateTags(RecNo, value == 0);
             Cdx->UnlockIndexFile();
         }
-        return GSO_dBaseFld::RecordEvent(code, value);
+        return ZDO_dBaseFld::RecordEvent(code, value);
     }
 };
 
-void BuildSeven(GSO_dBaseFld& t, const std::string& dir, int n) {
-    GSobjCDXFile cdx(&t, dir + "/LOG" + std::to_string(n) + ".cdx", true, false, true, true);
+void BuildSeven(ZDO_dBaseFld& t, const std::string& dir, int n) {
+    ZDobjCDXFile cdx(&t, dir + "/LOG" + std::to_string(n) + ".cdx", true, false, true, true);
     for (auto& [name, expr] : kTags) cdx.AddTag(name, expr, "", true, false);
 }
 
 void BM_BuildSevenTags(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::string path = LogTable(n);
-    GSO_dBaseFld t(path, "", true, false);
+    ZDO_dBaseFld t(path, "", true, false);
+    SettleDisk();
     for (auto _ : state) BuildSeven(t, BenchDir(), n);
     state.SetItemsProcessed(state.iterations() * n);
 }
@@ -147,9 +153,10 @@ BENCHMARK(BM_BuildSevenTags)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchm
 void BM_ReindexSevenTags(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::string path = LogTable(n);
-    GSO_dBaseFld t(path, "", true, false);
+    ZDO_dBaseFld t(path, "", true, false);
     BuildSeven(t, BenchDir(), n);
-    GSobjCDXFile cdx(&t, BenchDir() + "/LOG" + std::to_string(n) + ".cdx", true, false, false, false);
+    ZDobjCDXFile cdx(&t, BenchDir() + "/LOG" + std::to_string(n) + ".cdx", true, false, false, false);
+    SettleDisk();
     for (auto _ : state) cdx.RebuildTags();
     state.SetItemsProcessed(state.iterations() * n);
 }
@@ -159,19 +166,20 @@ void BM_SeekStationShared(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::string path = LogTable(n);
     {
-        GSO_dBaseFld t(path, "", true, false);
+        ZDO_dBaseFld t(path, "", true, false);
         BuildSeven(t, BenchDir(), n);
     }
-    GSO_dBaseFld t(path, "", true, true);
-    GSobjCDXFile cdx(&t, BenchDir() + "/LOG" + std::to_string(n) + ".cdx", true, true, false, false);
-    GSobjIndexTag* tag = cdx.FindTag("STATION");
+    ZDO_dBaseFld t(path, "", true, true);
+    ZDobjCDXFile cdx(&t, BenchDir() + "/LOG" + std::to_string(n) + ".cdx", true, true, false, false);
+    ZDobjIndexTag* tag = cdx.FindTag("STATION");
     std::mt19937 rng(5);
-    std::vector<GSobjIndexKeyData> keys(4096);
+    std::vector<ZDobjIndexKeyData> keys(4096);
     for (auto& k : keys) {
         k.PutString(Call(rng));
         k.KeyLink = -1;
     }
     size_t i = 0, found = 0;
+    SettleDisk();
     for (auto _ : state) {
         found += tag->TagSeek(keys[i++ & 4095]) != 0;
     }
@@ -185,15 +193,13 @@ void BM_AppendSharedSevenTags(benchmark::State& state) {
     const std::string path = BenchDir() + "/APPEND.DBF";
     std::filesystem::copy_file(source, path, std::filesystem::copy_options::overwrite_existing);
     {
-        GSO_dBaseFld t(path, "", true, false);
-        GSobjCDXFile cdx(&t, BenchDir() + "/APPEND.cdx", true, false, true, true);
+        ZDO_dBaseFld t(path, "", true, false);
+        ZDobjCDXFile cdx(&t, BenchDir() + "/APPEND.cdx", true, false, true, true);
         for (auto& [name, expr] : kTags) cdx.AddTag(name, expr, "", true, false);
     }
-    // Earlier benchmarks leave hundreds of megabytes waiting to be written;
-    // their write-back must not be timed here.
-    ::sync();
+    SettleDisk();
     LogTableFile t(path, "", true, true);
-    t.Cdx = std::make_unique<GSobjCDXFile>(&t, "APPEND", true, true, false, false);
+    t.Cdx = std::make_unique<ZDobjCDXFile>(&t, "APPEND", true, true, false, false);
     std::mt19937 rng(9);
     int number = n;
     for (auto _ : state) {
@@ -216,13 +222,13 @@ namespace {
 // The key sorter alone: 1,000,000 call-sign keys in, in order out.
 void BM_SortCallSigns(benchmark::State& state) {
     std::mt19937 rng(3);
-    std::vector<TgsVariant> keys(1000000);
+    std::vector<TzdVariant> keys(1000000);
     for (auto& k : keys) k.PutString(Call(rng));
     for (auto _ : state) {
-        TgsSort s(16, nullptr, true, false);
+        TzdSort s(16, nullptr, true, false);
         s.Reserve(1000000, 15);
         for (int32_t i = 0; i < 1000000; ++i) s.AddSortKey(keys[static_cast<size_t>(i)], i + 1);
-        TgsVariant v;
+        TzdVariant v;
         int32_t r;
         int64_t n = 0;
         while (s.NextKey(v, r)) ++n;

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Halcn6db.h"
+#include "Zediriz6db.h"
 
 namespace zent::dbf {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "dbf_fixture.h"
-#include "gs6_cdx.h"
+#include "zd6_cdx.h"
 
 #include <cstring>
 #include <map>
@@ -21,7 +21,7 @@ using namespace zent::dbf;
 // dir/name.DBF; gives its path.
 inline std::string MakeLog(const std::string& dir, const std::string& name = "LOG") {
     const std::string path = dir + "/" + name + ".DBF";
-    GSO_DB4Build b(path);
+    ZDO_DB4Build b(path);
     b.AddField("DATE", "D", 8, 0);
     b.AddField("TIME", "C", 6, 0);
     b.AddField("NUMBER", "N", 20, 4);
@@ -34,11 +34,11 @@ inline std::string MakeLog(const std::string& dir, const std::string& name = "LO
 }
 
 // The record writes of a table handler, reduced to what index upkeep needs.
-class IndexedTable : public GSO_dBaseFld {
+class IndexedTable : public ZDO_dBaseFld {
 public:
-    using GSO_dBaseFld::GSO_dBaseFld;
+    using ZDO_dBaseFld::ZDO_dBaseFld;
     ~IndexedTable() override { Cdx.reset(); }
-    std::unique_ptr<GSobjCDXFile> Cdx;
+    std::unique_ptr<ZDobjCDXFile> Cdx;
     bool RecordEvent(uint8_t code, int32_t value) override {
         if (code == 7 && Cdx) {
             Cdx->LockIndexFile();
@@ -50,10 +50,10 @@ public:
             }
             Cdx->UnlockIndexFile();
         }
-        return GSO_dBaseFld::RecordEvent(code, value);
+        return ZDO_dBaseFld::RecordEvent(code, value);
     }
     void ReleaseAll() {
-        for (GSobjIndexTag* t : Cdx->Tags.Items) t->ReleaseNodes();
+        for (ZDobjIndexTag* t : Cdx->Tags.Items) t->ReleaseNodes();
     }
 };
 

@@ -13,7 +13,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "gs6_glbl.h"
+#include "zd6_glbl.h"
 
 namespace dbftest {
 

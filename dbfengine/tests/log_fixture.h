@@ -3,7 +3,7 @@
 // and the seven index tags the logbook keeps.
 #pragma once
 
-#include "Halcn6db.h"
+#include "Zediriz6db.h"
 
 #include <cstdio>
 #include <cstring>
@@ -43,7 +43,7 @@ inline void CreateLog(const std::string& path) {
     ds.SetTableName(path);
     TCreateZedirizDataSet creator;
     creator.DBFTable = &ds;
-    creator.DBFType = TCreateZedirizDataSet::TgsDBFTypes::DBaseIV;
+    creator.DBFType = TCreateZedirizDataSet::TzdDBFTypes::DBaseIV;
     creator.AutoOverwrite = true;
     creator.CreateFields = LogSchema();
     creator.CreateTable();
@@ -95,7 +95,7 @@ inline void WriteGeneratedLog(const std::string& path, int n) {
     CreateLog(path);
     std::vector<uint8_t> header;
     {
-        GSO_dBHandler h(path, "", true, false);
+        ZDO_dBHandler h(path, "", true, false);
         std::vector<uint8_t> all;
         all.reserve(static_cast<size_t>(h.RecordLength) * static_cast<size_t>(n) + 1);
         for (int i = 1; i <= n; ++i) {

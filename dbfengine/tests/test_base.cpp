@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "dbf_fixture.h"
-#include "gs6_date.h"
-#include "gs6_disk.h"
-#include "gs6_glbl.h"
-#include "gs6_tool.h"
+#include "zd6_date.h"
+#include "zd6_disk.h"
+#include "zd6_glbl.h"
+#include "zd6_tool.h"
 
 using namespace zent::dbf;
 
@@ -43,7 +43,7 @@ TEST(DBFDate, AgreesWithTheStandardCalendarOverAllYears) {
 }
 
 TEST(DBFDate, PictureAndParsing) {
-    TgsDBFDate d;
+    TzdDBFDate d;
     d.ShortDateFormat = "M/d/yy";
     EXPECT_EQ(d.DatePicture(), "M/D/YYYY");
     EXPECT_EQ(d.JulianToText(0), "        ");
@@ -55,8 +55,8 @@ TEST(DBFDate, PictureAndParsing) {
     EXPECT_THROW(d.TextToJulian("hello"), EZedirizError);
 }
 
-TEST(TgsVariant, CompareRules) {
-    TgsVariant ab, abc;
+TEST(TzdVariant, CompareRules) {
+    TzdVariant ab, abc;
     ab.PutString("AB");
     abc.PutString("ABC");
     int32_t pos = -1;
@@ -65,7 +65,7 @@ TEST(TgsVariant, CompareRules) {
     EXPECT_EQ(ab.Compare(&abc, pos, nullptr, -1), -1);
     EXPECT_EQ(abc.Compare(&ab, pos), 1);
 
-    TgsVariant jul, raw, none, empty;
+    TzdVariant jul, raw, none, empty;
     jul.PutJulian(5);
     EXPECT_THROW(
         {
@@ -83,22 +83,22 @@ TEST(TgsVariant, CompareRules) {
     EXPECT_EQ(none.Compare(&empty, pos), 0);
     EXPECT_EQ(ab.Compare(nullptr, pos), 1);
 
-    TgsVariant a, b;
+    TzdVariant a, b;
     a.PutFloat(-2.5);
     b.PutFloat(1.0);
     EXPECT_EQ(a.Compare(&b, pos), -1);
     EXPECT_EQ(a.CompareRaw(&b, pos), -1);  // stored bytes from the first: 0x04 (byte 6 of -2.5) < 0xF0
     EXPECT_EQ(a.Kind, vkFloat);           // kind restored afterwards
     // A collation table applies to text.
-    TgsVariant lo, up;
+    TzdVariant lo, up;
     lo.PutString("abc");
     up.PutString("ABC");
     EXPECT_NE(lo.Compare(&up, pos), 0);
     EXPECT_EQ(lo.Compare(&up, pos, AnsiUpperTable()), 0);
 }
 
-TEST(TgsVariant, SizeTextAndConversions) {
-    TgsVariant v;
+TEST(TzdVariant, SizeTextAndConversions) {
+    TzdVariant v;
     v.PutString("abc");
     v.PadText(10);
     EXPECT_EQ(v.Size, 10);
@@ -114,34 +114,34 @@ TEST(TgsVariant, SizeTextAndConversions) {
     EXPECT_EQ(v.Kind, vkRaw);
     EXPECT_EQ(v.AsString(), "ABCde");
 
-    TgsVariant t;
+    TzdVariant t;
     t.PutString("Yes");
     EXPECT_TRUE(t.AsBoolean());
     t.PutString("12.5");
     EXPECT_DOUBLE_EQ(t.AsFloat(), 12.5);
     t.PutString("19800101");
     EXPECT_EQ(t.AsJulian(), 2444240);
-    TgsVariant f;
+    TzdVariant f;
     f.PutFloat(2444240.7);
     EXPECT_EQ(f.AsJulian(), 2444240);
     EXPECT_TRUE(f.AsBoolean());
     EXPECT_EQ(f.AsString(), "2444240.7");
-    TgsVariant b;
+    TzdVariant b;
     b.PutBoolean(1);
     EXPECT_EQ(b.AsString(), "T");
-    TgsVariant e;
+    TzdVariant e;
     EXPECT_FALSE(e.AsBoolean());
     EXPECT_EQ(e.AsFloat(), 0.0);
     EXPECT_EQ(e.AsString(), "");
-    TgsVariant copy;
+    TzdVariant copy;
     EXPECT_TRUE(copy.Assign(&t));
     EXPECT_EQ(copy.AsString(), "19800101");
     EXPECT_FALSE(copy.Assign(nullptr));
     EXPECT_EQ(copy.Size, 0);
 }
 
-TEST(TgsHugeSet, PagesGrowAndClearKeepsThem) {
-    TgsHugeSet s;
+TEST(TzdHugeSet, PagesGrowAndClearKeepsThem) {
+    TzdHugeSet s;
     EXPECT_FALSE(s.Contains(5));
     s.Change(131072, hsInclude);
     EXPECT_EQ(s.Pages.size(), 2u);
@@ -157,13 +157,13 @@ TEST(TgsHugeSet, PagesGrowAndClearKeepsThem) {
     EXPECT_EQ(s.Highest, -1);
 }
 
-TEST(TgsCollection, OwnsOrNot) {
+TEST(TzdCollection, OwnsOrNot) {
     static int freed = 0;
     struct Item {
         ~Item() { ++freed; }
     };
     {
-        TgsCollection<Item> c;
+        TzdCollection<Item> c;
         auto* a = new Item;
         c.Add(a);
         c.Add(new Item);
@@ -221,18 +221,18 @@ TEST(CodePages, OemAndAnsiTables) {
 }
 
 TEST(Numbers, AlwaysWithAPoint) {
-    EXPECT_EQ(gsFormatNumber(20, 20, 4), "             20.0000");
-    EXPECT_EQ(gsFormatNumber(-0.0, 5, 2), " 0.00");
+    EXPECT_EQ(zdFormatNumber(20, 20, 4), "             20.0000");
+    EXPECT_EQ(zdFormatNumber(-0.0, 5, 2), " 0.00");
     double v = 0;
-    EXPECT_TRUE(gsParseNumber("  -12.5", v));
+    EXPECT_TRUE(zdParseNumber("  -12.5", v));
     EXPECT_DOUBLE_EQ(v, -12.5);
-    EXPECT_TRUE(gsParseNumber("+3", v));
+    EXPECT_TRUE(zdParseNumber("+3", v));
     EXPECT_EQ(v, 3);
-    EXPECT_FALSE(gsParseNumber("12,5", v));
-    EXPECT_FALSE(gsParseNumber("", v));
-    EXPECT_FALSE(gsParseNumber("1x", v));
-    EXPECT_EQ(gsFloatText(1e20), "1E20");
-    EXPECT_EQ(gsFloatText(0.1), "0.1");
+    EXPECT_FALSE(zdParseNumber("12,5", v));
+    EXPECT_FALSE(zdParseNumber("", v));
+    EXPECT_FALSE(zdParseNumber("1x", v));
+    EXPECT_EQ(zdFloatText(1e20), "1E20");
+    EXPECT_EQ(zdFloatText(0.1), "0.1");
 }
 
 TEST(FileNames, Helpers) {
@@ -276,6 +276,6 @@ TEST(CryptBlock, XorScrambleIsItsOwnInverse) {
 }
 
 TEST(Messages, Format) {
-    EXPECT_EQ(gsFormat("Record number %d is not in table %s", {"12", "T.DBF"}), "Record number 12 is not in table T.DBF");
-    EXPECT_EQ(gsFormat("100%% %s", {"x"}), "100% x");
+    EXPECT_EQ(zdFormat("Record number %d is not in table %s", {"12", "T.DBF"}), "Record number 12 is not in table T.DBF");
+    EXPECT_EQ(zdFormat("100%% %s", {"x"}), "100% x");
 }

@@ -1,7 +1,7 @@
 // Table builders: the bytes of new table and memo files, and that the
 // tables they make open and take records.
 #include "dbf_fixture.h"
-#include "gs6_dbf.h"
+#include "zd6_dbf.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 TEST(TableBuild, DBaseFourTableWithoutMemo) {
     const std::string dir = dbftest::TempDir("build");
     {
-        GSO_DB4Build b(dir + "/log");
+        ZDO_DB4Build b(dir + "/log");
         b.AddField("date", "D", 0, 0);
         b.AddField("TIME", "c", 6, 0);
         b.AddField("STATION", "C", 15, 0);
@@ -38,7 +38,7 @@ TEST(TableBuild, DBaseFourTableWithoutMemo) {
     EXPECT_EQ('\x0D', img[160]);
     EXPECT_EQ('\x1A', img[161]);
 
-    GSO_dBaseFld t(dir + "/log.dbf", "", true, false);
+    ZDO_dBaseFld t(dir + "/log.dbf", "", true, false);
     EXPECT_EQ(0, t.RecordCount);
     EXPECT_EQ(4, t.FieldCount);
     t.BlankRecord();
@@ -50,16 +50,16 @@ TEST(TableBuild, DBaseFourTableWithoutMemo) {
 TEST(TableBuild, MemoFilesOfTheThreeBuilders) {
     const std::string dir = dbftest::TempDir("buildmemo");
     struct Case {
-        std::unique_ptr<GSO_DBFBuild> b;
+        std::unique_ptr<ZDO_DBFBuild> b;
         uint8_t version;
         std::string memo;
         std::string want;
     };
     std::vector<Case> cases;
-    cases.push_back({std::make_unique<GSO_DBFBuild>(dir + "/three.dbf"), 0x83, "three.DBT", ""});
-    cases.push_back({std::make_unique<GSO_DB4Build>(dir + "/FOURTABLENAME"), 0x8B, "FOURTABLENAME.DBT",
+    cases.push_back({std::make_unique<ZDO_DBFBuild>(dir + "/three.dbf"), 0x83, "three.DBT", ""});
+    cases.push_back({std::make_unique<ZDO_DB4Build>(dir + "/FOURTABLENAME"), 0x8B, "FOURTABLENAME.DBT",
                      std::string("\x01\0\0\0\0\0\0\0FOURTABLEN\x02\x01\0\x02\0\0", 24)});
-    cases.push_back({std::make_unique<GSO_DBFoxBuild>(dir + "/fox.dbf"), 0xF5, "fox.fpt", ""});
+    cases.push_back({std::make_unique<ZDO_DBFoxBuild>(dir + "/fox.dbf"), 0xF5, "fox.fpt", ""});
     for (auto& c : cases) {
         SCOPED_TRACE(c.memo);
         c.b->AddField("REMARK", "M", 99, 3);
@@ -86,7 +86,7 @@ TEST(TableBuild, MemoFilesOfTheThreeBuilders) {
             EXPECT_EQ(dbftest::EmptyFpt(), memo);
         }
 
-        GSO_dBaseFld t(table, "", true, false);
+        ZDO_dBaseFld t(table, "", true, false);
         t.BlankRecord();
         const std::string text = "a memo text";
         t.AppendRecord();

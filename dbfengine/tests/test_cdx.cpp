@@ -36,7 +36,7 @@ void Append(IndexedTable& t, const Contact& c) {
     t.AppendRecord();
 }
 
-std::vector<int32_t> WalkRecords(GSobjIndexTag* tag, bool backwards = false) {
+std::vector<int32_t> WalkRecords(ZDobjIndexTag* tag, bool backwards = false) {
     std::vector<int32_t> out;
     for (int32_t r = tag->TagMove(backwards ? -4 : -3); r != 0; r = tag->TagMove(backwards ? -2 : -1)) {
         out.push_back(r);
@@ -45,8 +45,8 @@ std::vector<int32_t> WalkRecords(GSobjIndexTag* tag, bool backwards = false) {
     return out;
 }
 
-GSobjIndexKeyData Key(const std::string& text) {
-    GSobjIndexKeyData k;
+ZDobjIndexKeyData Key(const std::string& text) {
+    ZDobjIndexKeyData k;
     k.PutString(text);
     k.KeyLink = -1;
     return k;
@@ -56,7 +56,7 @@ TEST(CompoundIndex, NewFileLayoutAndTagHeader) {
     const std::string dir = TempDir("cdxlayout");
     IndexedTable t(MakeLog(dir), "", true, false);
     Append(t, {"20000101", "1200", 1, "QQ1AA", 20, "Here", "AL"});
-    t.Cdx = std::make_unique<GSobjCDXFile>(&t, "LOG", true, false, true, false);
+    t.Cdx = std::make_unique<ZDobjCDXFile>(&t, "LOG", true, false, true, false);
     ASSERT_TRUE(t.Cdx->Opened);
     t.Cdx->AddTag("station", "STATION", "", true, false);
     const std::string img = ReadFile(dir + "/LOG.cdx");
@@ -90,7 +90,7 @@ TEST(CompoundIndex, KeyImagesOrderNumbersDatesAndText) {
         {"20000101", "0001", 0, "AB", 2.5, "NEWARK", "X"},   {"19000101", "0000", -1e6, "ABC", -0.25, "", "X"},
     };
     for (auto& r : rows) Append(t, r);
-    t.Cdx = std::make_unique<GSobjCDXFile>(&t, "LOG", true, false, true, false);
+    t.Cdx = std::make_unique<ZDobjCDXFile>(&t, "LOG", true, false, true, false);
     for (auto [name, expr] : std::vector<std::pair<std::string, std::string>>{
              {"DATE", "DTOS(DATE)+TIME"}, {"NUMBER", "NUMBER"}, {"BAND", "BAND"}, {"QTH", "QTH"}, {"D", "DATE"}})
         t.Cdx->AddTag(name, expr, "", true, false);
@@ -112,9 +112,9 @@ TEST(CompoundIndex, KeyImagesOrderNumbersDatesAndText) {
     EXPECT_EQ(NumberImage(0), num[2].first);
     EXPECT_EQ(0x80, static_cast<uint8_t>(num[2].first[0]));
     EXPECT_EQ(0x40, static_cast<uint8_t>(num[1].first[0]));
-    GSobjIndexTag* band = t.Cdx->FindTag("BAND");
+    ZDobjIndexTag* band = t.Cdx->FindTag("BAND");
     for (double v : {-1.0, -0.25, 0.0, 2.5}) {
-        GSobjIndexKeyData k;
+        ZDobjIndexKeyData k;
         k.PutFloat(v);
         k.KeyLink = -1;
         EXPECT_NE(0, band->TagSeek(k)) << v;
@@ -128,7 +128,7 @@ TEST(CompoundIndex, LeafKeysThatShareBytesWithThePreviousKeysFill) {
     IndexedTable t(MakeLog(dir), "", true, false);
     Append(t, {"20000101", "0000", 1, "NEW", 1, "", ""});
     Append(t, {"20000101", "0000", 2, "NEW YORK", 1, "", ""});
-    t.Cdx = std::make_unique<GSobjCDXFile>(&t, "LOG", true, false, true, false);
+    t.Cdx = std::make_unique<ZDobjCDXFile>(&t, "LOG", true, false, true, false);
     t.Cdx->AddTag("STATION", "STATION", "", true, false);
     const int32_t root = t.Cdx->FindTag("STATION")->RootPage;
     t.Cdx.reset();
@@ -149,9 +149,9 @@ TEST(CompoundIndex, LeafKeysThatShareBytesWithThePreviousKeysFill) {
     img.replace(static_cast<size_t>(root), 512, leaf);
     WriteFile(dir + "/LOG.cdx", img);
 
-    t.Cdx = std::make_unique<GSobjCDXFile>(&t, "LOG", true, false, false, false);
+    t.Cdx = std::make_unique<ZDobjCDXFile>(&t, "LOG", true, false, false, false);
     ASSERT_TRUE(t.Cdx->Opened);
-    GSobjIndexTag* tag = t.Cdx->FindTag("STATION");
+    ZDobjIndexTag* tag = t.Cdx->FindTag("STATION");
     EXPECT_EQ(2, tag->TagSeek(Key("NEW YORK")));
     EXPECT_EQ("NEW YORK", tag->CurrentEntry.AsString());
     EXPECT_EQ(1, tag->TagSeek(Key("NEW")));
@@ -162,7 +162,7 @@ TEST(CompoundIndex, BuildsUniqueAndForTagsAndKeepsThemOnWrites) {
     IndexedTable t(MakeLog(dir), "", true, false);
     for (int i = 1; i <= 6; ++i)
         Append(t, {"20000101", "0000", double(i), i == 2 || i == 5 ? "A" : "B" + std::to_string(i), double(i * 10), "", ""});
-    t.Cdx = std::make_unique<GSobjCDXFile>(&t, "LOG", true, false, true, false);
+    t.Cdx = std::make_unique<ZDobjCDXFile>(&t, "LOG", true, false, true, false);
     t.Cdx->AddTag("UNIQ", "STATION", "", true, true);
     t.Cdx->AddTag("LOW", "STATION", "BAND < 35", true, false);
     EXPECT_EQ((std::vector<int32_t>{2, 1, 3, 4, 6}), WalkRecords(t.Cdx->FindTag("UNIQ")));
@@ -197,7 +197,7 @@ TEST(CompoundIndex, KeysReadFromTheRecordMatchTheExpression) {
     const std::vector<std::string> numbers = {"12.5", "", "-0.0001", "1E3", "  7  ", "99999999999999999999"};
     // The tags are made on the empty table: a build stops at the first date
     // the engine cannot read, and those dates are wanted here.
-    GSobjCDXFile cdx(&t, dir + "/LOG.cdx", true, false, true, false);
+    ZDobjCDXFile cdx(&t, dir + "/LOG.cdx", true, false, true, false);
     const std::vector<std::pair<std::string, bool>> expressions = {
         {"DTOS(DATE)+TIME", true}, {"(TIME)", true},          {"STATION", true},
         {"LOG.STATION", true},     {"NUMBER", true},          {"STATION+DTOS(DATE)+(TIME)", true},
@@ -218,11 +218,11 @@ TEST(CompoundIndex, KeysReadFromTheRecordMatchTheExpression) {
     n = 0;
     for (const auto& [expression, planned] : expressions) {
         SCOPED_TRACE(expression);
-        GSobjIndexTag* tag = cdx.FindTag("T" + std::to_string(++n));
+        ZDobjIndexTag* tag = cdx.FindTag("T" + std::to_string(++n));
         EXPECT_EQ(planned, !tag->KeyPlan.empty());
         for (int32_t r = 1; r <= t.RecordCount; ++r) {
             t.GoRecord(r);
-            TgsVariant fast, slow;
+            TzdVariant fast, slow;
             std::string fastError, slowError;
             try {
                 tag->EvaluateKey(fast);
@@ -246,7 +246,7 @@ TEST(CompoundIndex, ReplaceDeleteAndRebuildTags) {
     const std::string dir = TempDir("cdxreplace");
     IndexedTable t(MakeLog(dir), "", true, false);
     for (int i = 1; i <= 300; ++i) Append(t, {"20000101", "0000", double(i), "S" + std::to_string(i % 17), 20, "", ""});
-    t.Cdx = std::make_unique<GSobjCDXFile>(&t, "LOG", true, false, true, false);
+    t.Cdx = std::make_unique<ZDobjCDXFile>(&t, "LOG", true, false, true, false);
     t.Cdx->AddTag("STATION", "STATION", "", true, false);
     t.Cdx->AddTag("NUMBER", "NUMBER", "", false, false);
     const int64_t before = t.Cdx->IndexDisk->GetSize();
@@ -272,7 +272,7 @@ TEST(CompoundIndex, RefusesBadNamesLongKeysAndExpressions) {
     const std::string dir = TempDir("cdxrefuse");
     IndexedTable t(MakeLog(dir), "", true, false);
     Append(t, {"20000101", "0000", 1, "A", 20, "", ""});
-    t.Cdx = std::make_unique<GSobjCDXFile>(&t, "LOG", true, false, true, false);
+    t.Cdx = std::make_unique<ZDobjCDXFile>(&t, "LOG", true, false, true, false);
     auto message = [&](const std::string& name, const std::string& expr, const std::string& filter = "") {
         try {
             t.Cdx->AddTag(name, expr, filter, true, false);
@@ -306,7 +306,7 @@ TEST(CompoundIndex, RefusesDamagedAndExtendedFiles) {
     const std::string dir = TempDir("cdxbad");
     IndexedTable t(MakeLog(dir), "", true, false);
     Append(t, {"20000101", "0000", 1, "A", 20, "", ""});
-    t.Cdx = std::make_unique<GSobjCDXFile>(&t, "LOG", true, false, true, false);
+    t.Cdx = std::make_unique<ZDobjCDXFile>(&t, "LOG", true, false, true, false);
     t.Cdx->AddTag("STATION", "STATION", "", true, false);
     t.Cdx.reset();
     const std::string good = ReadFile(dir + "/LOG.cdx");
@@ -338,14 +338,14 @@ TEST(CompoundIndex, RefusesDamagedAndExtendedFiles) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         WriteFile(dir + "/LOG.cdx", c.image);
-        GSobjCDXFile f(&t, "LOG", true, false, false, false);
+        ZDobjCDXFile f(&t, "LOG", true, false, false, false);
         EXPECT_FALSE(f.Opened);
         EXPECT_TRUE(f.Corrupt);
     }
     WriteFile(dir + "/LOG.cdx", good);
-    GSobjCDXFile f(&t, "LOG", true, false, false, false);
+    ZDobjCDXFile f(&t, "LOG", true, false, false, false);
     EXPECT_TRUE(f.Opened);
-    GSobjCDXFile none(&t, "MISSING", true, false, false, false);
+    ZDobjCDXFile none(&t, "MISSING", true, false, false, false);
     EXPECT_FALSE(none.Opened);
     EXPECT_FALSE(none.Corrupt);
 }
@@ -354,9 +354,9 @@ TEST(CompoundIndex, SeeksMovesAndRanges) {
     const std::string dir = TempDir("cdxrange");
     IndexedTable t(MakeLog(dir), "", true, false);
     for (const char* s : {"D", "BX", "A", "C", "B", "CA", "A"}) Append(t, {"20000101", "0000", 1, s, 20, "", ""});
-    t.Cdx = std::make_unique<GSobjCDXFile>(&t, "LOG", true, false, true, false);
+    t.Cdx = std::make_unique<ZDobjCDXFile>(&t, "LOG", true, false, true, false);
     t.Cdx->AddTag("STATION", "STATION", "", true, false);
-    GSobjIndexTag* tag = t.Cdx->FindTag("STATION");
+    ZDobjIndexTag* tag = t.Cdx->FindTag("STATION");
     EXPECT_EQ((std::vector<int32_t>{3, 7, 5, 2, 4, 6, 1}), WalkRecords(tag));
     // Equal keys: the first record; a key between two: 0, the path on the
     // greater key; partial matching only when exact matching is off.
@@ -381,7 +381,7 @@ TEST(CompoundIndex, SeeksMovesAndRanges) {
     EXPECT_EQ(0, tag->TagMove(-2));
     EXPECT_TRUE(tag->TagBOF);
     // Range B..C: B, BX, C; partial also covers CA.
-    TgsVariant lo, hi;
+    TzdVariant lo, hi;
     lo.PutString("B");
     hi.PutString("C");
     EXPECT_TRUE(tag->SetTagRange(&lo, false, &hi, false, false));
@@ -408,9 +408,9 @@ TEST(CompoundIndex, SeeksMovesAndRanges) {
 // STATION tag both keep up to date.
 struct SharedHandles {
     explicit SharedHandles(const std::string& path) : a(path, "", true, true), b(path, "", true, true) {
-        a.Cdx = std::make_unique<GSobjCDXFile>(&a, "LOG", true, true, true, false);
+        a.Cdx = std::make_unique<ZDobjCDXFile>(&a, "LOG", true, true, true, false);
         a.Cdx->AddTag("STATION", "STATION", "", true, false);
-        b.Cdx = std::make_unique<GSobjCDXFile>(&b, "LOG", true, true, false, false);
+        b.Cdx = std::make_unique<ZDobjCDXFile>(&b, "LOG", true, true, false, false);
     }
     IndexedTable a, b;
 };

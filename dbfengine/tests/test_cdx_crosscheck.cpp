@@ -26,7 +26,7 @@ std::string RunReader(const std::string& cdx, const std::string& tags) {
     return out;
 }
 
-std::string Listing(GSobjIndexTag* tag, char type) {
+std::string Listing(ZDobjIndexTag* tag, char type) {
     std::ostringstream o;
     for (int32_t r = tag->TagMove(-3); r != 0; r = tag->TagMove(-1)) {
         std::string key;
@@ -68,7 +68,7 @@ TEST(CompoundIndexCrossCheck, PerlXBaseReadsEveryTag) {
         t.AppendRecord();
     };
     for (int i = 1; i <= 3000; ++i) add(i);
-    t.Cdx = std::make_unique<GSobjCDXFile>(&t, "LOGX", true, false, true, false);
+    t.Cdx = std::make_unique<ZDobjCDXFile>(&t, "LOGX", true, false, true, false);
     const std::vector<std::pair<std::string, std::string>> tags = {
         {"DATE", "DTOS(DATE)+TIME"}, {"TIME", "(TIME)"}, {"STATION", "STATION"}, {"STATE", "STATE"},
         {"NUMBER", "NUMBER"},        {"QTH", "QTH"},     {"BAND", "BAND"}};

@@ -16,7 +16,7 @@ TEST(CompoundIndexFuzz, DamagedFilesFailCleanly) {
     const std::string dir = TempDir("cdxfuzz");
     const std::string path = dir + "/FZ.DBF";
     {
-        GSO_DBFBuild b(path);
+        ZDO_DBFBuild b(path);
         b.AddField("STATION", "C", 10, 0);
         b.AddField("BAND", "N", 8, 2);
         b.BuildTable();
@@ -30,7 +30,7 @@ TEST(CompoundIndexFuzz, DamagedFilesFailCleanly) {
             t.PutNumberByName("BAND", i % 13 - 6);
             t.AppendRecord();
         }
-        t.Cdx = std::make_unique<GSobjCDXFile>(&t, "FZ", true, false, true, false);
+        t.Cdx = std::make_unique<ZDobjCDXFile>(&t, "FZ", true, false, true, false);
         t.Cdx->AddTag("STATION", "STATION", "", true, false);
         t.Cdx->AddTag("BAND", "BAND", "BAND > -3", false, false);
         t.Cdx.reset();
@@ -56,15 +56,15 @@ TEST(CompoundIndexFuzz, DamagedFilesFailCleanly) {
         if (rng() % 10 == 0) img.resize(rng() % img.size());
         WriteFile(dir + "/FZ.cdx", img);
         try {
-            t.Cdx = std::make_unique<GSobjCDXFile>(&t, "FZ", true, false, false, false);
+            t.Cdx = std::make_unique<ZDobjCDXFile>(&t, "FZ", true, false, false, false);
             if (t.Cdx->Opened) {
                 ++opened;
-                for (GSobjIndexTag* tag : t.Cdx->Tags.Items) {
+                for (ZDobjIndexTag* tag : t.Cdx->Tags.Items) {
                     int steps = 0;
                     for (int32_t r = tag->TagMove(-3); r != 0 && steps < 5000; r = tag->TagMove(-1)) ++steps;
                     steps = 0;
                     for (int32_t r = tag->TagMove(-4); r != 0 && steps < 5000; r = tag->TagMove(-2)) ++steps;
-                    GSobjIndexKeyData k;
+                    ZDobjIndexKeyData k;
                     k.PutString("K5");
                     k.KeyLink = -1;
                     tag->TagSeek(k);

@@ -32,14 +32,14 @@ TEST_P(RandomIndexTest, TagsFollowTheModel) {
     const std::string dir = TempDir(shared ? "cdxrandom_s" : "cdxrandom_x");
     const std::string path = dir + "/RND.DBF";
     {
-        GSO_DBFBuild b(path);
+        ZDO_DBFBuild b(path);
         b.AddField("STATION", "C", 12, 0);
         b.AddField("QTH", "C", 30, 0);
         b.AddField("BAND", "N", 10, 2);
         b.BuildTable();
     }
     IndexedTable t(path, "", true, shared);
-    t.Cdx = std::make_unique<GSobjCDXFile>(&t, "RND", true, shared, true, false);
+    t.Cdx = std::make_unique<ZDobjCDXFile>(&t, "RND", true, shared, true, false);
     t.Cdx->AddTag("STATION", "STATION", "", true, false);
     t.Cdx->AddTag("QTH", "QTH+STATION", "", true, false);
     t.Cdx->AddTag("BAND", "BAND", "", true, false);
@@ -92,7 +92,7 @@ TEST_P(RandomIndexTest, TagsFollowTheModel) {
         std::vector<int32_t> want;
         for (auto it = down.rbegin(); it != down.rend(); ++it) want.push_back(static_cast<int32_t>(it->second));
         std::vector<int32_t> got;
-        GSobjIndexTag* d = t.Cdx->FindTag("DOWN");
+        ZDobjIndexTag* d = t.Cdx->FindTag("DOWN");
         for (int32_t r = d->TagMove(-3); r != 0 && got.size() <= model.size(); r = d->TagMove(-1)) got.push_back(r);
         // Equal keys keep record order inside the descending walk's reversal.
         ASSERT_EQ(want.size(), got.size());
@@ -136,7 +136,7 @@ TEST_P(RandomIndexTest, TagsFollowTheModel) {
             for (size_t i = 0; i < model.size() && !want; ++i)
                 if (model[i].station == s) want = static_cast<int32_t>(i + 1);
             t.ExactMatch = true;
-            GSobjIndexKeyData k;
+            ZDobjIndexKeyData k;
             k.PutString(s);
             k.KeyLink = -1;
             ASSERT_EQ(want, t.Cdx->FindTag("STATION")->TagSeek(k)) << "step " << step << " " << s;
@@ -150,7 +150,7 @@ TEST_P(RandomIndexTest, TagsFollowTheModel) {
     }
     // Reopened, the file reads the same; a rebuild gives the same keys.
     t.Cdx.reset();
-    t.Cdx = std::make_unique<GSobjCDXFile>(&t, "RND", true, shared, false, false);
+    t.Cdx = std::make_unique<ZDobjCDXFile>(&t, "RND", true, shared, false, false);
     ASSERT_TRUE(t.Cdx->Opened);
     check("reopened");
     t.Cdx->RebuildTags();

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "dbf_fixture.h"
-#include "gs6_dbf.h"
+#include "zd6_dbf.h"
 
 using namespace zent::dbf;
 
@@ -47,7 +47,7 @@ std::string rtrim(std::string s) {
 
 // The same canonical lines from our own reader.
 std::string readOurs(const std::string& file) {
-    GSO_dBaseFld t(file, "", false, false);
+    ZDO_dBaseFld t(file, "", false, false);
     std::string out;
     for (int r = 1; r <= t.RecordCount; ++r) {
         t.GoRecord(r);
@@ -93,7 +93,7 @@ void writeOurs(const std::string& dir, const std::string& stem, const Kind& k) {
                                                       {"OK", 'L', 1},
                                                       {"NOTE", 'M', 10}}));
     dbftest::WriteFile(dir + "/" + stem + k.memoExt, k.memo);
-    GSO_dBaseFld t(dir + "/" + stem + ".dbf", "", true, false);
+    ZDO_dBaseFld t(dir + "/" + stem + ".dbf", "", true, false);
     struct Row {
         const char *name, *amount, *day, *ok;
         std::string note;

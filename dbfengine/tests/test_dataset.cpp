@@ -2,7 +2,7 @@
 // search, locate, bookmarks, editing, pack and reindex, the blob stream and
 // the folder aliases.
 #include "dbf_fixture.h"
-#include "gsExpLiteral.h"
+#include "zdExpLiteral.h"
 #include "log_fixture.h"
 
 #include <gtest/gtest.h>

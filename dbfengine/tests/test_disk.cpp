@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "dbf_fixture.h"
-#include "gs6_disk.h"
+#include "zd6_disk.h"
 
 using namespace zent::dbf;
 using dbftest::ErrorMessage;
@@ -24,7 +24,7 @@ struct DiskTest : ::testing::Test {
 }  // namespace
 
 TEST_F(DiskTest, OpenMissingAndCreate) {
-    GSO_DiskFile f(path("none.dat"), false, true);
+    ZDO_DiskFile f(path("none.dat"), false, true);
     EXPECT_FALSE(f.Exists);
     EXPECT_EQ(ErrorMessage([&] { f.Open(); }), "File " + path("none.dat") + " could not be found");
     f.CreateNew();
@@ -48,7 +48,7 @@ TEST_F(DiskTest, OpenMissingAndCreate) {
 
 TEST_F(DiskTest, ExclusiveLocksOnlyCount) {
     dbftest::WriteFile(path("x.dat"), std::string(100, 'x'));
-    GSO_DiskFile f(path("x.dat"), false, true);
+    ZDO_DiskFile f(path("x.dat"), false, true);
     f.Open();
     EXPECT_TRUE(f.LockRegion(1, 1));
     EXPECT_TRUE(f.LockRegion(500, 9));
@@ -61,7 +61,7 @@ TEST_F(DiskTest, ExclusiveLocksOnlyCount) {
 
 TEST_F(DiskTest, SharedLocksNestOneRegion) {
     dbftest::WriteFile(path("s.dat"), std::string(100, 's'));
-    GSO_DiskFile f(path("s.dat"), true, true);
+    ZDO_DiskFile f(path("s.dat"), true, true);
     f.Open();
     EXPECT_TRUE(f.LockRegion(100, 10));
     EXPECT_TRUE(f.LockRegion(100, 10));
@@ -69,7 +69,7 @@ TEST_F(DiskTest, SharedLocksNestOneRegion) {
     EXPECT_FALSE(f.LockRegion(200, 10));
     EXPECT_FALSE(OtherCanLock(path("s.dat"), 105));
     // Another object in the same process is excluded as well.
-    GSO_DiskFile g(path("s.dat"), true, true);
+    ZDO_DiskFile g(path("s.dat"), true, true);
     g.Open();
     EXPECT_FALSE(g.LockRegion(105, 1));
     EXPECT_TRUE(f.Unlock());
@@ -90,7 +90,7 @@ TEST_F(DiskTest, SharedLocksNestOneRegion) {
 
 TEST_F(DiskTest, CloseReleasesTheLockOnce) {
     dbftest::WriteFile(path("c.dat"), "c");
-    GSO_DiskFile f(path("c.dat"), true, true);
+    ZDO_DiskFile f(path("c.dat"), true, true);
     f.Open();
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(f.LockRegion(0x7FFFFFFE, 1));
     EXPECT_EQ(f.LockCount, 3);
@@ -102,7 +102,7 @@ TEST_F(DiskTest, CloseReleasesTheLockOnce) {
 TEST_F(DiskTest, RenameNeverReplaces) {
     dbftest::WriteFile(path("a.dat"), "A");
     dbftest::WriteFile(path("b.dat"), "B");
-    GSO_DiskFile f(path("a.dat"), false, true);
+    ZDO_DiskFile f(path("a.dat"), false, true);
     f.Open();
     EXPECT_EQ(ErrorMessage([&] { f.Rename(path("b.dat")); }), "Error on Rename of file " + path("a.dat"));
     EXPECT_TRUE(f.Closed);
@@ -116,19 +116,19 @@ TEST_F(DiskTest, RenameNeverReplaces) {
 TEST_F(DiskTest, ShareModes) {
     dbftest::WriteFile(path("m.dat"), "m");
     {
-        GSO_DiskFile shared1(path("m.dat"), true, true), shared2(path("m.dat"), true, false);
+        ZDO_DiskFile shared1(path("m.dat"), true, true), shared2(path("m.dat"), true, false);
         shared1.Open();
         shared2.Open();  // shared openers coexist
-        GSO_DiskFile excl(path("m.dat"), false, true);
+        ZDO_DiskFile excl(path("m.dat"), false, true);
         EXPECT_EQ(ErrorMessage([&] { excl.Open(); }), "Access denied to file " + path("m.dat"));
         // Nor may a file be emptied under a shared holder.
-        GSO_DiskFile create(path("m.dat"), false, true);
+        ZDO_DiskFile create(path("m.dat"), false, true);
         EXPECT_EQ(ErrorMessage([&] { create.CreateNew(); }), "Could not create file " + path("m.dat"));
         EXPECT_EQ(dbftest::ReadFile(path("m.dat")), "m");
     }
-    GSO_DiskFile excl(path("m.dat"), false, true);
+    ZDO_DiskFile excl(path("m.dat"), false, true);
     excl.Open();
-    GSO_DiskFile shared(path("m.dat"), true, true);
+    ZDO_DiskFile shared(path("m.dat"), true, true);
     EXPECT_EQ(ErrorMessage([&] { shared.Open(); }), "Access denied to file " + path("m.dat"));
 }
 
@@ -147,7 +147,7 @@ TEST_F(DiskTest, RetryGivesUpAfterTheWait) {
 
 TEST_F(DiskTest, CloseAllFilesUnlocksAndClosesWithoutRaising) {
     dbftest::WriteFile(path("e.dat"), "e");
-    auto* f = new GSO_DiskFile(path("e.dat"), true, true);
+    auto* f = new ZDO_DiskFile(path("e.dat"), true, true);
     f->Open();
     ASSERT_TRUE(f->LockRegion(7, 1));
     EXPECT_FALSE(OtherCanLock(path("e.dat"), 7));

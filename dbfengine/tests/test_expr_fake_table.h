@@ -2,7 +2,7 @@
 // and filters name, with their stored text.
 #pragma once
 
-#include "gsExpTableLink.h"
+#include "zdExpTableLink.h"
 
 #include <charconv>
 #include <vector>
@@ -17,7 +17,7 @@ struct FakeField {
     std::string raw;
 };
 
-class FakeTable : public TgsFieldAccess {
+class FakeTable : public TzdFieldAccess {
 public:
     std::vector<FakeField> fields{
         {"STATION", 'C', 10, 0, "QQ1XYZ/P  "},

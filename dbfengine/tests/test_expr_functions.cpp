@@ -1,5 +1,5 @@
 // The built-in functions: values, result types and lengths, and their errors.
-#include "gsExpFunctions.h"
+#include "zdExpFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@ using namespace std::string_literals;
 
 namespace {
 
-std::pair<TgsExpValue, uint8_t> Eval(const std::string& text, TgsExpUserLink* link = nullptr) {
-    TgsExpHandler h(link, text);
-    TgsExpValue v;
+std::pair<TzdExpValue, uint8_t> Eval(const std::string& text, TzdExpUserLink* link = nullptr) {
+    TzdExpHandler h(link, text);
+    TzdExpValue v;
     h.Evaluate(v);
     return {v, h.ResultType};
 }
@@ -28,7 +28,7 @@ std::string ErrorOf(const std::string& text) {
 
 struct Case {
     const char* text;
-    TgsExpValue value;
+    TzdExpValue value;
     uint8_t type;
 };
 
@@ -160,7 +160,7 @@ TEST(ExprFunctions, NumericAndLogicalFunctions) {
         {"MAX(4)", 4.0, etNumber},
         {"IIF(.T., 'a', 'b')", "a"s, etText},
         {"IIF(.F., 1, 2)", 2.0, etNumber},
-        {"IIF(.F., 1)", TgsExpValue{}, etEmpty},
+        {"IIF(.F., 1)", TzdExpValue{}, etEmpty},
         {"INLIST('AB  ', 'XY', 'AB')", true, etBoolean},
         {"INLIST('AB', 'AB  ')", false, etBoolean},
         {"INLIST(2, 'X', 1, 2)", true, etBoolean},
@@ -201,27 +201,27 @@ TEST(ExprFunctions, ResultLengthsOfKeyFunctions) {
         {"SPACE(4)", 4},      {"STRZERO(1, 6)", 6},        {"SOUNDEX('Smith')", 4},
     };
     for (const auto& [text, length] : cases) {
-        TgsExpHandler h(nullptr, text);
-        TgsVariant v;
+        TzdExpHandler h(nullptr, text);
+        TzdVariant v;
         h.EvaluateTo(v);
         EXPECT_EQ(static_cast<int>(length), v.Size) << text;
     }
 }
 
 TEST(ExprFunctions, StrWidthComesFromTheLink) {
-    TgsExpUserLink link;
-    struct Band : TgsUserDefFieldVar {
-        Band() : TgsUserDefFieldVar("BAND") { Width = 5; }
-        uint8_t VarValue(TgsExpValue& v) override {
+    TzdExpUserLink link;
+    struct Band : TzdUserDefFieldVar {
+        Band() : TzdUserDefFieldVar("BAND") { Width = 5; }
+        uint8_t VarValue(TzdExpValue& v) override {
             v = 20.0;
             return etNumber;
         }
     };
     link.AddVariable(new Band);
     link.StrWidth = 12;
-    EXPECT_EQ(TgsExpValue("          20"s), Eval("STR(BAND)", &link).first);
+    EXPECT_EQ(TzdExpValue("          20"s), Eval("STR(BAND)", &link).first);
     link.StrWidth = -1;
-    EXPECT_EQ(TgsExpValue("   20"s), Eval("STR(BAND)", &link).first);
+    EXPECT_EQ(TzdExpValue("   20"s), Eval("STR(BAND)", &link).first);
 }
 
 TEST(ExprFunctions, ErrorsNameTheFunctionAndTheFault) {
@@ -262,11 +262,11 @@ TEST(ExprFunctions, RegisteredOnceEachInOrder) {
                            "LOWER", "LTRIM", "MAX", "MIN", "MOD", "PADC", "PADL", "PADR", "PI", "PV",
                            "PROPER", "RIGHT", "RTRIM", "RTOD", "ROUND", "SIN", "SOUNDEX", "SPACE", "STR",
                            "STRTRAN", "STRZERO", "SUBSTR", "TAN", "TRIM", "UPPER", "VAL"};
-    TgsFunctionReg reg;
+    TzdFunctionReg reg;
     RegisterBuiltinFunctions(reg);
     EXPECT_EQ(56, reg.Count());
     for (const char* n : names) EXPECT_NE(nullptr, reg.Find(n)) << n;
-    EXPECT_FALSE(reg.RegisterFunction(std::make_unique<TgsUDFAbsolute>()));
+    EXPECT_FALSE(reg.RegisterFunction(std::make_unique<TzdUDFAbsolute>()));
 }
 
 }  // namespace

@@ -37,29 +37,29 @@ const char* const kFragments[] = {
 };
 
 // The canonical text of a compiled expression compiles to the same text.
-void CheckRoundTrip(TgsExpUserLink* link, const TgsExpHandler& h, const std::string& text) {
+void CheckRoundTrip(TzdExpUserLink* link, const TzdExpHandler& h, const std::string& text) {
     std::string again;
     try {
-        again = TgsExpHandler(link, h.ExpressionText()).ExpressionText();
+        again = TzdExpHandler(link, h.ExpressionText()).ExpressionText();
     } catch (const std::exception& e) {
         again = std::string("error: ") + e.what();
     }
     EXPECT_EQ(h.ExpressionText(), again) << "from " << text;
 }
 
-void Exercise(TgsExpUserLink* link, const std::string& text) {
-    std::unique_ptr<TgsExpHandler> compiled;
+void Exercise(TzdExpUserLink* link, const std::string& text) {
+    std::unique_ptr<TzdExpHandler> compiled;
     try {
-        compiled = std::make_unique<TgsExpHandler>(link, text, "LOGBOOK");
+        compiled = std::make_unique<TzdExpHandler>(link, text, "LOGBOOK");
     } catch (const std::exception&) {
         return;
     }
     CheckRoundTrip(link, *compiled, text);
     try {
-        TgsExpHandler& h = *compiled;
-        TgsExpValue v;
+        TzdExpHandler& h = *compiled;
+        TzdExpValue v;
         h.Evaluate(v);
-        TgsVariant key;
+        TzdVariant key;
         h.EvaluateTo(key);
         (void)h.ExpressionText();
         (void)h.FieldList(17);
@@ -107,11 +107,11 @@ TEST(ExprFuzz, EverySeedCompilesAndEvaluates) {
     auto link = MakeTableLink(table);
     for (const char* seed : kSeeds) {
         SCOPED_TRACE(seed);
-        TgsExpHandler h(link.get(), seed, "LOGBOOK");
-        TgsExpValue v;
+        TzdExpHandler h(link.get(), seed, "LOGBOOK");
+        TzdExpValue v;
         EXPECT_NO_THROW(h.Evaluate(v));
-        TgsExpHandler again(link.get(), h.ExpressionText());
-        TgsExpValue w;
+        TzdExpHandler again(link.get(), h.ExpressionText());
+        TzdExpValue w;
         EXPECT_NO_THROW(again.Evaluate(w));
         if (std::string(seed).find("DATE()") == std::string::npos) {
             EXPECT_EQ(v, w);

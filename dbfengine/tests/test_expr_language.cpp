@@ -13,14 +13,14 @@ namespace {
 
 struct ExprTest : ::testing::Test {
     FakeTable table;
-    std::unique_ptr<TgsExpUserLink> link = MakeTableLink(table);
+    std::unique_ptr<TzdExpUserLink> link = MakeTableLink(table);
 
-    std::pair<TgsExpValue, uint8_t> Eval(const std::string& text, bool caseInsensitive = false, bool partial = true) {
-        TgsExpHandler h(link.get(), "");
+    std::pair<TzdExpValue, uint8_t> Eval(const std::string& text, bool caseInsensitive = false, bool partial = true) {
+        TzdExpHandler h(link.get(), "");
         h.CaseInsensitive = caseInsensitive;
         h.PartialCompare = partial;
         h.SetExpression(text);
-        TgsExpValue v;
+        TzdExpValue v;
         h.Evaluate(v);
         return {v, h.ResultType};
     }
@@ -34,7 +34,7 @@ struct ExprTest : ::testing::Test {
     }
 };
 
-void ExpectValue(const TgsExpValue& expected, const TgsExpValue& actual, const std::string& text) {
+void ExpectValue(const TzdExpValue& expected, const TzdExpValue& actual, const std::string& text) {
     if (auto d = std::get_if<double>(&expected)) {
         ASSERT_TRUE(std::holds_alternative<double>(actual)) << text;
         EXPECT_NEAR(*d, std::get<double>(actual), 1e-9) << text;
@@ -45,7 +45,7 @@ void ExpectValue(const TgsExpValue& expected, const TgsExpValue& actual, const s
 
 struct Case {
     const char* text;
-    TgsExpValue value;
+    TzdExpValue value;
     uint8_t type;
 };
 
@@ -133,32 +133,32 @@ TEST_F(ExprTest, ExpressionsGiveTheirValueAndType) {
 }
 
 TEST_F(ExprTest, CaseAndWildcardSettingsApplyToComparisons) {
-    EXPECT_EQ(TgsExpValue(true), Eval("STATION = 'qq1xyz/p'", true).first);
-    EXPECT_EQ(TgsExpValue(false), Eval("'x' $ 'XYZ'", true).first);
-    EXPECT_EQ(TgsExpValue(false), Eval("STATION = 'QQ1XYZ*'", false, false).first);
-    EXPECT_EQ(TgsExpValue(true), Eval("STATION = 'QQ1XYZ*'", false, true).first);
+    EXPECT_EQ(TzdExpValue(true), Eval("STATION = 'qq1xyz/p'", true).first);
+    EXPECT_EQ(TzdExpValue(false), Eval("'x' $ 'XYZ'", true).first);
+    EXPECT_EQ(TzdExpValue(false), Eval("STATION = 'QQ1XYZ*'", false, false).first);
+    EXPECT_EQ(TzdExpValue(true), Eval("STATION = 'QQ1XYZ*'", false, true).first);
 
-    TgsExpHandler sql(link.get(), "STATION = 'QQ1%'", "", true);
-    TgsExpValue v;
+    TzdExpHandler sql(link.get(), "STATION = 'QQ1%'", "", true);
+    TzdExpValue v;
     sql.Evaluate(v);
-    EXPECT_EQ(TgsExpValue(true), v);
+    EXPECT_EQ(TzdExpValue(true), v);
     sql.SetExpression("STATION = 'QQ1*'");
     sql.Evaluate(v);
-    EXPECT_EQ(TgsExpValue(false), v);
+    EXPECT_EQ(TzdExpValue(false), v);
 }
 
 TEST_F(ExprTest, FilterFollowsTheCurrentRecord) {
-    TgsExpHandler h(link.get(), "STATION = 'QQ1*' .AND. BAND = 20");
-    TgsExpValue v;
+    TzdExpHandler h(link.get(), "STATION = 'QQ1*' .AND. BAND = 20");
+    TzdExpValue v;
     h.Evaluate(v);
-    EXPECT_EQ(TgsExpValue(true), v);
+    EXPECT_EQ(TzdExpValue(true), v);
     table.Set("BAND", "   40");
     h.Evaluate(v);
-    EXPECT_EQ(TgsExpValue(false), v);
+    EXPECT_EQ(TzdExpValue(false), v);
     table.Set("STATION", "QQ1       ");
     table.Set("BAND", "   20");
     h.Evaluate(v);
-    EXPECT_EQ(TgsExpValue(true), v);
+    EXPECT_EQ(TzdExpValue(true), v);
 }
 
 TEST_F(ExprTest, CanonicalTextFieldListAndCounts) {
@@ -185,14 +185,14 @@ TEST_F(ExprTest, CanonicalTextFieldListAndCounts) {
     };
     for (const Form& f : forms) {
         SCOPED_TRACE(f.text);
-        TgsExpHandler h(link.get(), f.text, "LOGBOOK");
+        TzdExpHandler h(link.get(), f.text, "LOGBOOK");
         EXPECT_EQ(f.canonical, h.ExpressionText());
         EXPECT_EQ(f.fields, h.FieldList(17));
         EXPECT_EQ(f.operands, h.OperandCount);
         EXPECT_EQ(f.maxWidth, h.MaxWidth);
         EXPECT_EQ(f.maxDecimals, h.MaxDecimals);
         // The canonical text compiles to the same tree.
-        TgsExpHandler again(link.get(), h.ExpressionText());
+        TzdExpHandler again(link.get(), h.ExpressionText());
         EXPECT_EQ(h.ExpressionText(), again.ExpressionText());
     }
 }
@@ -218,36 +218,36 @@ TEST_F(ExprTest, EvaluateToStoresTheKeyByType) {
     };
     for (const Key& k : keys) {
         SCOPED_TRACE(k.text);
-        TgsExpHandler h(link.get(), k.text);
-        TgsVariant v;
+        TzdExpHandler h(link.get(), k.text);
+        TzdVariant v;
         v.PutString("previous record's key");
         h.EvaluateTo(v);
         EXPECT_EQ(k.kind, v.Kind);
         EXPECT_EQ(k.size, v.Size);
         EXPECT_EQ(k.resultType, h.ResultType);
     }
-    TgsExpHandler key(link.get(), "DTOS(DATE)+TIME");
-    TgsVariant v;
+    TzdExpHandler key(link.get(), "DTOS(DATE)+TIME");
+    TzdVariant v;
     key.EvaluateTo(v);
     EXPECT_EQ("198001011234", v.AsString());
-    TgsExpHandler date(link.get(), "DATE");
+    TzdExpHandler date(link.get(), "DATE");
     date.EvaluateTo(v);
     EXPECT_EQ(2444240, v.AsJulian());
-    TgsExpHandler noDate(link.get(), "CTOD('')");
+    TzdExpHandler noDate(link.get(), "CTOD('')");
     noDate.EvaluateTo(v);
     EXPECT_EQ(0, v.AsJulian());
 }
 
 TEST_F(ExprTest, EmptyExpressionHasNoValue) {
-    TgsExpHandler h(link.get(), "   ");
+    TzdExpHandler h(link.get(), "   ");
     EXPECT_FALSE(h.Root);
     EXPECT_EQ(0, h.OperandCount);
     EXPECT_EQ("", h.ExpressionText());
-    TgsExpValue v = "kept"s;
+    TzdExpValue v = "kept"s;
     h.Evaluate(v);
-    EXPECT_EQ(TgsExpValue("kept"s), v);
+    EXPECT_EQ(TzdExpValue("kept"s), v);
     EXPECT_EQ(etUnknown, h.ResultType);
-    TgsVariant key;
+    TzdVariant key;
     key.PutFloat(1.5);
     h.EvaluateTo(key);
     EXPECT_EQ(vkText, key.Kind);
@@ -302,8 +302,8 @@ TEST_F(ExprTest, EvaluationErrorsNameTheFault) {
 }
 
 TEST_F(ExprTest, FailuresKeepTheHandlerConsistent) {
-    TgsExpHandler h(link.get(), "BAND = 20");
-    TgsExpValue v;
+    TzdExpHandler h(link.get(), "BAND = 20");
+    TzdExpValue v;
     h.Evaluate(v);
     ASSERT_EQ(etBoolean, h.ResultType);
     h.SetExpression("STATION = 20");
@@ -312,13 +312,13 @@ TEST_F(ExprTest, FailuresKeepTheHandlerConsistent) {
     EXPECT_THROW(h.SetExpression("(BAND"), EZedirizExpression);
     EXPECT_FALSE(h.Root);
     EXPECT_EQ(0, h.OperandCount);
-    EXPECT_THROW(TgsExpHandler(link.get(), "BAND ="), EZedirizExpression);
+    EXPECT_THROW(TzdExpHandler(link.get(), "BAND ="), EZedirizExpression);
 }
 
 TEST(ExprWithoutTable, VariablesNeedATable) {
     auto error = [](const char* text) -> std::string {
         try {
-            TgsExpHandler h(nullptr, text);
+            TzdExpHandler h(nullptr, text);
         } catch (const EZedirizExpression& e) {
             return e.what();
         }
@@ -327,10 +327,10 @@ TEST(ExprWithoutTable, VariablesNeedATable) {
     EXPECT_EQ("Field/variable TRUE is unknown", error("TRUE"));
     EXPECT_EQ("There is no function for STATION", error("STATION"));
     EXPECT_EQ("There is no function for NOSUCH", error("NOSUCH()"));
-    TgsExpHandler h(nullptr, "UPPER('ab') + 'c'");
-    TgsExpValue v;
+    TzdExpHandler h(nullptr, "UPPER('ab') + 'c'");
+    TzdExpValue v;
     h.Evaluate(v);
-    EXPECT_EQ(TgsExpValue("ABc"s), v);
+    EXPECT_EQ(TzdExpValue("ABc"s), v);
 }
 
 TEST_F(ExprTest, RecordFunctionsReadTheTable) {
@@ -350,12 +350,12 @@ TEST_F(ExprTest, RecordFunctionsReadTheTable) {
         ExpectValue(c.value, v, c.text);
     }
     table.deleted = true;
-    EXPECT_EQ(TgsExpValue(true), Eval("DELETED()").first);
+    EXPECT_EQ(TzdExpValue(true), Eval("DELETED()").first);
 }
 
 TEST(ExprRegistries, NamesAreUniqueWithoutRegardToCase) {
-    TgsExpUserLink link;
-    struct F : TgsUserDefFunction {
+    TzdExpUserLink link;
+    struct F : TzdUserDefFunction {
         std::string n;
         explicit F(std::string s) : n(std::move(s)) {}
         std::string Name() const override { return n; }
@@ -366,11 +366,11 @@ TEST(ExprRegistries, NamesAreUniqueWithoutRegardToCase) {
     EXPECT_EQ("", link.Functions.FunctionName(1));
     EXPECT_EQ(nullptr, link.Functions.FunctionAt(-1));
 
-    auto* a = new TgsUserDefFieldVar("call;log.call");
+    auto* a = new TzdUserDefFieldVar("call;log.call");
     EXPECT_TRUE(link.AddVariable(a));
     EXPECT_EQ(2, a->RefCount);
     EXPECT_EQ("CALL", a->VarName());
-    auto* b = new TgsUserDefFieldVar("band;log.call");
+    auto* b = new TzdUserDefFieldVar("band;log.call");
     EXPECT_FALSE(link.AddVariable(b));  // the second name is taken; the first still registers
     EXPECT_EQ(1, b->RefCount);
     EXPECT_EQ(b, link.FindVariable("BAND"));
@@ -380,8 +380,8 @@ TEST(ExprRegistries, NamesAreUniqueWithoutRegardToCase) {
 }
 
 TEST(ExprRegistries, LookupUsesTheFirstTenCharacters) {
-    TgsExpUserLink link;
-    auto* v = new TgsUserDefFieldVar("ABCDEFGHIJ");
+    TzdExpUserLink link;
+    auto* v = new TzdUserDefFieldVar("ABCDEFGHIJ");
     link.AddVariable(v);
     EXPECT_EQ(v, link.FindVariable("abcdefghijKLM"));
     EXPECT_EQ(nullptr, link.FindVariable("ABCDEFGHI"));
@@ -405,7 +405,7 @@ TEST_F(ExprTest, DeepNestingIsRefusedNotFollowed) {
     // Within the bounds everything works.
     std::string chain = "1";
     for (int i = 0; i < 200; ++i) chain += "+1";
-    EXPECT_EQ(TgsExpValue(201.0), Eval(chain).first);
+    EXPECT_EQ(TzdExpValue(201.0), Eval(chain).first);
 }
 
 }  // namespace

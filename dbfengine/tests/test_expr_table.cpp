@@ -1,10 +1,10 @@
 // Keys and filters evaluated against a real table file's records. Built
 // when the table units are in the tree.
-#if __has_include("gs6_dbf.h") && __has_include("dbf_fixture.h")
+#if __has_include("zd6_dbf.h") && __has_include("dbf_fixture.h")
 
 #include "dbf_fixture.h"
-#include "gs6_dbf.h"
-#include "gsExpTableLink.h"
+#include "zd6_dbf.h"
+#include "zdExpTableLink.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +21,12 @@ TEST(ExprOnTable, KeysAndFiltersFollowTheRecords) {
                                                 {std::string("QQ1XYZ/P  ") + "   20" + "19800101" + "1234",
                                                  std::string("QQ2AB     ") + "   40" + "19991231" + "2359",
                                                  std::string("QQ1       ") + "   20" + "        " + "0000"}));
-    GSO_dBaseFld table(path, "", false, true);
+    ZDO_dBaseFld table(path, "", false, true);
     auto link = MakeTableLink(table.FieldAccess());
 
-    TgsExpHandler key(link.get(), "DTOS(DATE)+TIME", table.AliasName);
+    TzdExpHandler key(link.get(), "DTOS(DATE)+TIME", table.AliasName);
     EXPECT_EQ("DATE;TIME;", key.FieldList(17));
-    TgsExpHandler filter(link.get(), "LOGBOOK->STATION = 'QQ1*' .AND. BAND = 20", "LOGBOOK");
+    TzdExpHandler filter(link.get(), "LOGBOOK->STATION = 'QQ1*' .AND. BAND = 20", "LOGBOOK");
     EXPECT_EQ("STATION=\"QQ1*\".AND.BAND=20", filter.ExpressionText());
 
     const char* keys[] = {"198001011234", "199912312359", "        0000"};
@@ -34,17 +34,17 @@ TEST(ExprOnTable, KeysAndFiltersFollowTheRecords) {
     for (int rec = 1; rec <= 3; ++rec) {
         SCOPED_TRACE(rec);
         table.GoRecord(rec);
-        TgsVariant v;
+        TzdVariant v;
         key.EvaluateTo(v);
         EXPECT_EQ(keys[rec - 1], v.AsString());
-        TgsExpValue pass;
+        TzdExpValue pass;
         filter.Evaluate(pass);
-        EXPECT_EQ(TgsExpValue(passes[rec - 1]), pass);
+        EXPECT_EQ(TzdExpValue(passes[rec - 1]), pass);
     }
-    TgsExpHandler recno(link.get(), "RECNO() = 3 .AND. TYPE('band') = 'N' .AND. EMPTY(DATE)");
-    TgsExpValue v;
+    TzdExpHandler recno(link.get(), "RECNO() = 3 .AND. TYPE('band') = 'N' .AND. EMPTY(DATE)");
+    TzdExpValue v;
     recno.Evaluate(v);
-    EXPECT_EQ(TgsExpValue(true), v);
+    EXPECT_EQ(TzdExpValue(true), v);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "dbf_fixture.h"
-#include "gs6_date.h"
-#include "gs6_dbf.h"
+#include "zd6_date.h"
+#include "zd6_dbf.h"
 
 using namespace zent::dbf;
 using dbftest::ErrorMessage;
@@ -12,7 +12,7 @@ using dbftest::ErrorMessage;
 namespace {
 struct FieldTest : ::testing::Test {
     std::string dir = dbftest::TempDir("fields");
-    std::unique_ptr<GSO_dBaseFld> t;
+    std::unique_ptr<ZDO_dBaseFld> t;
     void SetUp() override {
         dbftest::WriteFile(dir + "/log.dbf",
                            dbftest::MakeTable(0x03, {{"NUMBER", 'N', 20, 4},
@@ -21,7 +21,7 @@ struct FieldTest : ::testing::Test {
                                                      {"QSL", 'L', 1},
                                                      {"BAND", 'N', 3},
                                                      {"NOTES", 'C', 300}}));
-        t = std::make_unique<GSO_dBaseFld>(dir + "/log.dbf", "", true, false);
+        t = std::make_unique<ZDO_dBaseFld>(dir + "/log.dbf", "", true, false);
     }
     std::string field(int n) { return t->TextByNumber(n); }
 };
@@ -132,8 +132,8 @@ TEST_F(FieldTest, StoreFieldsAndSplitName) {
     EXPECT_EQ(rec.substr(44, 1), "F");
     EXPECT_EQ(rec.substr(45, 3), " 20");
     size_t pos = 0;
-    EXPECT_EQ(GSO_dBaseFld::SplitName(" A ; B", pos), "A");
-    EXPECT_EQ(GSO_dBaseFld::SplitName(" A ; B", pos), "B");
+    EXPECT_EQ(ZDO_dBaseFld::SplitName(" A ; B", pos), "A");
+    EXPECT_EQ(ZDO_dBaseFld::SplitName(" A ; B", pos), "B");
     EXPECT_THROW(t->StoreFields(scratch.data(), "NOPE", {std::string("x")}), EZedirizError);
     EXPECT_EQ(t->CurrentRecord, t->RecordBuffer.data());
 }
@@ -158,11 +158,11 @@ TEST_F(FieldTest, DeleteMarksAreWrittenAtOnce) {
 
 TEST_F(FieldTest, SharedDeleteKeepsAnotherUsersEdit) {
     t.reset();
-    GSO_dBaseFld a(dir + "/log.dbf", "", true, true);
+    ZDO_dBaseFld a(dir + "/log.dbf", "", true, true);
     a.BlankRecord();
     a.PutTextByNumber(2, "OLD");
     a.AppendRecord();
-    GSO_dBaseFld b(dir + "/log.dbf", "", true, true);
+    ZDO_dBaseFld b(dir + "/log.dbf", "", true, true);
     b.GoRecord(1);
     b.PutTextByNumber(2, "NEW");
     b.WriteRecord(1);
@@ -177,7 +177,7 @@ TEST_F(FieldTest, VisualFoxProBinaryForms) {
                                                                  {"WHEN", 'T', 8},
                                                                  {"COUNT", 'I', 4},
                                                                  {"RATIO", 'B', 8, 2}}));
-    GSO_dBaseFld v(dir + "/vfp.dbf", "", true, false);
+    ZDO_dBaseFld v(dir + "/vfp.dbf", "", true, false);
     EXPECT_EQ(v.HeaderLength, 32 * 4 + 33 + 263);
     v.BlankRecord();
     EXPECT_EQ(v.TextByNumber(2), std::string(8, '\0'));

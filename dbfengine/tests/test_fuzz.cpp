@@ -6,7 +6,7 @@
 #include <random>
 
 #include "dbf_fixture.h"
-#include "gs6_dbf.h"
+#include "zd6_dbf.h"
 
 using namespace zent::dbf;
 
@@ -39,7 +39,7 @@ std::string mutate(std::string s, std::mt19937& rng) {
 // Opens the table and reads every record and field through every getter.
 void exercise(const std::string& file) {
     try {
-        GSO_dBaseFld t(file, "", false, false);
+        ZDO_dBaseFld t(file, "", false, false);
         for (int r = 1; r <= t.RecordCount && r <= 50; ++r) {
             t.GoRecord(r);
             for (int n = 1; n <= t.FieldCount; ++n) {
@@ -102,7 +102,7 @@ TEST(Fuzz, MemoReaders) {
         exercise(dir + "/m.dbf");
         // Writing into a damaged memo file fails cleanly or succeeds.
         try {
-            GSO_dBaseFld t(dir + "/m.dbf", "", true, false);
+            ZDO_dBaseFld t(dir + "/m.dbf", "", true, false);
             t.GoRecord(1);
             t.PutValueByNumber(1, std::string(rng() % 1500, 'w'));
             t.WriteRecord(1);

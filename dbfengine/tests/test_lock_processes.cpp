@@ -7,14 +7,14 @@
 #include <unistd.h>
 
 #include "dbf_fixture.h"
-#include "gs6_dbf.h"
+#include "zd6_dbf.h"
 
 using namespace zent::dbf;
 
 namespace {
 int appendMany(const std::string& file, char who, int count) {
     try {
-        GSO_dBaseFld t(file, "", true, true);
+        ZDO_dBaseFld t(file, "", true, true);
         for (int i = 0; i < count; ++i) {
             t.BlankRecord();
             t.PutTextByNumber(1, std::string(1, who));
@@ -46,7 +46,7 @@ TEST(LockProcesses, TwoAppendersLoseNothing) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
-    GSO_dBaseFld t(file, "", false, false);
+    ZDO_dBaseFld t(file, "", false, false);
     ASSERT_EQ(t.RecordCount, 2 * kEach);
     std::set<std::pair<std::string, int>> seen;
     for (int r = 1; r <= t.RecordCount; ++r) {
@@ -71,7 +71,7 @@ TEST(LockProcesses, RecordLockHeldByAnotherProcessIsHonoured) {
     pid_t kid = ::fork();
     ASSERT_GE(kid, 0);
     if (kid == 0) {
-        GSO_dBaseFld t(file, "", true, true);
+        ZDO_dBaseFld t(file, "", true, true);
         t.GoRecord(1);
         bool ok = t.LockRecord();
         char c = ok ? 'y' : 'n';
@@ -83,7 +83,7 @@ TEST(LockProcesses, RecordLockHeldByAnotherProcessIsHonoured) {
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     ASSERT_EQ(c, 'y');
     {
-        GSO_dBaseFld t(file, "", true, true);
+        ZDO_dBaseFld t(file, "", true, true);
         t.GoRecord(1);
         EXPECT_FALSE(t.LockRecord());
         LockWaitMs = 150;
@@ -94,7 +94,7 @@ TEST(LockProcesses, RecordLockHeldByAnotherProcessIsHonoured) {
     (void)!::write(done[1], "x", 1);
     int status = 0;
     ::waitpid(kid, &status, 0);
-    GSO_dBaseFld t(file, "", true, true);
+    ZDO_dBaseFld t(file, "", true, true);
     t.GoRecord(1);
     EXPECT_EQ(t.TextByNumber(1), "A");
     EXPECT_TRUE(t.LockRecord());

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dbf_fixture.h"
-#include "gs6_memo.h"
+#include "zd6_memo.h"
 
 using namespace zent::dbf;
 
@@ -12,7 +12,7 @@ struct MemoTest : ::testing::Test {
     uint32_t le32(const std::string& s, size_t at) {
         return uint8_t(s[at]) | (uint8_t(s[at + 1]) << 8) | (uint8_t(s[at + 2]) << 16) | (uint32_t(uint8_t(s[at + 3])) << 24);
     }
-    int32_t write(GSobjMemo& m, const std::string& text, int32_t block) {
+    int32_t write(ZDobjMemo& m, const std::string& text, int32_t block) {
         int64_t len = static_cast<int64_t>(text.size());
         return m.WriteMemo(text.data(), block, len);
     }
@@ -21,7 +21,7 @@ struct MemoTest : ::testing::Test {
 
 TEST_F(MemoTest, DBase3BlocksAndTerminator) {
     dbftest::WriteFile(dir + "/m3.dbt", dbftest::EmptyDbt3());
-    GSobjMemo m(nullptr, 0x83, false, true, "", table("m3"));
+    ZDobjMemo m(nullptr, 0x83, false, true, "", table("m3"));
     int32_t b510 = write(m, std::string(510, 'a'), 0);
     EXPECT_EQ(b510, 1);
     EXPECT_EQ(m.BlockCount, 1);
@@ -49,13 +49,13 @@ TEST_F(MemoTest, DBase3LongMemoWrittenByOthersIsReadWhole) {
     file.resize((file.size() + 511) / 512 * 512, '\0');
     dbftest::PutLe(file, 0, static_cast<uint32_t>(file.size() / 512), 4);
     dbftest::WriteFile(dir + "/big.dbt", file);
-    GSobjMemo m(nullptr, 0x83, false, false, "", table("big"));
+    ZDobjMemo m(nullptr, 0x83, false, false, "", table("big"));
     EXPECT_EQ(m.MemoSize(1), 70000);
     EXPECT_EQ(m.ReadMemoText(1), text);
     // Without any terminator the count stops at the end of the file.
     std::string cut = file.substr(0, 512) + std::string(1024, 'y');
     dbftest::WriteFile(dir + "/cut.dbt", cut);
-    GSobjMemo c(nullptr, 0x83, false, false, "", table("cut"));
+    ZDobjMemo c(nullptr, 0x83, false, false, "", table("cut"));
     EXPECT_EQ(c.MemoSize(1), 1024);
 }
 
@@ -66,14 +66,14 @@ TEST_F(MemoTest, DBase3StaleNextFreeNeverOverwrites) {
     file.resize(1024, '\0');
     dbftest::PutLe(file, 0, 1, 4);  // claims block 1 is free, but it holds a memo
     dbftest::WriteFile(dir + "/st.dbt", file);
-    GSobjMemo m(nullptr, 0x83, false, true, "", table("st"));
+    ZDobjMemo m(nullptr, 0x83, false, true, "", table("st"));
     EXPECT_EQ(write(m, "new", 0), 2);
     EXPECT_EQ(m.ReadMemoText(1), "kept");
 }
 
 TEST_F(MemoTest, DBase4HeaderFreeAndSplit) {
     dbftest::WriteFile(dir + "/m4.dbt", dbftest::EmptyDbt4("M4"));
-    GSobjMemo4 m(nullptr, 0x8B, false, true, "", table("m4"));
+    ZDobjMemo4 m(nullptr, 0x8B, false, true, "", table("m4"));
     EXPECT_EQ(m.BlockSize, 512);
     EXPECT_EQ(m.GetSize(), 512);  // extended to one block on open
     int32_t b = write(m, std::string(600, 'q'), 0);
@@ -92,7 +92,7 @@ TEST_F(MemoTest, DBase4HeaderFreeAndSplit) {
 
 TEST_F(MemoTest, DBase4ThreeBlockRunSplits) {
     dbftest::WriteFile(dir + "/s4.dbt", dbftest::EmptyDbt4("S4"));
-    GSobjMemo4 m(nullptr, 0x8B, false, true, "", table("s4"));
+    ZDobjMemo4 m(nullptr, 0x8B, false, true, "", table("s4"));
     int32_t big = write(m, std::string(1200, 'b'), 0);  // 3 blocks
     int32_t after = write(m, "tail", 0);
     EXPECT_EQ(big, 1);
@@ -116,14 +116,14 @@ TEST_F(MemoTest, DBase4LoopingFreeChainEnds) {
     dbftest::PutLe(f, 1024, 1, 4);     // block 2 -> 1: a loop
     dbftest::PutLe(f, 1024 + 4, 1, 4);
     dbftest::WriteFile(dir + "/l4.dbt", f);
-    GSobjMemo4 m(nullptr, 0x8B, false, true, "", table("l4"));
+    ZDobjMemo4 m(nullptr, 0x8B, false, true, "", table("l4"));
     EXPECT_EQ(write(m, std::string(2000, 'z'), 0), 3);  // no run fits: to the end
     EXPECT_EQ(m.ReadMemoText(3), std::string(2000, 'z'));
 }
 
 TEST_F(MemoTest, FoxProBlocksBigEndian) {
     dbftest::WriteFile(dir + "/fx.fpt", dbftest::EmptyFpt(64));
-    GSobjFXMemo20 m(nullptr, 0xF5, false, true, "", table("fx"));
+    ZDobjFXMemo20 m(nullptr, 0xF5, false, true, "", table("fx"));
     EXPECT_EQ(m.BlockSize, 64);
     int32_t b = write(m, "0123456789", 0);
     EXPECT_EQ(b, 8);
@@ -144,16 +144,16 @@ TEST_F(MemoTest, BadBlocksAreReported) {
     std::string f = dbftest::EmptyFpt(64);
     f += std::string("\0\0\0\x07\0\0\0\x01x", 9);
     dbftest::WriteFile(dir + "/bad.fpt", f);
-    GSobjFXMemo20 m(nullptr, 0xF5, false, true, "", table("bad"));
+    ZDobjFXMemo20 m(nullptr, 0xF5, false, true, "", table("bad"));
     EXPECT_THROW(m.MemoLength(8), EZedirizError);
     // A length beyond the file is cut at its end.
     std::string g = dbftest::EmptyFpt(64);
     g += std::string("\0\0\0\x01\x7F\xFF\xFF\xFF" "abc", 11);
     dbftest::WriteFile(dir + "/long.fpt", g);
-    GSobjFXMemo20 l(nullptr, 0xF5, false, false, "", table("long"));
+    ZDobjFXMemo20 l(nullptr, 0xF5, false, false, "", table("long"));
     EXPECT_EQ(l.ReadMemoText(8), "abc");
     dbftest::WriteFile(dir + "/b4.dbt", dbftest::EmptyDbt4("B4") + std::string(1000, 'n'));
-    GSobjMemo4 d(nullptr, 0x8B, false, false, "", table("b4"));
+    ZDobjMemo4 d(nullptr, 0x8B, false, false, "", table("b4"));
     try {
         d.MemoLength(1);
         FAIL();
@@ -164,14 +164,14 @@ TEST_F(MemoTest, BadBlocksAreReported) {
 
 TEST_F(MemoTest, MissingFileAndLockTimeout) {
     try {
-        GSobjMemo m(nullptr, 0x83, false, true, "", table("nofile"));
+        ZDobjMemo m(nullptr, 0x83, false, true, "", table("nofile"));
         FAIL();
     } catch (const EZedirizError& e) {
         EXPECT_EQ(std::string(e.what()), "File " + dir + "/nofile.dbt could not be found");
     }
     dbftest::WriteFile(dir + "/lk.dbt", dbftest::EmptyDbt3());
-    GSobjMemo a(nullptr, 0x83, true, true, "", table("lk"));
-    GSobjMemo b(nullptr, 0x83, true, true, "", table("lk"));
+    ZDobjMemo a(nullptr, 0x83, true, true, "", table("lk"));
+    ZDobjMemo b(nullptr, 0x83, true, true, "", table("lk"));
     ASSERT_TRUE(a.LockRegion(0x7FFFFFFD, 1));  // another writer holds the memo lock
     LockWaitMs = 150;
     try {
@@ -188,14 +188,14 @@ TEST_F(MemoTest, MissingFileAndLockTimeout) {
 
 TEST_F(MemoTest, LockReleasedWhenWriteFails) {
     dbftest::WriteFile(dir + "/rf.dbt", dbftest::EmptyDbt4("RF") + std::string(1000, 'n'));
-    GSobjMemo4 m(nullptr, 0x8B, true, true, "", table("rf"));
+    ZDobjMemo4 m(nullptr, 0x8B, true, true, "", table("rf"));
     EXPECT_THROW(write(m, "x", 1), EZedirizError);  // block 1 holds no memo header
     EXPECT_EQ(m.LockCount, 0);
 }
 
 TEST_F(MemoTest, RenameWritesTheNewName) {
     dbftest::WriteFile(dir + "/old.dbt", dbftest::EmptyDbt3());
-    GSobjMemo m(nullptr, 0x83, false, true, "", table("old"));
+    ZDobjMemo m(nullptr, 0x83, false, true, "", table("old"));
     m.RenameMemo(dir + "/newname.dbf");
     std::string f = dbftest::ReadFile(dir + "/newname.dbt");
     EXPECT_EQ(f.substr(8, 9), std::string("newname\0\0", 9));
@@ -203,7 +203,7 @@ TEST_F(MemoTest, RenameWritesTheNewName) {
 
 TEST_F(MemoTest, EncryptedDBase3KeepsALengthPrefix) {
     dbftest::WriteFile(dir + "/en.dbt", dbftest::EmptyDbt3());
-    GSobjMemo m(nullptr, 0x83, false, true, "KEY", table("en"));
+    ZDobjMemo m(nullptr, 0x83, false, true, "KEY", table("en"));
     int32_t b = write(m, "secret text", 0);
     std::string f = dbftest::ReadFile(dir + "/en.dbt");
     EXPECT_EQ(le32(f, 512), 11u);

@@ -1,5 +1,5 @@
 // The key sorter: order, ties, unique mode, kinds and refusals.
-#include "gs6_sort.h"
+#include "zd6_sort.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +13,23 @@ using namespace zent::dbf;
 
 namespace {
 
-std::vector<std::pair<std::string, int32_t>> DrainText(TgsSort& s, bool unique = false) {
+std::vector<std::pair<std::string, int32_t>> DrainText(TzdSort& s, bool unique = false) {
     std::vector<std::pair<std::string, int32_t>> out;
-    TgsVariant v;
+    TzdVariant v;
     int32_t rec = 0;
     while (unique ? s.NextUniqueKey(v, rec) : s.NextKey(v, rec)) out.emplace_back(v.AsString(), rec);
     return out;
 }
 
-TgsVariant Text(const std::string& t) {
-    TgsVariant v;
+TzdVariant Text(const std::string& t) {
+    TzdVariant v;
     v.PutString(t);
     return v;
 }
 
 TEST(KeySorter, OrdersTextAscendingAndDescending) {
     for (bool ascending : {true, false}) {
-        TgsSort s(10, nullptr, ascending, false);
+        TzdSort s(10, nullptr, ascending, false);
         s.AddSortKey(Text("B"), 1);
         s.AddSortKey(Text("A"), 2);
         s.AddSortKey(Text("C"), 3);
@@ -42,7 +42,7 @@ TEST(KeySorter, OrdersTextAscendingAndDescending) {
 
 TEST(KeySorter, EqualKeysComeInRecordOrderAndUniqueKeepsTheFirst) {
     for (bool unique : {false, true}) {
-        TgsSort s(10, nullptr, true, unique);
+        TzdSort s(10, nullptr, true, unique);
         s.AddSortKey(Text("A"), 7);
         s.AddSortKey(Text("AB  "), 9);
         s.AddSortKey(Text("A"), 3);
@@ -56,8 +56,8 @@ TEST(KeySorter, EqualKeysComeInRecordOrderAndUniqueKeepsTheFirst) {
 }
 
 TEST(KeySorter, EmptySortAndLateAdd) {
-    TgsSort s(10, nullptr, true, false);
-    TgsVariant v;
+    TzdSort s(10, nullptr, true, false);
+    TzdVariant v;
     int32_t rec;
     EXPECT_FALSE(s.NextKey(v, rec));
     try {
@@ -77,15 +77,15 @@ TEST(KeySorter, RefusesBadLengthsAndKinds) {
         }
         return std::string("no error");
     };
-    EXPECT_EQ("Sort key length must be 1-240 bytes, is 241", message([] { TgsSort s(241, nullptr, true, false); }));
-    EXPECT_EQ("Sort key length must be 1-240 bytes, is 0", message([] { TgsSort s(0, nullptr, true, false); }));
+    EXPECT_EQ("Sort key length must be 1-240 bytes, is 241", message([] { TzdSort s(241, nullptr, true, false); }));
+    EXPECT_EQ("Sort key length must be 1-240 bytes, is 0", message([] { TzdSort s(0, nullptr, true, false); }));
     EXPECT_EQ("Sort key length must be 1-5 bytes, is 6", message([] {
-                  TgsSort s(5, nullptr, true, false);
+                  TzdSort s(5, nullptr, true, false);
                   s.AddSortKey(Text("ABCDEF"), 1);
               }));
     EXPECT_EQ("Variant type cannot be sorted", message([] {
-                  TgsSort s(5, nullptr, true, false);
-                  TgsVariant b;
+                  TzdSort s(5, nullptr, true, false);
+                  TzdVariant b;
                   b.PutBoolean('T');
                   s.AddSortKey(b, 1);
               }));
@@ -96,14 +96,14 @@ TEST(KeySorter, NumbersAndDaysInValueOrder) {
     // shortened image would let the record number decide.
     std::vector<double> values = {2.25, -1.5, 0.0, -0.0, 1.0, 1.0000000000000002, -1e300, 1e300, -1.0000000000000002,
                                   0.5, -2.25};
-    TgsSort s(9, nullptr, true, false);
+    TzdSort s(9, nullptr, true, false);
     for (size_t i = 0; i < values.size(); ++i) {
-        TgsVariant v;
+        TzdVariant v;
         v.PutFloat(values[i]);
         s.AddSortKey(v, static_cast<int32_t>(0x7F000000 - i));  // large record numbers
     }
     std::vector<double> got;
-    TgsVariant v;
+    TzdVariant v;
     int32_t rec;
     while (s.NextKey(v, rec)) {
         ASSERT_EQ(vkFloat, v.Kind);
@@ -114,9 +114,9 @@ TEST(KeySorter, NumbersAndDaysInValueOrder) {
     ASSERT_EQ(want.size(), got.size());
     for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(want[i], got[i]) << i;
 
-    TgsSort d(4, nullptr, true, false);
+    TzdSort d(4, nullptr, true, false);
     for (int32_t jd : {2444241, 2444240, -5, 0}) {
-        TgsVariant j;
+        TzdVariant j;
         j.PutJulian(jd);
         d.AddSortKey(j, 1);
     }
@@ -128,7 +128,7 @@ TEST(KeySorter, NumbersAndDaysInValueOrder) {
 TEST(KeySorter, ManyRandomKeysMatchAReferenceSort) {
     std::mt19937 rng(17);
     std::vector<std::pair<std::string, int32_t>> keys;
-    TgsSort s(12, nullptr, true, false);
+    TzdSort s(12, nullptr, true, false);
     for (int32_t i = 1; i <= 200000; ++i) {
         std::string k;
         const int len = static_cast<int>(rng() % 9);
@@ -149,7 +149,7 @@ TEST(KeySorter, LongAndTiedKeysInAnyRecordOrderMatchAReferenceSort) {
         std::vector<int32_t> records(60000);
         for (size_t i = 0; i < records.size(); ++i) records[i] = static_cast<int32_t>(i + 1);
         std::shuffle(records.begin(), records.end(), rng);
-        TgsSort s(30, nullptr, ascending, false);
+        TzdSort s(30, nullptr, ascending, false);
         std::vector<std::pair<std::string, int32_t>> want;
         for (int32_t r : records) {
             // A shared 14-byte head, so keys differ around the prefix's end.
@@ -165,16 +165,16 @@ TEST(KeySorter, LongAndTiedKeysInAnyRecordOrderMatchAReferenceSort) {
     }
     // Raw bytes with zeros: a shorter key sorts before a longer one that
     // only adds zero bytes.
-    TgsSort raw(20, nullptr, true, false);
+    TzdSort raw(20, nullptr, true, false);
     std::vector<std::string> keys = {std::string("\0\0", 2), std::string("\0", 1), std::string("\x01", 1),
                                      std::string(17, '\0'), std::string(18, '\0')};
     for (size_t i = 0; i < keys.size(); ++i) {
-        TgsVariant v;
+        TzdVariant v;
         v.PutRaw(reinterpret_cast<const uint8_t*>(keys[i].data()), static_cast<int32_t>(keys[i].size()));
         raw.AddSortKey(v, static_cast<int32_t>(10 - i));
     }
     std::vector<size_t> order;
-    TgsVariant v;
+    TzdVariant v;
     int32_t rec;
     while (raw.NextKey(v, rec)) order.push_back(static_cast<size_t>(v.Size));
     EXPECT_EQ((std::vector<size_t>{1, 2, 17, 18, 1}), order);
@@ -183,7 +183,7 @@ TEST(KeySorter, LongAndTiedKeysInAnyRecordOrderMatchAReferenceSort) {
 TEST(KeySorter, CollationTableDecidesTextOrder) {
     uint8_t fold[256];
     for (int i = 0; i < 256; ++i) fold[i] = static_cast<uint8_t>(i >= 'a' && i <= 'z' ? i - 32 : i);
-    TgsSort s(10, fold, true, false);
+    TzdSort s(10, fold, true, false);
     s.AddSortKey(Text("b"), 1);
     s.AddSortKey(Text("A"), 2);
     s.AddSortKey(Text("a"), 3);

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "dbf_fixture.h"
-#include "gs6_dbf.h"
+#include "zd6_dbf.h"
 
 using namespace zent::dbf;
 using dbftest::ErrorMessage;
@@ -27,7 +27,7 @@ struct TableTest : ::testing::Test {
         for (int i = 1; i <= 10; ++i) recs.push_back("REC" + std::to_string(i));
         return dbftest::MakeTable(0x03, {{"NAME", 'C', 40}, {"NUM", 'N', 9}}, recs);
     }
-    std::string rec(GSO_dBaseDBF& t) { return std::string(reinterpret_cast<char*>(t.CurrentRecord), t.RecordLength); }
+    std::string rec(ZDO_dBaseDBF& t) { return std::string(reinterpret_cast<char*>(t.CurrentRecord), t.RecordLength); }
 };
 
 }  // namespace
@@ -37,7 +37,7 @@ TEST_F(TableTest, RecordCountFromTheFileSize) {
     ASSERT_EQ(img.size(), 598u);
     dbftest::WriteFile(path("ten.dbf"), img);
     {
-        GSO_dBaseDBF t(path("ten.dbf"), "", false, false);
+        ZDO_dBaseDBF t(path("ten.dbf"), "", false, false);
         EXPECT_EQ(t.HeaderLength, 97);
         EXPECT_EQ(t.RecordLength, 50);
         EXPECT_EQ(t.RecordCount, 10);
@@ -46,24 +46,24 @@ TEST_F(TableTest, RecordCountFromTheFileSize) {
         EXPECT_TRUE(t.AtBOF);
     }
     dbftest::WriteFile(path("short.dbf"), img.substr(0, 596));  // end mark gone, last record short
-    GSO_dBaseDBF s(path("short.dbf"), "", false, false);
+    ZDO_dBaseDBF s(path("short.dbf"), "", false, false);
     EXPECT_EQ(s.RecordCount, 9);
 }
 
 TEST_F(TableTest, OpeningErrors) {
-    EXPECT_EQ(ErrorMessage([&] { GSO_dBaseDBF t(path("none"), "", false, false); }),
+    EXPECT_EQ(ErrorMessage([&] { ZDO_dBaseDBF t(path("none"), "", false, false); }),
               "File " + path("none.DBF") + " could not be found");
     std::string img = tenRecords();
     img[0] = 0x05;
     dbftest::WriteFile(path("v5.dbf"), img);
-    EXPECT_EQ(ErrorMessage([&] { GSO_dBaseDBF t(path("v5.dbf"), "", false, false); }),
+    EXPECT_EQ(ErrorMessage([&] { ZDO_dBaseDBF t(path("v5.dbf"), "", false, false); }),
               "Table Header for " + path("v5.dbf") + " is invalid");
     dbftest::WriteFile(path("tiny.dbf"), img.substr(0, 20));
-    EXPECT_EQ(ErrorMessage([&] { GSO_dBaseDBF t(path("tiny.dbf"), "", false, false); }),
+    EXPECT_EQ(ErrorMessage([&] { ZDO_dBaseDBF t(path("tiny.dbf"), "", false, false); }),
               "Error on Read of file " + path("tiny.dbf"));
     dbftest::WriteFile(path("plain.dbf"), tenRecords());
     try {
-        GSO_dBaseDBF t(path("plain.dbf"), "secret", false, false);
+        ZDO_dBaseDBF t(path("plain.dbf"), "secret", false, false);
         FAIL();
     } catch (const EZedirizEncryption& e) {
         EXPECT_EQ(std::string(e.what()), "A Password is included for unencrypted file " + path("plain.dbf"));
@@ -90,20 +90,20 @@ TEST_F(TableTest, DamagedHeadersAreRefused) {
         std::string img = good;
         c.damage(img);
         dbftest::WriteFile(path("bad.dbf"), img);
-        EXPECT_EQ(ErrorMessage([&] { GSO_dBaseFld t(path("bad.dbf"), "", false, false); }),
+        EXPECT_EQ(ErrorMessage([&] { ZDO_dBaseFld t(path("bad.dbf"), "", false, false); }),
                   "Table Header for " + path("bad.dbf") + " is invalid")
             << c.what;
     }
     // A visual table whose integer field is too short for its binary form.
     std::string vfp = dbftest::MakeTable(0x30, {{"N", 'I', 2}});
     dbftest::WriteFile(path("vfp.dbf"), vfp);
-    EXPECT_EQ(ErrorMessage([&] { GSO_dBaseFld t(path("vfp.dbf"), "", false, false); }),
+    EXPECT_EQ(ErrorMessage([&] { ZDO_dBaseFld t(path("vfp.dbf"), "", false, false); }),
               "Table Header for " + path("vfp.dbf") + " is invalid");
 }
 
 TEST_F(TableTest, MovesAndPositionCodes) {
     dbftest::WriteFile(path("ten.dbf"), tenRecords());
-    GSO_dBaseDBF t(path("ten.dbf"), "", false, false);
+    ZDO_dBaseDBF t(path("ten.dbf"), "", false, false);
     t.GoRecord(-3);
     EXPECT_EQ(t.RecNo, 1);
     EXPECT_EQ(rec(t).substr(0, 5), " REC1");
@@ -128,7 +128,7 @@ TEST_F(TableTest, MovesAndPositionCodes) {
     EXPECT_EQ(t.RecNo, 5);
 
     dbftest::WriteFile(path("empty.dbf"), dbftest::MakeTable(0x03, {{"A", 'C', 3}}));
-    GSO_dBaseDBF e(path("empty.dbf"), "", false, false);
+    ZDO_dBaseDBF e(path("empty.dbf"), "", false, false);
     e.GoRecord(-3);
     EXPECT_TRUE(e.AtBOF);
     EXPECT_TRUE(e.AtEOF);
@@ -137,7 +137,7 @@ TEST_F(TableTest, MovesAndPositionCodes) {
 TEST_F(TableTest, AppendAndWriteKeepTheEndMark) {
     dbftest::WriteFile(path("ten.dbf"), tenRecords());
     {
-        GSO_dBaseDBF t(path("ten.dbf"), "", true, false);
+        ZDO_dBaseDBF t(path("ten.dbf"), "", true, false);
         std::memset(t.CurrentRecord, 'N', t.RecordLength);
         t.AppendRecord();
         EXPECT_EQ(t.RecNo, 11);
@@ -164,7 +164,7 @@ TEST_F(TableTest, AppendAndWriteKeepTheEndMark) {
 
 TEST_F(TableTest, HeaderWritesWaitForTheTableLock) {
     dbftest::WriteFile(path("ten.dbf"), tenRecords());
-    GSO_dBaseDBF t(path("ten.dbf"), "", true, true);
+    ZDO_dBaseDBF t(path("ten.dbf"), "", true, true);
     ASSERT_TRUE(t.LockTable());
     EXPECT_TRUE(t.LockTable());  // nests
     t.AppendRecord();
@@ -178,7 +178,7 @@ TEST_F(TableTest, HeaderWritesWaitForTheTableLock) {
 
 TEST_F(TableTest, LockOffsetsPerProtocol) {
     dbftest::WriteFile(path("ten.dbf"), tenRecords());
-    GSO_dBaseDBF t(path("ten.dbf"), "", true, true);
+    ZDO_dBaseDBF t(path("ten.dbf"), "", true, true);
     t.GoRecord(7);
     struct Case {
         uint8_t protocol;
@@ -207,8 +207,8 @@ TEST_F(TableTest, LockOffsetsPerProtocol) {
 
 TEST_F(TableTest, SharedAppendFailsWhenTheHeaderLockIsRefused) {
     dbftest::WriteFile(path("ten.dbf"), tenRecords());
-    GSO_dBaseDBF holder(path("ten.dbf"), "", true, true);
-    GSO_dBaseDBF t(path("ten.dbf"), "", true, true);
+    ZDO_dBaseDBF holder(path("ten.dbf"), "", true, true);
+    ZDO_dBaseDBF t(path("ten.dbf"), "", true, true);
     ASSERT_TRUE(holder.LockHeader());
     LockWaitMs = 150;
     EXPECT_EQ(ErrorMessage([&] { t.AppendRecord(); }), "Can not Lock file " + path("ten.dbf"));
@@ -222,7 +222,7 @@ TEST_F(TableTest, SharedAppendFailsWhenTheHeaderLockIsRefused) {
 
 TEST_F(TableTest, SharedAppendRereadsTheCount) {
     dbftest::WriteFile(path("ten.dbf"), tenRecords());
-    GSO_dBaseDBF a(path("ten.dbf"), "", true, true), b(path("ten.dbf"), "", true, true);
+    ZDO_dBaseDBF a(path("ten.dbf"), "", true, true), b(path("ten.dbf"), "", true, true);
     std::memset(a.CurrentRecord, 'A', a.RecordLength);
     std::memset(b.CurrentRecord, 'B', b.RecordLength);
     a.AppendRecord();
@@ -239,7 +239,7 @@ TEST_F(TableTest, SharedAppendRereadsTheCount) {
 
 TEST_F(TableTest, SharedWriteTakesTheRecordLock) {
     dbftest::WriteFile(path("ten.dbf"), tenRecords());
-    GSO_dBaseDBF holder(path("ten.dbf"), "", true, true), t(path("ten.dbf"), "", true, true);
+    ZDO_dBaseDBF holder(path("ten.dbf"), "", true, true), t(path("ten.dbf"), "", true, true);
     holder.GoRecord(3);
     ASSERT_TRUE(holder.LockRecord());
     t.GoRecord(3);
@@ -269,7 +269,7 @@ TEST_F(TableTest, EncryptedTables) {
     for (int r = 0; r < 10; ++r) CryptBlock(key, img.data() + 97 + r * 50, img.data() + 97 + r * 50, 50, true);
     dbftest::WriteFile(path("enc.dbf"), img);
     {
-        GSO_dBaseFld t(path("enc.dbf"), key, true, false);
+        ZDO_dBaseFld t(path("enc.dbf"), key, true, false);
         t.GoRecord(2);
         EXPECT_EQ(t.TextByName("NAME").substr(0, 4), "REC2");
         t.PutTextByName("NAME", "CHANGED");
@@ -277,23 +277,23 @@ TEST_F(TableTest, EncryptedTables) {
     }
     EXPECT_EQ(dbftest::ReadFile(path("enc.dbf")).find("CHANGED"), std::string::npos);
     {
-        GSO_dBaseFld t(path("enc.dbf"), key, false, false);
+        ZDO_dBaseFld t(path("enc.dbf"), key, false, false);
         t.GoRecord(2);
         EXPECT_EQ(t.TextByName("NAME").substr(0, 7), "CHANGED");
     }
     try {
-        GSO_dBaseFld t(path("enc.dbf"), "", false, false);
+        ZDO_dBaseFld t(path("enc.dbf"), "", false, false);
         FAIL();
     } catch (const EZedirizEncryption& e) {
         EXPECT_EQ(std::string(e.what()), "No Password for encrypted file " + path("enc.dbf"));
     }
-    EXPECT_THROW(GSO_dBaseFld(path("enc.dbf"), "wrong", false, false), EZedirizEncryption);
+    EXPECT_THROW(ZDO_dBaseFld(path("enc.dbf"), "wrong", false, false), EZedirizEncryption);
 }
 
 TEST_F(TableTest, MemoTablesAttachTheirMemoFile) {
     dbftest::WriteFile(path("m3.dbf"), dbftest::MakeTable(0x83, {{"NOTE", 'M', 10}}));
     dbftest::WriteFile(path("m3.dbt"), dbftest::EmptyDbt3());
-    GSO_dBaseFld t(path("m3.dbf"), "", true, false);
+    ZDO_dBaseFld t(path("m3.dbf"), "", true, false);
     EXPECT_TRUE(t.HasMemo);
     ASSERT_NE(t.MemoFile(), nullptr);
     EXPECT_EQ(t.MemoFile()->FileName, path("m3.dbt"));
@@ -316,7 +316,7 @@ TEST_F(TableTest, HeaderImageKeepsReservedBytes) {
     img[28] = 0x01;  // production index flag
     dbftest::WriteFile(path("hdr.dbf"), img);
     {
-        GSO_dBaseDBF t(path("hdr.dbf"), "", true, false);
+        ZDO_dBaseDBF t(path("hdr.dbf"), "", true, false);
         t.SetUserID(0x01020304);
         t.AppendRecord();
     }
@@ -341,14 +341,14 @@ TEST_F(TableTest, HeaderImageKeepsReservedBytes) {
 
 TEST_F(TableTest, CaseInsensitiveFileNames) {
     dbftest::WriteFile(path("LOG.DBF"), tenRecords());
-    GSO_dBaseDBF t(path("log"), "", false, false);  // ".DBF" added, case ignored
+    ZDO_dBaseDBF t(path("log"), "", false, false);  // ".DBF" added, case ignored
     EXPECT_EQ(t.FileName, path("LOG.DBF"));
     EXPECT_EQ(t.RecordCount, 10);
 }
 
 TEST_F(TableTest, FailedAppendLeavesNoPhantomRecord) {
     dbftest::WriteFile(path("ro.dbf"), tenRecords());
-    GSO_dBaseDBF t(path("ro.dbf"), "", false, false);  // opened read-only: the write fails
+    ZDO_dBaseDBF t(path("ro.dbf"), "", false, false);  // opened read-only: the write fails
     t.GoRecord(3);
     EXPECT_EQ(ErrorMessage([&] { t.AppendRecord(); }), "Error writing to " + path("ro.dbf"));
     EXPECT_EQ(t.RecordCount, 10);

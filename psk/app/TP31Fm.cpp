@@ -19,7 +19,7 @@
 #include "P31Items.h"
 #include "PskDisplay.h"
 #include "TSMeterX.h"
-#include "TWinPSKX.h"
+#include "TPskModemX.h"
 
 namespace zent {
 
@@ -63,8 +63,8 @@ TP31Fm::TP31Fm(const QString& folder, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), folder_(folder), dialogs_(dialogs) {
     setObjectName(QStringLiteral("P31Fm"));
     setWindowTitle(QStringLiteral("ZENT PSK"));
-    WinPSKX1 = new TWinPSKX(this);
-    WinPSKX1->setObjectName(QStringLiteral("WinPSKX1"));
+    PskModemX1 = new TPskModemX(this);
+    PskModemX1->setObjectName(QStringLiteral("PskModemX1"));
     DdeClientConv1 = new LinkClient(kService, this);
     DdeClientConv1->setObjectName(QStringLiteral("DdeClientConv1"));
     buildWindow();
@@ -84,8 +84,8 @@ void TP31Fm::buildWindow() {
     DisplayHost->setObjectName(QStringLiteral("DisplayHost"));
     DisplayHost->setMinimumSize(400, 150);
     Display = new PskDisplay(DisplayHost);
-    Display->setObjectName(QStringLiteral("WinPSKX1Display"));
-    Display->setModem(WinPSKX1);
+    Display->setObjectName(QStringLiteral("PskModemX1Display"));
+    Display->setModem(PskModemX1);
     Label33 = new Label(QStringLiteral("Label33"), DisplayHost);
     Label33->setAutoFillBackground(true);
     Label33->setStyleSheet(QStringLiteral("background: #ff8000;"));
@@ -347,14 +347,14 @@ void TP31Fm::buildWindow() {
 }
 
 void TP31Fm::connectHandlers() {
-    TWinPSKX* m = WinPSKX1;
-    connect(m, &TWinPSKX::OnDataRdy, this, &TP31Fm::WinPSKX1DataRdy);
-    connect(m, &TWinPSKX::OnPSKCharRdy, this, &TP31Fm::WinPSKX1PSKCharRdy);
-    connect(m, &TWinPSKX::OnIMDRdy, this, &TP31Fm::WinPSKX1IMDRdy);
-    connect(m, &TWinPSKX::OnClkError, this, &TP31Fm::WinPSKX1ClkError);
-    connect(m, &TWinPSKX::OnStatusChange, this, &TP31Fm::WinPSKX1StatusChange);
-    connect(m, &TWinPSKX::OnLButtonDown, this, &TP31Fm::WinPSKX1LButtonDown);
-    connect(m, &TWinPSKX::OnRButtonDown, this, &TP31Fm::WinPSKX1RButtonDown);
+    TPskModemX* m = PskModemX1;
+    connect(m, &TPskModemX::OnDataRdy, this, &TP31Fm::PskModemX1DataRdy);
+    connect(m, &TPskModemX::OnPSKCharRdy, this, &TP31Fm::PskModemX1PSKCharRdy);
+    connect(m, &TPskModemX::OnIMDRdy, this, &TP31Fm::PskModemX1IMDRdy);
+    connect(m, &TPskModemX::OnClkError, this, &TP31Fm::PskModemX1ClkError);
+    connect(m, &TPskModemX::OnStatusChange, this, &TP31Fm::PskModemX1StatusChange);
+    connect(m, &TPskModemX::OnLButtonDown, this, &TP31Fm::PskModemX1LButtonDown);
+    connect(m, &TPskModemX::OnRButtonDown, this, &TP31Fm::PskModemX1RButtonDown);
 
     connect(DdeClientConv1, &LinkClient::dataReceived, this,
             [this](const QString& topic, const QString& item, const QString& value) {
@@ -367,12 +367,12 @@ void TP31Fm::connectHandlers() {
     connect(SMeterX2, &TSMeterX::OnSThreshSet, this, [this](int level) {
         SMeterX2->setSThreshold(level);
         Label21->setCaption(QString::number(level));
-        WinPSKX1->setChannelSquelchThreshold(0, level);
+        PskModemX1->setChannelSquelchThreshold(0, level);
     });
     connect(SMeterX5, &TSMeterX::OnSThreshSet, this, [this](int level) {
         SMeterX5->setSThreshold(level);
         Label20->setCaption(QString::number(level));
-        WinPSKX1->setChannelSquelchThreshold(1, level);
+        PskModemX1->setChannelSquelchThreshold(1, level);
     });
 
     Edit3->OnChange = [this] {
@@ -422,7 +422,7 @@ void TP31Fm::FormCreate() {
         Label18->hide();
     }
 
-    TWinPSKX* m = WinPSKX1;
+    TPskModemX* m = PskModemX1;
     m->StopSoundCard();
     for (int ch = 0; ch < 3; ++ch) {
         m->setChannelAfcLimit(ch, 45);
@@ -478,19 +478,19 @@ void TP31Fm::Start() {
     Edit3->setText(QStringLiteral("Station"));
     Edit4->setText(QStringLiteral("Name"));
     Edit5->setText(QStringLiteral("599"));
-    WinPSKX1->setCWIDString(QStringLiteral(" de ") + ini_.call + QStringLiteral(" *"));
-    WinPSKX1->setDisplayMode(1);
-    WinPSKX1->setDisplayOptions(27);
+    PskModemX1->setCWIDString(QStringLiteral(" de ") + ini_.call + QStringLiteral(" *"));
+    PskModemX1->setDisplayMode(1);
+    PskModemX1->setDisplayOptions(27);
     displayRangeFromSpins();
-    WinPSKX1->StartSoundCard(-1, 3);
+    PskModemX1->StartSoundCard(-1, 3);
 }
 
-void TP31Fm::displayRangeFromSpins() { WinPSKX1->SetDisplayRange(SpinEdit6->value(), SpinEdit7->value()); }
+void TP31Fm::displayRangeFromSpins() { PskModemX1->SetDisplayRange(SpinEdit6->value(), SpinEdit7->value()); }
 
 // ---- receive -------------------------------------------------------------------
 
-void TP31Fm::WinPSKX1DataRdy(int, int RXSignalLevel) {
-    TWinPSKX* m = WinPSKX1;
+void TP31Fm::PskModemX1DataRdy(int, int RXSignalLevel) {
+    TPskModemX* m = PskModemX1;
     ProgressBar1->setValue(std::clamp(RXSignalLevel, 0, 100));
     const QString rig = m->RigRXFrequency();
     struct Side {
@@ -514,7 +514,7 @@ void TP31Fm::WinPSKX1DataRdy(int, int RXSignalLevel) {
     SMeterX5->setSqOnColor(kLime);
 }
 
-void TP31Fm::WinPSKX1PSKCharRdy(int CharData, int Channel) {
+void TP31Fm::PskModemX1PSKCharRdy(int CharData, int Channel) {
     if (CharData == '~' && Channel != 0 && Channel != 1) {
         // The echo of a "~" in the sent text: back to receive. Received
         // from another station it is only text, and it never starts a
@@ -546,17 +546,17 @@ void TP31Fm::receivedChar(Memo* memo, int c) {
     memo->moveCursor(QTextCursor::End);
 }
 
-void TP31Fm::WinPSKX1IMDRdy(int IMD, int Channel) {
+void TP31Fm::PskModemX1IMDRdy(int IMD, int Channel) {
     if (Channel != 0 && Channel != 1) return;
     StatusBar1->setPanelText(Channel == 0 ? 1 : 6, fromStd(psk::imdText(IMD, Channel)));
 }
 
-void TP31Fm::WinPSKX1ClkError(int ClockErr, int) {
+void TP31Fm::PskModemX1ClkError(int ClockErr, int) {
     StatusBar1->setPanelText(2, QStringLiteral(" Clk Err:  %1 ppm").arg(ClockErr));
-    WinPSKX1->setClockErrorAdjustment(ClockErr);
+    PskModemX1->setClockErrorAdjustment(ClockErr);
 }
 
-void TP31Fm::WinPSKX1StatusChange(int Status, int) {
+void TP31Fm::PskModemX1StatusChange(int Status, int) {
     if (!started_) return;
     switch (Status) {
         case 0: {
@@ -579,8 +579,8 @@ void TP31Fm::WinPSKX1StatusChange(int Status, int) {
     }
 }
 
-void TP31Fm::WinPSKX1LButtonDown(int Frequency) { WinPSKX1->setChannelRxFrequency(0, Frequency); }
-void TP31Fm::WinPSKX1RButtonDown(int Frequency) { WinPSKX1->setChannelRxFrequency(1, Frequency); }
+void TP31Fm::PskModemX1LButtonDown(int Frequency) { PskModemX1->setChannelRxFrequency(0, Frequency); }
+void TP31Fm::PskModemX1RButtonDown(int Frequency) { PskModemX1->setChannelRxFrequency(1, Frequency); }
 
 // ---- transmit button: the end of an over ----------------------------------------
 
@@ -591,12 +591,12 @@ void TP31Fm::pressTX() {
 
 void TP31Fm::TXBtnClick() {
     if (TXBtn->isChecked()) return;  // starting an over belongs to the transmit side
-    if (WinPSKX1->TXCharsRemaining() != 0) {
-        WinPSKX1->AbortTransmit();
-        WinPSKX1->ClearTransmitBuffer();
+    if (PskModemX1->TXCharsRemaining() != 0) {
+        PskModemX1->AbortTransmit();
+        PskModemX1->ClearTransmitBuffer();
         StatusBar1->setPanelText(0, QStringLiteral("Abort Xmit"));
     } else {
-        WinPSKX1->EndTransmit();
+        PskModemX1->EndTransmit();
     }
     Memo2->clear();
     setCaptionColour(TXBtn, false);
@@ -639,16 +639,16 @@ void TP31Fm::RadioGroup2Click() {
 
 // ---- display settings ------------------------------------------------------------
 
-void TP31Fm::RadioGroup1Click() { WinPSKX1->setDisplayMode(RadioGroup1->itemIndex()); }
+void TP31Fm::RadioGroup1Click() { PskModemX1->setDisplayMode(RadioGroup1->itemIndex()); }
 
 int TP31Fm::displayWidth() const { return Display->width(); }
 
 void TP31Fm::Button26Click() {
     const int min = SpinEdit6->value(), max = SpinEdit7->value();
     if (max <= min) return;  // an empty or reversed range changes nothing
-    WinPSKX1->SetDisplayRange(min, max);
-    WinPSKX1->setChannelRxFrequency(0, (max - min) / 2);
-    WinPSKX1->setChannelRxFrequency(1, (max - min) / 2);
+    PskModemX1->SetDisplayRange(min, max);
+    PskModemX1->setChannelRxFrequency(0, (max - min) / 2);
+    PskModemX1->setChannelRxFrequency(1, (max - min) / 2);
     drawOverlay();
 }
 
@@ -666,18 +666,18 @@ void TP31Fm::drawOverlay() {
 }
 
 void TP31Fm::TrackBar1Change() {
-    for (int ch = 0; ch < 3; ++ch) WinPSKX1->setChannelSquelchSpeed(ch, TrackBar1->position() != 0 ? 1 : 0);
+    for (int ch = 0; ch < 3; ++ch) PskModemX1->setChannelSquelchSpeed(ch, TrackBar1->position() != 0 ? 1 : 0);
 }
 
 void TP31Fm::CheckBox4Click() {
-    for (int ch = 0; ch < 2; ++ch) WinPSKX1->setChannelSquelchSpeed(ch, CheckBox4->checked() ? 0 : 1);
+    for (int ch = 0; ch < 2; ++ch) PskModemX1->setChannelSquelchSpeed(ch, CheckBox4->checked() ? 0 : 1);
 }
 
 void TP31Fm::TrackBar2Change() {
     const int pos = TrackBar2->position();
     const int limit = psk::afcLimitForPosition(pos);
     CheckBox2->setChecked(pos != 0);
-    for (int ch = 0; ch < 3; ++ch) WinPSKX1->setChannelAfcLimit(ch, limit);
+    for (int ch = 0; ch < 3; ++ch) PskModemX1->setChannelAfcLimit(ch, limit);
 }
 
 void TP31Fm::SpeedButton1Click() {
@@ -691,7 +691,7 @@ void TP31Fm::SpeedButton1Click() {
 }
 
 void TP31Fm::Button25Click() {
-    dialogs_.showMessage(WinPSKX1->EnableHover() ? QStringLiteral("true") : QStringLiteral("false"));
+    dialogs_.showMessage(PskModemX1->EnableHover() ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 void TP31Fm::Button8Click() {
@@ -709,10 +709,10 @@ void TP31Fm::DdeClientItem1Change(const QString& text) {
     if (f.converted) {
         Edit6->setText(fromStd(f.rigKhz));
         Label25->setCaption(fromStd(f.dialMhz));
-        WinPSKX1->setRigRXFrequency(Edit6->text());
+        PskModemX1->setRigRXFrequency(Edit6->text());
     }
     if (Edit6->text().isEmpty()) {
-        WinPSKX1->setRigRXFrequency(QStringLiteral("14070"));
+        PskModemX1->setRigRXFrequency(QStringLiteral("14070"));
         Label25->setCaption(QStringLiteral("needs ZENT"));
     }
 }
@@ -785,7 +785,7 @@ bool TP31Fm::eventFilter(QObject* watched, QEvent* e) {
         auto* meter = static_cast<TSMeterX*>(watched);
         meter->setMeterStyle(2);
         quint32 word = 0;
-        WinPSKX1->GetChannelData(meter == SMeterX1 ? 0 : 1, word);
+        PskModemX1->GetChannelData(meter == SMeterX1 ? 0 : 1, word);
         meter->LoadChannelData(word);
     }
     return QMainWindow::eventFilter(watched, e);
@@ -799,7 +799,7 @@ void TP31Fm::closeEvent(QCloseEvent* e) {
 void TP31Fm::ShutDown() {
     if (shutDown_) return;
     shutDown_ = true;
-    WinPSKX1->StopSoundCard();
+    PskModemX1->StopSoundCard();
     Display->setEnabled(false);
     for (TSMeterX* m : {SMeterX1, SMeterX2, SMeterX4, SMeterX5}) m->setEnabled(false);
     DdeClientConv1->stop();

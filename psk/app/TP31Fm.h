@@ -28,7 +28,7 @@ class Dialogs;
 class LinkClient;
 class PskDisplay;
 class TSMeterX;
-class TWinPSKX;
+class TPskModemX;
 
 class TP31Fm : public QMainWindow {
     Q_OBJECT
@@ -40,7 +40,7 @@ public:
     static constexpr const char* kAppTitle = "ZENTPSK";
 
     // --- the modem control and its display
-    TWinPSKX* WinPSKX1 = nullptr;
+    TPskModemX* PskModemX1 = nullptr;
     PskDisplay* Display = nullptr;
     TSMeterX* SMeterX1 = nullptr;  // channel 0 signal display
     TSMeterX* SMeterX2 = nullptr;  // channel 0 squelch bar
@@ -139,13 +139,13 @@ public:
     bool started() const { return started_; }
     const PskIni& settings() const { return ini_; }
 
-    void WinPSKX1DataRdy(int RXFrequency, int RXSignalLevel);
-    void WinPSKX1PSKCharRdy(int CharData, int Channel);
-    void WinPSKX1IMDRdy(int IMD, int Channel);
-    void WinPSKX1ClkError(int ClockErr, int Channel);
-    void WinPSKX1StatusChange(int Status, int Value);
-    void WinPSKX1LButtonDown(int Frequency);
-    void WinPSKX1RButtonDown(int Frequency);
+    void PskModemX1DataRdy(int RXFrequency, int RXSignalLevel);
+    void PskModemX1PSKCharRdy(int CharData, int Channel);
+    void PskModemX1IMDRdy(int IMD, int Channel);
+    void PskModemX1ClkError(int ClockErr, int Channel);
+    void PskModemX1StatusChange(int Status, int Value);
+    void PskModemX1LButtonDown(int Frequency);
+    void PskModemX1RButtonDown(int Frequency);
 
     void DdeClientItem1Change(const QString& text);
     void DdeClientItem2Change(const QString& text);

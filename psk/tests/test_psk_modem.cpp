@@ -9,7 +9,7 @@
 #include "AudioPort.h"
 #include "PskTestUtil.h"
 #include "PttLine.h"
-#include "TWinPSKX.h"
+#include "TPskModemX.h"
 
 using namespace zent;
 
@@ -30,7 +30,7 @@ QCoreApplication* app() {
 
 // A modem wired to memory audio and a fake PTT line.
 struct Rig {
-    TWinPSKX modem;
+    TPskModemX modem;
     BufferAudioPort* audio = nullptr;
     FakePttLine* ptt = nullptr;
     std::shared_ptr<FakePttLine::Record> pttRecord = std::make_shared<FakePttLine::Record>();
@@ -51,8 +51,8 @@ struct Rig {
             return p;
         });
         modem.setPttTiming(0, 600);
-        QObject::connect(&modem, &TWinPSKX::OnStatusChange, [this](int s, int) { statuses << s; });
-        QObject::connect(&modem, &TWinPSKX::OnPSKCharRdy, [this](int c, int ch) { chars << qMakePair(c, ch); });
+        QObject::connect(&modem, &TPskModemX::OnStatusChange, [this](int s, int) { statuses << s; });
+        QObject::connect(&modem, &TPskModemX::OnPSKCharRdy, [this](int c, int ch) { chars << qMakePair(c, ch); });
     }
     bool waitFor(const std::function<bool()>& done, int ms = 5000) {
         QElapsedTimer t;

@@ -23,7 +23,7 @@
 #include "PttLine.h"
 #include "TP31Fm.h"
 #include "TSMeterX.h"
-#include "TWinPSKX.h"
+#include "TPskModemX.h"
 #include "TestApp.h"
 #include "Wav.h"
 
@@ -62,7 +62,7 @@ struct Terminal {
             QFile::copy(sourceDir() + "/data/ZENTpsk/" + pal, dir.filePath(pal));
         form = std::make_unique<TP31Fm>(dir.path(), dialogs);
         form->resize(900, 700);
-        TWinPSKX* m = form->WinPSKX1;
+        TPskModemX* m = form->PskModemX1;
         m->setAudioFactory([this] {
             auto p = std::make_unique<BufferAudioPort>();
             audio = p.get();
@@ -70,11 +70,11 @@ struct Terminal {
         });
         m->setPttFactory([](const QString&) { return std::make_unique<FakePttLine>(); });
         m->setPttTiming(0, 600);
-        QObject::connect(m, &TWinPSKX::OnStatusChange, [this](int s, int) { statuses << s; });
+        QObject::connect(m, &TPskModemX::OnStatusChange, [this](int s, int) { statuses << s; });
         form->FormCreate();
         if (start) form->Start();
     }
-    TWinPSKX* modem() const { return form->WinPSKX1; }
+    TPskModemX* modem() const { return form->PskModemX1; }
     void receive(const QByteArray& text, int channel) {
         for (char c : text) emit modem()->OnPSKCharRdy(static_cast<unsigned char>(c), channel);
     }
@@ -441,7 +441,7 @@ TEST(PskTerminalStatus, NothingShownBeforeStart) {
 
 TEST(PskTerminalSettings, AdjustmentsReachTheModem) {
     Terminal t;
-    TWinPSKX* m = t.modem();
+    TPskModemX* m = t.modem();
     // As created.
     for (int ch = 0; ch < 3; ++ch) {
         EXPECT_EQ(m->ChannelAfcLimit(ch), 45);

@@ -6,7 +6,7 @@
 
 #include "PskDisplay.h"
 #include "TSMeterX.h"
-#include "TWinPSKX.h"
+#include "TPskModemX.h"
 
 using namespace zent;
 
@@ -43,14 +43,14 @@ protected:
         modem.SetDisplayRange(300, 2700);
     }
     QApplication* application = app();  // before any widget
-    TWinPSKX modem;
+    TPskModemX modem;
     PskDisplay d;
 };
 
 }  // namespace
 
 TEST_F(PskDisplayTest, ClickTunesTheChannelsAcrossTheDisplayRange) {
-    QSignalSpy left(&modem, &TWinPSKX::OnLButtonDown), right(&modem, &TWinPSKX::OnRButtonDown);
+    QSignalSpy left(&modem, &TPskModemX::OnLButtonDown), right(&modem, &TPskModemX::OnRButtonDown);
     QTest::mouseClick(&d, Qt::LeftButton, {}, QPoint(240, 50));   // middle: 1500 Hz
     QTest::mouseClick(&d, Qt::RightButton, {}, QPoint(0, 50));    // left edge: 300 Hz
     QTest::mouseClick(&d, Qt::LeftButton, {}, QPoint(480, 50));   // right edge: 2700 Hz
@@ -65,7 +65,7 @@ TEST_F(PskDisplayTest, ClickTunesTheChannelsAcrossTheDisplayRange) {
 
 TEST_F(PskDisplayTest, ClickSnapsOntoANearbySignal) {
     d.addLine(lineWithPeakAt(1000));
-    QSignalSpy left(&modem, &TWinPSKX::OnLButtonDown);
+    QSignalSpy left(&modem, &TPskModemX::OnLButtonDown);
     const int x = int(PskDisplay::hzToPixel(1012, 481, 300, 2700) + 0.5);
     QTest::mouseClick(&d, Qt::LeftButton, {}, QPoint(x, 50));
     ASSERT_EQ(left.size(), 1);

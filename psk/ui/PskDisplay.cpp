@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "Spectrum.h"
-#include "TWinPSKX.h"
+#include "TPskModemX.h"
 
 namespace zent {
 namespace {
@@ -21,12 +21,12 @@ PskDisplay::PskDisplay(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PskDisplay::setModem(TWinPSKX* modem) {
+void PskDisplay::setModem(TPskModemX* modem) {
     if (modem_) disconnect(modem_, nullptr, this, nullptr);
     modem_ = modem;
     if (!modem) return;
-    connect(modem, &TWinPSKX::spectrumLine, this, &PskDisplay::addLine);
-    connect(modem, &TWinPSKX::displayChanged, this, qOverload<>(&QWidget::update));
+    connect(modem, &TPskModemX::spectrumLine, this, &PskDisplay::addLine);
+    connect(modem, &TPskModemX::displayChanged, this, qOverload<>(&QWidget::update));
 }
 
 double PskDisplay::pixelToHz(double x, int width, int minHz, int maxHz) {

@@ -13,13 +13,13 @@
 
 namespace zent {
 
-class TWinPSKX;
+class TPskModemX;
 
 class PskDisplay : public QWidget {
     Q_OBJECT
 public:
     explicit PskDisplay(QWidget* parent = nullptr);
-    void setModem(TWinPSKX* modem);
+    void setModem(TPskModemX* modem);
 
     // Audio frequency of a pixel column and back, over the display range.
     static double pixelToHz(double x, int width, int minHz, int maxHz);
@@ -38,7 +38,7 @@ private:
     int colourIndex(float dB) const;
     void drawOverlay(QPainter& p);
 
-    QPointer<TWinPSKX> modem_;
+    QPointer<TPskModemX> modem_;
     QImage waterfall_;
     std::deque<QVector<float>> lines_;  // newest first, for the carpet
     QVector<float> last_;

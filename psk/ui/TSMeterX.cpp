@@ -5,7 +5,7 @@
 #include <QtMath>
 #include <algorithm>
 
-#include "TWinPSKX.h"
+#include "TPskModemX.h"
 
 namespace zent {
 
@@ -49,8 +49,8 @@ void TSMeterX::mousePressEvent(QMouseEvent* e) {
 
 void TSMeterX::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), TWinPSKX::fromColorRef(bg_));
-    const QColor on = TWinPSKX::fromColorRef(sqOn_);
+    p.fillRect(rect(), TPskModemX::fromColorRef(bg_));
+    const QColor on = TPskModemX::fromColorRef(sqOn_);
     if (style_ == 2) {
         // Phase vector: a steady signal points one way (BPSK: up or down).
         const int level = int(data_ & 0xFF);

@@ -25,7 +25,7 @@ public:
     void setHorizontal(bool h) { horizontal_ = h; update(); }
     int MeterStyle() const { return style_; }
     void setMeterStyle(int s) { style_ = (s == 2) ? 2 : 1; update(); }
-    // The modem's meter data word (see TWinPSKX::GetChannelData).
+    // The modem's meter data word (see TPskModemX::GetChannelData).
     void LoadChannelData(quint32 value);
 
     // The level (0..100) a point of the widget stands for.
