@@ -675,6 +675,9 @@ public:
 private:
     // Each text goes out as "KY" commands of 24 characters; false when a write failed.
     bool sendKeyer(const QString& text);
+    // Tab follows reading order through these controls (the station tools'
+    // tabs mix controls made by other parts of the window).
+    static void chainTabOrder(std::initializer_list<QWidget*> order);
 
 public:
 

@@ -73,7 +73,10 @@ void TPktForm1::bindKeyer() {
     Button61->setToolTip(QStringLiteral("Clear the Scratch Pad"));
     Button61->setAccessibleName(QStringLiteral("Clear the Scratch Pad"));
     Button20->setAccessibleName(QStringLiteral("Clear the CW Keyboard"));
-    for (zent::Memo* m : {Memo5, Memo7, Memo12}) m->setMaximumHeight(70);
+    for (zent::Memo* m : {Memo5, Memo7, Memo12}) {
+        m->setMaximumHeight(70);
+        m->setTabChangesFocus(true);  // Tab leaves the memo; it is never keyed
+    }
     grid->addWidget(captionFor(Memo5, QStringLiteral("CW Keyboard"), panel), 0, 0);
     grid->addWidget(Memo5, 1, 0, 1, 3);
     grid->addWidget(Button20, 1, 3);
@@ -163,12 +166,21 @@ void TPktForm1::bindKeyer() {
     Edit4->hide();
     Memo11->hide();
 
+    chainTabOrder({Memo5, Button20, Memo7, Button148, Button198, Edit20, Memo12, Button61, Edit3, Button21, Edit5,
+                   Button62, Edit12, Button60, keyerButton(0), keyerButton(1), keyerButton(2), keyerButton(3),
+                   keyerButton(4), keyerButton(5), RadioKeyerButtons[0], RadioKeyerButtons[1], RadioKeyerButtons[2],
+                   RadioKeyerButtons[3], Button241, SpinEdit1, TrackBar10, SpinEdit3, Edit18, Button194, BitBtn12});
+
     // Handlers.
     Memo5->OnChange = [this] { Memo5Change(); };
     Memo5->OnKeyPress = [this](QChar& key) { Memo5KeyPress(key); };
     Button20->OnClick = [this] { Memo5->clear(); };
     Memo7->OnChange = [this] { Memo7Change(); };
     Memo7->OnEnter = [this] { Edit20->hide(); };
+    Edit20->OnEnter = [this] {
+        Edit20->hide();
+        colour(Memo7, "white");
+    };
     Button148->OnClick = [this] { Button148Click(); };
     Button198->OnClick = [this] { Button198Click(); };
     Button61->OnClick = [this] { Memo12->clear(); };
@@ -216,6 +228,14 @@ void TPktForm1::bindKeyer() {
     CWMessages1 = menu->addAction(QStringLiteral("Set CW Messages && Functions"));
     CWMessages1->setObjectName(QStringLiteral("CWMessages1"));
     QObject::connect(CWMessages1, &QAction::triggered, this, [this] { CWMessages1Click(); });
+}
+
+void TPktForm1::chainTabOrder(std::initializer_list<QWidget*> order) {
+    QWidget* previous = nullptr;
+    for (QWidget* w : order) {
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 // ---- sending ---------------------------------------------------------------------

@@ -80,6 +80,8 @@ void TPktForm1::bindPct() {
                                  QStringLiteral("Local packet cluster nodes: see your national society's packet pages."),
                                  panel), 5, 0, 1, 5);
 
+    chainTabOrder({Button36, ComboBox1, ComboBox2, ListBox4, CheckBox1, CheckBox14, Button37});
+
     Button36->OnClick = [this] { Button36Click(); };
     Button37->OnClick = [this] { Button37Click(); };
     ComboBox1->OnChange = [this] { ComboBox1Change(); };

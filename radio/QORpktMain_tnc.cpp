@@ -146,6 +146,11 @@ void TPktForm1::bindTnc() {
         tg->addWidget(w, 6, col++);
     tg->addWidget(GroupBox1, 7, 0, 1, 6);
 
+    for (zent::Memo* m : {Memo4, Memo1, Memo2}) m->setTabChangesFocus(true);
+    chainTabOrder({Memo4, Memo1, Memo2, Button10, Button68, Button5, Button6, Button224, RadioGroup4, RadioGroup5});
+    chainTabOrder({ComTerminal1, Button13, Button14, Button15, Button16, Button69, Button19, Button17, Edit2, Edit1, Button7,
+                   Button72, Button9, Button212, Button67, CheckBox38, Button28, Edit6, Button29, Button27, Button52});
+
     // Both tabs wait for "Packet" and "Packet On".
     for (int n : {1, 2}) {
         tabSheet(n)->setEnabled(false);
