@@ -413,6 +413,9 @@ void TForm1::buildMenus() {
         if (show) showPage(TabSheet2, "Edit log book sheet active");
         else PageControl1->setActivePage(TabSheet1);
     });
+    CreateADIF1 = add(maint, QStringLiteral("Create ADIF from ZENT Log II Logbook"), {}, [this] { CreateADIF1Click(); });
+    ConvertADIF1 = add(maint, QStringLiteral("Convert ADIF to ZENT Log II Logbook"), {}, [this] { ConvertADIF1Click(); });
+    for (QAction* a : {CreateADIF1, ConvertADIF1}) a->setEnabled(false);
 
     QMenu* activity = menuBar()->addMenu(QStringLiteral("Activity"));
     add(activity, QStringLiteral("Log Contacts"), QKeySequence(QStringLiteral("Ctrl+Z")), focusOn(LogEdit3));

@@ -29,6 +29,8 @@ class Voice;
 
 namespace zent::log2 {
 
+class TADIFform;
+
 // The eight outputs of the country look-up.
 struct CountryInfo {
     QString name, cq, itu, continent, lat, lon, utcOffset, prefix;
@@ -89,6 +91,7 @@ public:
 
     // menu items the handlers check
     QAction *FullScreen1, *ClassicStyle1, *KenwoodStyle1, *IcomStyle1;
+    QAction *CreateADIF1, *ConvertADIF1; // Maintenance: usable once the ADIF window is set
 
     // ---- handlers ----
     void FormCreate();
@@ -110,6 +113,11 @@ public:
     void BitBtn2Click(); // Log It
     void BitBtn7Click(); // Log It without the question
     void BitBtn3Click(); // Clear
+
+    // The ADIF window (created after this one); both Maintenance items open it.
+    void setAdifWindow(TADIFform* adif);
+    void CreateADIF1Click();
+    void ConvertADIF1Click();
 
     // ---- state other parts use ----
     LogbookStore& store() { return store_; }
@@ -166,6 +174,7 @@ private:
     QString currentLog_, currentLogBase_, defaultLog_, prefix_;
     QStringList wordList_;
     ActiveField active_ = ActiveField::None;
+    TADIFform* adif_ = nullptr;
 };
 
 // Logbook file names the list refuses (template and reference files).

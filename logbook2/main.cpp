@@ -1,6 +1,7 @@
 // zentLog2: the logbook program.
 #include "LogCountry.h"
 #include "PSKUnit1.h"
+#include "QOR_ADIF.h"
 
 #include "Dialogs.h"
 #include "InstanceEndpoint.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
     services.country = zent::log2::loadCountryLookup(zent::log2::countryFilePath(programDir), &ctyError);
 
     zent::log2::TForm1 form(services);
+    zent::log2::TADIFform adifForm(programDir, dialogs);
+    form.setAdifWindow(&adifForm);
     dialogs.setParent(&form);
     form.setStyleName(QStringLiteral("Carbon"));
     if (!ctyError.isEmpty()) dialogs.warning(QString(), ctyError);

@@ -91,9 +91,7 @@ constexpr Design kDesigns[] = {
     {"SCheckBox5", "PreAmp", 0, 0, false},
     {"SCheckBox3", "VOX On", 0, 0, false},
     {"TrackBar6", "", 400, 1000, false},              // IF shift
-    {"SpinEdit9", "", 0, 59950, false},               // repeater offset, kHz
     {"RadioGroup14", "Select Menu", 0, 0, false},
-    {"GroupBox19", "Offset Freq.", 0, 0, false},
 };
 
 const Design* designOf(const char* name) {

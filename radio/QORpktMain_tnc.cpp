@@ -392,7 +392,7 @@ void TPktForm1::Button52Click() {
 }
 
 void TPktForm1::Fonts1Click() {
-    if (const auto font = station_.dialogs.chooseFont({}, ComTerminal1->font())) ComTerminal1->setFont(*font);
+    if (const auto font = station_.dialogs.chooseFont(QStringLiteral("Terminal Fonts"), ComTerminal1->font(), 6, 36)) ComTerminal1->setFont(*font);
 }
 
 } // namespace radio
