@@ -739,6 +739,8 @@ private:
     int pendingChannel_ = -1;        // channel box: the operator's channel waiting for Timer12
     int pendingSpeechChannel_ = -1;  // channel box: speak when this channel's answer comes
     int pendingSpeechBank_ = -1;
+
+public:
     // ---- CW keyer (QORpktMain_keyer.cpp) -----------------------------------
     // Builds the CW tab and the "CW Keyer" menu and binds them (run once by the constructor).
     void bindKeyer();
