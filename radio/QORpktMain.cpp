@@ -117,6 +117,9 @@ TPktForm1::TPktForm1(Station& station, Windows& windows, QWidget* parent)
     bindLink();
     bindLinkLoss();
     bindMemories();
+    bindPct();
+    bindKeyer();
+    bindTnc();
 }
 
 TPktForm1::~TPktForm1() {
@@ -258,7 +261,7 @@ void TPktForm1::buildFrontPanel() {
     RadioGroup9 = group(QStringLiteral("RadioGroup9"), QStringLiteral("Control Radio"), {"Main", "Sub"}, 2);
     RadioGroup10 = group(QStringLiteral("RadioGroup10"), QStringLiteral("SubRadio"), {"Off", "On"}, 2);
     RadioGroup11 = group(QStringLiteral("RadioGroup11"), QStringLiteral("NR"), {"NR Off", "NR 1 On", "NR 2 On"}, 3);
-    RadioGroup4 = group(QStringLiteral("RadioGroup4"), QStringLiteral("TNC"), {"TNC On", "TNC Off"}, 2);
+    RadioGroup4 = group(QStringLiteral("RadioGroup4"), QStringLiteral("TNC"), {"MAIN", "SUB"}, 2);
     auto* selectors = new QGridLayout;
     selectors->addWidget(RadioGroup2, 0, 0);
     selectors->addWidget(RadioGroup8, 0, 1);
@@ -352,10 +355,6 @@ void TPktForm1::buildFrontPanel() {
     for (QWidget* w : std::initializer_list<QWidget*>{Memo1, Memo2, Memo4, Button5, Button6, Button212, Button224}) put(2, w);
     ComboBox1 = new zent::ComboBox(QStringLiteral("ComboBox1"), body);
     ComboBox2 = new zent::ComboBox(QStringLiteral("ComboBox2"), body);
-    const QStringList bounds = {"1.8", "3.5", "7.0", "10.1", "14.0", "18.068", "21.0", "24.89", "28.0", "50.0", "144.0",
-                                "1300"};
-    ComboBox1->setItems(bounds);
-    ComboBox2->setItems(bounds);
     Label90 = new zent::Label(QStringLiteral("Label90"), body);
     Label126 = new zent::Label(QStringLiteral("Label126"), body);
     for (QWidget* w : std::initializer_list<QWidget*>{ComboBox1, Label90, ComboBox2, Label126}) put(3, w);
@@ -902,26 +901,6 @@ void TPktForm1::Button136Click() {
     Button134->setEnabled(true);
 }
 
-void TPktForm1::Button224Click() {
-    Button212->click();
-    Button6->setEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{RadioGroup2, RadioGroup4, RadioGroup8, Button38, Button39, BitBtn5,
-                                                      tabSheet(5), tabSheet(4), tabSheet(3)})
-        w->setEnabled(true);
-    Button5->setEnabled(true);
-    writeIgnored("TC 1;");
-    station_.clock.pause(30);
-    writeIgnored("TC 1;");
-    station_.clock.pause(30);
-    if (state.AutoInfoOn) writeIgnored("AI2;");
-    else Timer1->setEnabled(true);
-    station_.clock.pause(30);
-    CheckBox38->setChecked(false);
-    ComPort1->writeStr(QByteArray("\x03" "C\n\r"));
-    for (int n : {2, 1}) {
-        tabSheet(n)->setEnabled(false);
-        PageControl1->setTabVisible(tabSheet(n), false);
-    }
-}
+void TPktForm1::Button224Click() { leaveTnc(true); }
 
 } // namespace radio

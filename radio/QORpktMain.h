@@ -15,6 +15,9 @@
 //   QORpktMain_speech.cpp   the voice, hints and announcements
 //   QORpktMain_link.cpp     the item server
 //   QORpktMain_memories.cpp memory channels, external memories, repeater sheets
+//   QORpktMain_keyer.cpp    the CW keyer
+//   QORpktMain_tnc.cpp      the internal TNC terminal
+//   QORpktMain_pct.cpp      the packet-cluster spot list
 // Each subject file has a bind function that the constructor runs once, after
 // every component exists, and a radio/cmake/<subject>.cmake that adds its
 // sources (and tests) to the build. A subject adds its components to its
@@ -35,8 +38,10 @@
 #include <QMainWindow>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 #include <memory>
 
 class QAction;
@@ -746,6 +751,148 @@ private:
     int pendingChannel_ = -1;        // channel box: the operator's channel waiting for Timer12
     int pendingSpeechChannel_ = -1;  // channel box: speak when this channel's answer comes
     int pendingSpeechBank_ = -1;
+
+public:
+    // ---- CW keyer (QORpktMain_keyer.cpp) -----------------------------------
+    // Builds the CW tab and the "CW Keyer" menu and binds them (run once by the constructor).
+    void bindKeyer();
+    zent::Memo* Memo5;           // "CW Keyboard": each typed character is keyed at once
+    zent::Button* Button20;      // "&Clear"
+    zent::Memo* Memo7;           // "Type Ahead"
+    zent::Button* Button148;     // "Snd TA"
+    zent::Button* Button198;     // "<"
+    zent::Edit* Edit20;          // the type-ahead text being sent
+    zent::Memo* Memo12;          // "Scratch Pad"
+    zent::Button* Button61;
+    zent::Edit* Edit3;           // message lines 1-3 (the station configuration writes the CQ text into Edit3)
+    zent::Edit* Edit5;
+    zent::Edit* Edit12;
+    zent::Button* Button21;      // "&1 Msg"
+    zent::Button* Button62;      // "&2 Msg"
+    zent::Button* Button60;      // "&3 Msg"
+    std::array<zent::Button*, 4> RadioKeyerButtons; // Button237-Button240: MSG1-MSG3, "<Stop"
+    zent::Button* Button241;     // "Hints"
+    zent::SpinEdit* SpinEdit1;   // keyer speed, words per minute
+    zent::TrackBar* TrackBar10;  // sidetone volume
+    zent::SpinEdit* SpinEdit3;   // the previous contact number
+    zent::Edit* Edit18;          // the exchange, "%" for the serial number
+    zent::Button* Button194;     // "Serial#"
+    zent::Button* BitBtn12;      // CW auto-tune
+    zent::Edit* Edit4;           // hidden: the last keyboard character
+    zent::Memo* Memo11;          // hidden: its padding
+    QAction* CWMessages1;        // "Set CW Messages && Functions"
+
+    void Memo5Change();
+    void Memo5KeyPress(QChar& key);
+    void Memo7Change();
+    void Button148Click();
+    void Button198Click();
+    void MessageLineClick(zent::Edit* line);
+    void MessageLineChange(zent::Edit* line);
+    void KeyerButtonClick(int index);     // Button54-Button59: messages A-F
+    void CWMessages1Click();              // also the right button on a keyer button
+    void Button241Click();
+    void SpinEdit1Change();
+    void SpinEdit1Exit();
+    void wpmUp1Click();
+    void wpmDown1Click();
+    void TrackBar10Change();
+    void Button194Click();
+    void Edit18Change();
+    void BitBtn12Click();
+
+private:
+    // Each text goes out as "KY" commands of 24 characters; false when a write failed.
+    bool sendKeyer(const QString& text);
+    // Tab follows reading order through these controls (the station tools'
+    // tabs mix controls made by other parts of the window).
+    static void chainTabOrder(std::initializer_list<QWidget*> order);
+
+public:
+
+    // ---- internal TNC terminal (QORpktMain_tnc.cpp) --------------------------
+    // Builds the Int. TNC and Terminal tabs and binds them (run once by the constructor).
+    void bindTnc();
+    zent::Button* Button10;      // "Save TNC"
+    zent::Button* Button68;      // "Reload TNC"
+    zent::RadioGroup* RadioGroup5; // "Baud": 9600, 1200
+    zent::Label* Label9;         // "Terminal Active" / "Terminal Inactive"
+    zent::Button* Button13;      // COMMAND
+    zent::Button* Button14;      // CONVERSE
+    zent::Button* Button15;      // DISPLAY
+    zent::Button* Button16;      // RESTART
+    zent::Button* Button69;      // RESET
+    zent::Button* Button17;      // "CONNECT to"
+    zent::Edit* Edit2;           // the callsign to connect to
+    zent::Edit* Edit1;           // the text to send
+    zent::Button* Button7;       // "^Send Packet"
+    zent::Button* Button72;      // "Clear" (Edit1)
+    zent::Button* Button19;      // "Clear" (terminal)
+    zent::Button* Button9;       // "Load Cmd"
+    zent::Button* Button67;      // "Shut Terminal"
+    QGroupBox* GroupBox1;        // "DX Spot"
+    zent::Edit* Edit6;           // its callsign
+    zent::Button* Button29;      // "Capture Freq."
+    zent::Button* Button27;      // "Add It"
+    zent::Button* Button52;      // "Cancel"
+    zent::Button* Button28;      // "SpotDX?"
+    zent::Label* Label17;        // the captured frequency
+    QAction* Fonts1;             // "Terminal Fonts"
+    // Whether the radio's port belongs to its TNC ("TC 0;" sent, no "TC 1;" since).
+    bool TncOwnsPort() const { return tncOwnsPort_; }
+
+    void Packet1Click();
+    void Button5Click();
+    void Button212Click();
+    void Button6Click();
+    void Button67Click();
+    void TncCommandClick(zent::Button* button);
+    void Button17Click();
+    void Button7Click();
+    void Button9Click();
+    void Button10Click();
+    void Button68Click();
+    void RadioGroup4Click();
+    void RadioGroup5Click();
+    void Button29Click();
+    void Button27Click();
+    void Button52Click();
+    void Fonts1Click();
+
+private:
+    // "TC 0;" hands the port to the TNC: no answer splitter may act on its text
+    // until "TC 1;" gives it back.
+    void setTncOwnsPort(bool tnc);
+    // "Packet Off" and the TNC shut-down: the port back to CAT control, the
+    // CAT controls enabled, the TNC tabs hidden. The shut-down also resumes
+    // auto-information.
+    void leaveTnc(bool shutDown);
+    void tncWrite(const QByteArray& bytes);
+    bool tncOwnsPort_ = false;
+    std::vector<zent::DataPacket*> tncSwitchedOff_;
+
+public:
+
+    // ---- packet-cluster spot list (QORpktMain_pct.cpp) -----------------------
+    // Builds the P.C.T. tab and binds it (run once by the constructor).
+    void bindPct();
+    zent::Button* Button36;      // "PCT OFF" / "PCT ON"
+    zent::Button* Button37;      // "Clear"
+    zent::ListBox* ListBox4;     // the spots
+    zent::CheckBox* CheckBox1;   // "Enable DX Checking"
+    zent::CheckBox* CheckBox14;  // "Announce as posted"
+    zent::Label* Label10;        // "DXCC Country"
+    // The accepted range in whole hertz (the MHz copies in state follow it).
+    int64_t PctLowHz = 1'800'000, PctHighHz = 1'300'000'000;
+    static constexpr int kSpotListLimit = 200;
+
+    void Button36Click();
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void cPCTpacketPacket(const QByteArray& str);
+    void ListBox4Click();
+    void ListBox4DblClick();
+    void Button37Click();
 
 public:
 

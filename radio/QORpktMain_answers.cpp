@@ -91,9 +91,7 @@ constexpr Design kDesigns[] = {
     {"SCheckBox5", "PreAmp", 0, 0, false},
     {"SCheckBox3", "VOX On", 0, 0, false},
     {"TrackBar6", "", 400, 1000, false},              // IF shift
-    {"SpinEdit1", "", 10, 60, false},                 // keyer speed
     {"RadioGroup14", "Select Menu", 0, 0, false},
-    {"GroupBox1", "", 0, 0, false},                   // DX spot box
 };
 
 const Design* designOf(const char* name) {
@@ -435,7 +433,8 @@ void TPktForm1::cMchPacketPacket(const QByteArray& str) {
     const auto m = ParseMc(text(str));
     if (!m) return;
     MemoryChannelText = q(m->channel);
-    if (RadioGroup4->isEnabled()) SpinEdit8->setValue(m->channelNumber);
+    // The TNC selector's own switch (its hidden tab leaves it as it is).
+    if (!RadioGroup4->testAttribute(Qt::WA_ForceDisabled)) SpinEdit8->setValue(m->channelNumber);
     LastMcText = q(m->params);
     writeIgnored("IF;");
 }

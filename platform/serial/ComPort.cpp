@@ -111,6 +111,7 @@ bool ComPort::writeStr(const QByteArray& text) {
         error_ = transport_->errorString();
         return false;
     }
+    if (onWritten) onWritten(text);
     return true;
 }
 

@@ -70,6 +70,9 @@ public:
     // or the bytes did not leave.
     bool writeStr(const QByteArray& text);
     bool writeStr(const QString& text) { return writeStr(text.toLatin1()); }
+    // Sees every write that left, with its bytes (a window follows what it
+    // told the device, whoever in the window wrote it).
+    std::function<void(const QByteArray&)> onWritten;
 
     // INI file, section [ComPort]: Port, BaudRate, DataBits, StopBits, Parity.
     bool storeSettings(const QString& iniPath) const;

@@ -244,6 +244,13 @@ bool RadioSim::frontPanel(std::string_view commands, int64_t nowMs) {
     return ok;
 }
 
+bool RadioSim::reportSpot(std::string_view pkAnswer, int64_t nowMs) {
+    if (s_.cm != 1 || !s_.power || s_.tnc || pkAnswer.size() < 3 || pkAnswer.substr(0, 2) != "PK" || pkAnswer.back() != ';')
+        return false;
+    queue(std::string(pkAnswer), nowMs);
+    return true;
+}
+
 void RadioSim::tncSend(std::string_view text, int64_t nowMs) {
     if (!s_.tnc) return;
     queue(std::string(text), nowMs);

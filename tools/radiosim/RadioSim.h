@@ -95,6 +95,11 @@ public:
     // Returns false when a command was not understood.
     bool frontPanel(std::string_view commands, int64_t nowMs = 0);
 
+    // The packet-cluster tuning reporting a spot the sub receiver heard: the
+    // whole "PK" answer (with ";") goes to the computer only while "CM1;" is in
+    // force and the CAT side owns the port. False when it was not sent.
+    bool reportSpot(std::string_view pkAnswer, int64_t nowMs = 0);
+
     // The internal TNC talking to the computer (only while in TNC mode).
     void tncSend(std::string_view text, int64_t nowMs = 0);
     const std::string& tncReceived() const { return tncText_; }

@@ -5,7 +5,9 @@
 //
 // Prints the device name of the terminal, makes PATH a symbolic link to it,
 // logs every command received (one per line) and reads front-panel actions
-// from standard input, one line each, written as CAT set commands.
+// from standard input, one line each, written as CAT set commands. A line
+// that is a whole "PK" answer is a packet-cluster spot the radio reports
+// (while the computer has switched "CM1;" on).
 #include "EndSignals.h"
 #include "RadioSim.h"
 
@@ -73,7 +75,11 @@ private:
         while ((nl = panel_.find('\n')) != std::string::npos) {
             const std::string line = panel_.substr(0, nl);
             panel_.erase(0, nl + 1);
-            if (!sim_.frontPanel(line, now())) std::fprintf(stderr, "radiosim: not understood: %s\n", line.c_str());
+            if (line.rfind("PK", 0) == 0) {
+                if (!sim_.reportSpot(line, now())) std::fprintf(stderr, "radiosim: spot not reported (CM0?): %s\n", line.c_str());
+            } else if (!sim_.frontPanel(line, now())) {
+                std::fprintf(stderr, "radiosim: not understood: %s\n", line.c_str());
+            }
         }
         if (panel_.size() > 4096) panel_.clear();
         flush();

@@ -148,6 +148,22 @@ TEST(RadioSimTnc, TheTncOwnsThePortUntilTc1) {
     EXPECT_EQ(sim.tncReceived(), "FA;hello\r");
 }
 
+TEST(RadioSimSpots, SpotsAreReportedOnlyWhilePacketClusterTuningIsOn) {
+    RadioSim sim;
+    const std::string spot = "PK00014025000DL1ABC      " + std::string(20, ' ') + "1234Z;";
+    EXPECT_FALSE(sim.reportSpot(spot));
+    EXPECT_EQ(ask(sim, "CM1;"), "");
+    EXPECT_TRUE(sim.reportSpot(spot));
+    EXPECT_EQ(sim.takeOutput(), spot);
+    EXPECT_FALSE(sim.reportSpot("PK"));
+    EXPECT_FALSE(sim.reportSpot(""));
+    // The TNC owns the port: no CAT answer reaches the computer.
+    EXPECT_EQ(ask(sim, "TC 0;"), "");
+    EXPECT_FALSE(sim.reportSpot(spot));
+    EXPECT_EQ(ask(sim, "TC 1;CM0;"), "");
+    EXPECT_FALSE(sim.reportSpot(spot));
+}
+
 TEST(RadioSimPanel, FrontPanelChangesArePushedOnlyWithAutoInformation) {
     RadioSim sim;
     EXPECT_TRUE(sim.frontPanel("FA00007010000;"));
