@@ -117,7 +117,10 @@ CheckBox::CheckBox(const QString& name, QWidget* parent) : CheckBox(name, QStrin
 CheckBox::CheckBox(const QString& name, const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {
     setObjectName(name);
     installCommonEvents(this, this);
-    connect(this, &QCheckBox::clicked, this, [this] {
+    // Toggled, not clicked: a screen reader's or voice control's Toggle action
+    // changes the state without a click, and must run the handler as the
+    // mouse and the Space key do. Every change is reported once.
+    connect(this, &QCheckBox::toggled, this, [this] {
         if (OnClick) OnClick();
     });
 }
@@ -125,7 +128,6 @@ CheckBox::CheckBox(const QString& name, const QString& caption, QWidget* parent)
 void CheckBox::setChecked(bool on) {
     if (on == isChecked()) return;
     QCheckBox::setChecked(on);
-    if (OnClick) OnClick();
 }
 
 // ---- RadioGroup -----------------------------------------------------------
