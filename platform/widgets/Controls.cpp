@@ -1,5 +1,7 @@
 #include "Controls.h"
 
+#include "Accessibility.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QButtonGroup>
@@ -75,6 +77,8 @@ private:
 } // namespace
 
 void installCommonEvents(QWidget* w, CommonEvents* events) {
+    // Every window built from these controls gets its names and accelerators.
+    watchAccessibility();
     auto* router = new EventRouter(w, events);
     w->installEventFilter(router);
     if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) area->viewport()->installEventFilter(router);

@@ -1,0 +1,353 @@
+#include "Accessibility.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace zent {
+namespace {
+
+// The name this file gave a control last; a name that differs from it was set
+// by the window and is left alone.
+constexpr const char* kDerivedName = "zentDerivedName";
+
+bool hasLetter(const QString& s) {
+    for (QChar c : s)
+        if (c.isLetter()) return true;
+    return false;
+}
+
+QString hintOf(const QWidget* w) { return w->toolTip().simplified(); }
+
+// The title of the group box or tab page `w` sits in, nearest first.
+QString containerTitle(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        if (auto* g = qobject_cast<const QGroupBox*>(p); g && !g->title().isEmpty()) return withoutAccelerator(g->title());
+        const QWidget* stack = p->parentWidget();
+        if (stack && qobject_cast<const QStackedWidget*>(stack))
+            if (auto* tabs = qobject_cast<const QTabWidget*>(stack->parentWidget())) {
+                const int i = tabs->indexOf(const_cast<QWidget*>(p));
+                if (i >= 0 && !tabs->tabText(i).isEmpty()) return withoutAccelerator(tabs->tabText(i));
+            }
+    }
+    return {};
+}
+
+// Labels of the window by the control they are bound to.
+QHash<const QWidget*, QString> buddyTexts(const QWidget* window) {
+    QHash<const QWidget*, QString> out;
+    for (const QLabel* l : window->findChildren<QLabel*>())
+        if (l->buddy() && hasLetter(l->text())) out.insert(l->buddy(), withoutAccelerator(l->text()));
+    return out;
+}
+
+QString derive(const QWidget* w, const QString& buddy) {
+    const QString caption = withoutAccelerator(captionOf(w));
+    if (hasLetter(caption)) return caption;
+    QString around = buddy;
+    if (around.isEmpty()) around = hintOf(w);
+    if (around.isEmpty()) around = containerTitle(w);
+    if (around.isEmpty())
+        if (auto* bar = qobject_cast<const QTabBar*>(w)) {
+            const QWidget* tabs = bar->parentWidget();
+            around = tabs && !tabs->accessibleName().isEmpty() ? tabs->accessibleName() : QStringLiteral("Pages");
+        }
+    if (caption.isEmpty()) return around;
+    return around.isEmpty() ? caption : around + QLatin1Char(' ') + caption;
+}
+
+// A button or check box whose caption names it: Qt's own name is that
+// caption and follows every change of it.
+bool captionNamesIt(const QWidget* w, const QString& name) {
+    auto* b = qobject_cast<const QAbstractButton*>(w);
+    return b && name == withoutAccelerator(b->text());
+}
+
+// Inner widgets of a control (a spin box's line edit); a tab widget's bar is
+// what takes the focus for it, so the bar is the control.
+bool isPart(const QWidget* w) {
+    if (qobject_cast<const QTabBar*>(w)) return false;
+    if (w->objectName().startsWith(QLatin1String("qt_"))) return true;
+    const QWidget* p = w->parentWidget();
+    return p && (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p));
+}
+
+// A control handing its focus on to another control (a tab widget to its bar).
+bool handsFocusOn(const QWidget* w) { return w->focusProxy() && !isPart(w->focusProxy()); }
+
+bool reachable(const QWidget* w, const QWidget* window) {
+    for (const QWidget* p = w; p && p != window; p = p->parentWidget()) {
+        if (p->isWindow()) return false; // a window of its own
+        // A page of a stack (a tab not shown now) is reached by turning to it.
+        if (p->isHidden() && !qobject_cast<const QStackedWidget*>(p->parentWidget())) return false;
+    }
+    return true;
+}
+
+QChar mnemonicOf(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&')) continue;
+        if (text[i + 1] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return text[i + 1].toLower();
+    }
+    return {};
+}
+
+QString escapedAmpersands(const QString& plain) {
+    QString s = plain;
+    return s.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// Gives each of `actions` an accelerator unique among them and not in
+// `taken`: a unique one it has is kept, else the first free letter of a word,
+// else any free letter or digit.
+void assignAccelerators(const QList<QAction*>& actions, QSet<QChar> taken) {
+    QList<QAction*> pending;
+    for (QAction* a : actions) {
+        if (a->isSeparator() || a->text().isEmpty()) continue;
+        const QChar m = mnemonicOf(a->text());
+        if (!m.isNull() && !taken.contains(m)) taken.insert(m);
+        else pending << a;
+    }
+    for (QAction* a : pending) {
+        const QString plain = withoutAccelerator(a->text());
+        qsizetype at = -1;
+        for (int pass = 0; pass < 2 && at < 0; ++pass)
+            for (qsizetype i = 0; i < plain.size(); ++i) {
+                const QChar c = plain[i];
+                const bool wordStart = i == 0 || !plain[i - 1].isLetterOrNumber();
+                if (!c.isLetterOrNumber() || taken.contains(c.toLower()) || (pass == 0 && !wordStart)) continue;
+                at = i;
+                break;
+            }
+        if (at < 0) continue;
+        taken.insert(plain[at].toLower());
+        a->setText(escapedAmpersands(plain.left(at)) + QLatin1Char('&') + escapedAmpersands(plain.mid(at)));
+    }
+}
+
+QKeySequence altPlus(QChar letter) { return QKeySequence(QStringLiteral("Alt+") + letter.toUpper()); }
+
+// Alt+letters of the window claimed by its shortcuts and the captions of its
+// buttons and labels; menu titles must keep off them.
+QSet<QChar> altLettersOutsideTheMenuBar(QWidget* window) {
+    QSet<QChar> out;
+    auto addKey = [&out](const QKeySequence& k) {
+        if (k.count() != 1) return;
+        const QKeyCombination c = k[0];
+        if (c.keyboardModifiers() == Qt::AltModifier && c.key() >= Qt::Key_A && c.key() <= Qt::Key_Z)
+            out.insert(QChar(char16_t(u'a' + (c.key() - Qt::Key_A))));
+    };
+    for (QAction* a : window->findChildren<QAction*>())
+        for (const QKeySequence& k : a->shortcuts()) addKey(k);
+    for (QShortcut* s : window->findChildren<QShortcut*>())
+        for (const QKeySequence& k : s->keys()) addKey(k);
+    for (QWidget* w : reachableControls(window))
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            if (const QChar m = mnemonicOf(b->text()); !m.isNull()) out.insert(m);
+    for (QLabel* l : window->findChildren<QLabel*>())
+        if (l->buddy() && reachable(l, window))
+            if (const QChar m = mnemonicOf(l->text()); !m.isNull()) out.insert(m);
+    return out;
+}
+
+QMenuBar* menuBarOf(QWidget* window) {
+    if (auto* main = qobject_cast<QMainWindow*>(window)) return main->menuWidget() ? main->findChild<QMenuBar*>() : nullptr;
+    return window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+class AccessibilityWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::Show && e->type() != QEvent::FocusIn) return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || busy_) return false;
+        busy_ = true;
+        if (auto* menu = qobject_cast<QMenu*>(w)) {
+            if (e->type() == QEvent::Show) giveMenuAccelerators(menu);
+        } else if (e->type() == QEvent::FocusIn || w->isWindow()) {
+            QWidget* window = w->window();
+            nameWindowControls(window);
+            if (e->type() == QEvent::Show) giveMenuAccelerators(window);
+        }
+        busy_ = false;
+        return false;
+    }
+
+private:
+    bool busy_ = false;
+};
+
+} // namespace
+
+QString withoutAccelerator(const QString& caption) {
+    QString s = caption;
+    s.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    s.remove(QLatin1Char('&'));
+    s.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return s.simplified();
+}
+
+QString captionOf(const QWidget* w) {
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+    if (auto* g = qobject_cast<const QGroupBox*>(w)) return g->title();
+    if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+    return {};
+}
+
+QString derivedAccessibleName(const QWidget* w) {
+    const QHash<const QWidget*, QString> buddies = buddyTexts(w->window());
+    return derive(w, buddies.value(w));
+}
+
+QList<QWidget*> reachableControls(QWidget* window) {
+    QList<QWidget*> out;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if ((w->focusPolicy() & Qt::TabFocus) && !isPart(w) && !handsFocusOn(w) && reachable(w, window)) out << w;
+    return out;
+}
+
+void nameWindowControls(QWidget* window) {
+    const QList<QWidget*> controls = reachableControls(window);
+    const QHash<const QWidget*, QString> buddies = buddyTexts(window);
+    struct Entry {
+        QWidget* w;
+        QString name;
+        bool own; // set by the window: kept
+    };
+    std::vector<Entry> entries;
+    QHash<QString, int> uses;
+    for (QWidget* w : controls) {
+        const QString current = w->accessibleName();
+        const bool own = !current.isEmpty() && current != w->property(kDerivedName).toString();
+        Entry e{w, own ? current : derive(w, buddies.value(w)), own};
+        ++uses[e.name.toLower()];
+        entries.push_back(e);
+    }
+    for (Entry& e : entries) {
+        if (e.own) continue;
+        QString name = e.name;
+        if (uses.value(name.toLower()) > 1) {
+            QString apart = hintOf(e.w);
+            if (apart.isEmpty() || apart.compare(name, Qt::CaseInsensitive) == 0) apart = containerTitle(e.w);
+            if (!apart.isEmpty() && apart.compare(name, Qt::CaseInsensitive) != 0)
+                name = name.isEmpty() ? apart : name + QStringLiteral(", ") + apart;
+        }
+        const QString wanted = captionNamesIt(e.w, name) ? QString() : name;
+        if (e.w->accessibleName() != wanted) e.w->setAccessibleName(wanted);
+        e.w->setProperty(kDerivedName, wanted);
+    }
+}
+
+void giveMenuAccelerators(QMenu* menu) {
+    assignAccelerators(menu->actions(), {});
+    for (QAction* a : menu->actions())
+        if (a->menu()) giveMenuAccelerators(a->menu());
+}
+
+void giveMenuAccelerators(QWidget* window) {
+    QMenuBar* bar = menuBarOf(window);
+    if (!bar) return;
+    assignAccelerators(bar->actions(), altLettersOutsideTheMenuBar(window));
+    for (QAction* a : bar->actions())
+        if (a->menu()) giveMenuAccelerators(a->menu());
+}
+
+void watchAccessibility() {
+    static QPointer<AccessibilityWatcher> watcher;
+    if (watcher || !qApp) return;
+    watcher = new AccessibilityWatcher(qApp);
+    qApp->installEventFilter(watcher);
+}
+
+bool looksLikeObjectName(const QString& name) {
+    static const QRegularExpression designName(QStringLiteral("^[a-z]{0,3}[A-Z][a-z]+([A-Z][a-z]*)*_?[0-9]+$"));
+    return designName.match(name).hasMatch();
+}
+
+QStringList shortcutClashes(QWidget* window) {
+    QMap<QString, QStringList> owners;
+    auto add = [&owners](const QKeySequence& k, const QString& who) {
+        if (!k.isEmpty()) owners[k.toString(QKeySequence::PortableText)] << who;
+    };
+    QSet<QAction*> menuTitles;
+    if (QMenuBar* bar = menuBarOf(window))
+        for (QAction* a : bar->actions()) {
+            menuTitles.insert(a);
+            if (const QChar m = mnemonicOf(a->text()); !m.isNull() && a->isVisible())
+                add(altPlus(m), QStringLiteral("menu ") + withoutAccelerator(a->text()));
+        }
+    for (QAction* a : window->findChildren<QAction*>())
+        if (!menuTitles.contains(a))
+            for (const QKeySequence& k : a->shortcuts()) add(k, withoutAccelerator(a->text()));
+    for (QShortcut* s : window->findChildren<QShortcut*>())
+        for (const QKeySequence& k : s->keys()) add(k, QStringLiteral("shortcut ") + s->objectName());
+    for (QWidget* w : reachableControls(window))
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            if (const QChar m = mnemonicOf(b->text()); !m.isNull()) add(altPlus(m), withoutAccelerator(b->text()));
+    QStringList out;
+    for (auto it = owners.begin(); it != owners.end(); ++it)
+        if (it.value().size() > 1) out << it.key() + QStringLiteral(" is claimed by ") + it.value().join(QStringLiteral(", "));
+    return out;
+}
+
+QStringList accessibilityProblems(QWidget* window, QSize screen) {
+    QStringList out;
+    const QString where = window->objectName() + QStringLiteral(": ");
+    const QSize min = window->minimumSize().expandedTo(window->minimumSizeHint());
+    if (min.width() > screen.width() || min.height() > screen.height())
+        out << where + QStringLiteral("needs at least %1x%2, more than a %3x%4 screen")
+                           .arg(min.width()).arg(min.height()).arg(screen.width()).arg(screen.height());
+    struct Named {
+        QWidget* w;
+        QString name, description;
+    };
+    QMap<QString, QList<Named>> byName;
+    for (QWidget* w : reachableControls(window)) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        if (!iface) continue;
+        const QString name = iface->text(QAccessible::Name).simplified();
+        const QString what = QStringLiteral("%1 (%2)").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()));
+        if (name.isEmpty()) {
+            out << where + what + QStringLiteral(" has no accessible name");
+            continue;
+        }
+        if (looksLikeObjectName(name) || name == w->objectName())
+            out << where + what + QStringLiteral(" is named like an object: \"%1\"").arg(name);
+        byName[name.toLower()] << Named{w, name, iface->text(QAccessible::Description).simplified()};
+    }
+    for (const QList<Named>& same : byName)
+        for (int i = 0; i < same.size(); ++i)
+            for (int j = i + 1; j < same.size(); ++j)
+                if (same[i].description == same[j].description)
+                    out << where + QStringLiteral("%1 and %2 are both named \"%3\" with nothing to tell them apart")
+                                       .arg(same[i].w->objectName(), same[j].w->objectName(), same[i].name);
+    for (const QString& clash : shortcutClashes(window)) out << where + clash;
+    return out;
+}
+
+} // namespace zent
