@@ -7,9 +7,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMap>
 #include <QMenu>
@@ -22,12 +25,16 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace zent {
 namespace {
 
 // The name this file gave a control last; a name that differs from it was set
 // by the window and is left alone.
 constexpr const char* kDerivedName = "zentDerivedName";
+// The hidden label this file binds to a combo box that has none (see labelCombo).
+constexpr const char* kComboLabel = "zentComboLabel";
 
 bool hasLetter(const QString& s) {
     for (QChar c : s)
@@ -55,21 +62,70 @@ QString containerTitle(const QWidget* w) {
 QHash<const QWidget*, QString> buddyTexts(const QWidget* window) {
     QHash<const QWidget*, QString> out;
     for (const QLabel* l : window->findChildren<QLabel*>())
-        if (l->buddy() && hasLetter(l->text())) out.insert(l->buddy(), withoutAccelerator(l->text()));
+        if (l->buddy() && hasLetter(l->text()) && l->objectName() != QLatin1String(kComboLabel))
+            out.insert(l->buddy(), withoutAccelerator(l->text()));
     return out;
 }
 
+// Finds the layout (nested anywhere in `layout`) holding `w`, and its index there.
+QLayout* layoutHolding(QLayout* layout, const QWidget* w, int* index) {
+    if (!layout) return nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w) {
+            *index = i;
+            return layout;
+        }
+        if (QLayout* inner = layoutHolding(item->layout(), w, index)) return inner;
+    }
+    return nullptr;
+}
+
+QString labelText(QLayoutItem* item) {
+    auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+    if (!label || label->isHidden() || (label->buddy() != nullptr) || !hasLetter(label->text())) return {};
+    return withoutAccelerator(label->text());
+}
+
+// The label a sighted operator reads as the field's name: the one left of it
+// in its row, else the one above it (a grid of labels over fields), else the
+// one just before it in its box.
+QString labelBeside(const QWidget* w) {
+    const QWidget* parent = w->parentWidget();
+    int index = -1;
+    QLayout* layout = parent ? layoutHolding(parent->layout(), w, &index) : nullptr;
+    if (!layout) return {};
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        int row, col, rows, cols;
+        grid->getItemPosition(index, &row, &col, &rows, &cols);
+        if (col > 0)
+            if (QString t = labelText(grid->itemAtPosition(row, col - 1)); !t.isEmpty()) return t;
+        if (row > 0) return labelText(grid->itemAtPosition(row - 1, col));
+        return {};
+    }
+    if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+        QWidget* label = form->labelForField(const_cast<QWidget*>(w));
+        auto* l = qobject_cast<QLabel*>(label);
+        return l && hasLetter(l->text()) ? withoutAccelerator(l->text()) : QString();
+    }
+    return index > 0 ? labelText(layout->itemAt(index - 1)) : QString();
+}
+
 QString derive(const QWidget* w, const QString& buddy) {
+    if (auto* bar = qobject_cast<const QTabBar*>(w)) {
+        // The pages' own names are read with each tab; the bar is the list of them.
+        const QWidget* tabs = bar->parentWidget();
+        if (tabs && !tabs->accessibleName().isEmpty()) return tabs->accessibleName();
+        return tabs && !hintOf(tabs).isEmpty() ? hintOf(tabs) : QStringLiteral("Pages");
+    }
     const QString caption = withoutAccelerator(captionOf(w));
     if (hasLetter(caption)) return caption;
     QString around = buddy;
     if (around.isEmpty()) around = hintOf(w);
+    if (around.isEmpty()) around = labelBeside(w);
     if (around.isEmpty()) around = containerTitle(w);
-    if (around.isEmpty())
-        if (auto* bar = qobject_cast<const QTabBar*>(w)) {
-            const QWidget* tabs = bar->parentWidget();
-            around = tabs && !tabs->accessibleName().isEmpty() ? tabs->accessibleName() : QStringLiteral("Pages");
-        }
+    // The last resort: a lone field of a small window is what the window is.
+    if (around.isEmpty()) around = withoutAccelerator(w->window()->windowTitle());
     if (caption.isEmpty()) return around;
     return around.isEmpty() ? caption : around + QLatin1Char(' ') + caption;
 }
@@ -83,6 +139,39 @@ bool captionNamesIt(const QWidget* w, const QString& name) {
 
 // Inner widgets of a control (a spin box's line edit); a tab widget's bar is
 // what takes the focus for it, so the bar is the control.
+// On Linux a combo box's accessible name is its current value; a screen
+// reader names it by the labels bound to it (and its group box, which may hold
+// several). A combo box without a label of its own gets a hidden one with the
+// derived name.
+bool hasBoundLabel(const QComboBox* combo) {
+    const QWidget* parent = combo->parentWidget();
+    if (!parent) return false;
+    for (QObject* o : parent->children())
+        if (auto* l = qobject_cast<QLabel*>(o); l && l->buddy() == combo && l->objectName() != QLatin1String(kComboLabel))
+            return true;
+    return false;
+}
+
+void labelCombo(QComboBox* combo, const QString& name) {
+    QWidget* parent = combo->parentWidget();
+    if (!parent) return;
+    QLabel* label = nullptr;
+    for (QObject* o : parent->children())
+        if (auto* l = qobject_cast<QLabel*>(o); l && l->buddy() == combo && l->objectName() == QLatin1String(kComboLabel))
+            label = l;
+    if (name.isEmpty() || hasBoundLabel(combo)) {
+        delete label;
+        return;
+    }
+    if (!label) {
+        label = new QLabel(parent);
+        label->setObjectName(QLatin1String(kComboLabel));
+        label->hide();
+        label->setBuddy(combo);
+    }
+    label->setText(name);
+}
+
 bool isPart(const QWidget* w) {
     if (qobject_cast<const QTabBar*>(w)) return false;
     if (w->objectName().startsWith(QLatin1String("qt_"))) return true;
@@ -177,6 +266,43 @@ QMenuBar* menuBarOf(QWidget* window) {
     return window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+bool isControl(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) && !isPart(w) && !handsFocusOn(w); }
+
+// Children of `parent` in reading order: rows top to bottom (a child whose
+// top lies in the upper half of the row's first child joins that row), each
+// row left to right, the later child (drawn on top) first where two share a place.
+QList<QWidget*> inReadingOrder(QWidget* parent) {
+    QList<QWidget*> kids;
+    for (QObject* o : parent->children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) kids << w;
+    QHash<QWidget*, int> drawn;
+    for (int i = 0; i < kids.size(); ++i) drawn.insert(kids[i], i);
+    std::stable_sort(kids.begin(), kids.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+    QList<QWidget*> out;
+    for (int i = 0; i < kids.size();) {
+        const int limit = kids[i]->y() + std::max(1, kids[i]->height() / 2);
+        int j = i + 1;
+        while (j < kids.size() && kids[j]->y() < limit) ++j;
+        QList<QWidget*> row = kids.mid(i, j - i);
+        std::stable_sort(row.begin(), row.end(), [&drawn](QWidget* a, QWidget* b) {
+            if (a->x() != b->x()) return a->x() < b->x();
+            return drawn.value(a) > drawn.value(b);
+        });
+        out << row;
+        i = j;
+    }
+    return out;
+}
+
+void collectInReadingOrder(QWidget* parent, QList<QWidget*>& out) {
+    for (QWidget* w : inReadingOrder(parent)) {
+        // A control's children are its own parts; a tab widget (which hands
+        // its focus on to its bar) is a container.
+        if (isControl(w)) out << w;
+        else collectInReadingOrder(w, out);
+    }
+}
+
 class AccessibilityWatcher : public QObject {
 public:
     using QObject::QObject;
@@ -192,7 +318,10 @@ protected:
         } else if (e->type() == QEvent::FocusIn || w->isWindow()) {
             QWidget* window = w->window();
             nameWindowControls(window);
-            if (e->type() == QEvent::Show) giveMenuAccelerators(window);
+            if (e->type() == QEvent::Show) {
+                giveMenuAccelerators(window);
+                orderTabsByReading(window);
+            }
         }
         busy_ = false;
         return false;
@@ -217,6 +346,12 @@ QString captionOf(const QWidget* w) {
     if (auto* g = qobject_cast<const QGroupBox*>(w)) return g->title();
     if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
     return {};
+}
+
+QLabel* labelFor(const QString& caption, QWidget* field, QWidget* parent) {
+    auto* label = new QLabel(caption, parent);
+    if (hasLetter(caption)) label->setBuddy(field);
+    return label;
 }
 
 QString derivedAccessibleName(const QWidget* w) {
@@ -248,18 +383,29 @@ void nameWindowControls(QWidget* window) {
         ++uses[e.name.toLower()];
         entries.push_back(e);
     }
+    // Shared names are told apart by the hint, else the group; what is still
+    // shared then is numbered in the order the controls were made.
+    QHash<QString, int> stillShared;
+    for (Entry& e : entries) {
+        if (e.own || uses.value(e.name.toLower()) < 2) continue;
+        for (const QString& apart : {hintOf(e.w), containerTitle(e.w)})
+            if (!apart.isEmpty() && !e.name.contains(apart, Qt::CaseInsensitive)) {
+                e.name = e.name.isEmpty() ? apart : e.name + QStringLiteral(", ") + apart;
+                break;
+            }
+        ++stillShared[e.name.toLower()];
+    }
+    QHash<QString, int> numbered;
     for (Entry& e : entries) {
         if (e.own) continue;
-        QString name = e.name;
-        if (uses.value(name.toLower()) > 1) {
-            QString apart = hintOf(e.w);
-            if (apart.isEmpty() || apart.compare(name, Qt::CaseInsensitive) == 0) apart = containerTitle(e.w);
-            if (!apart.isEmpty() && apart.compare(name, Qt::CaseInsensitive) != 0)
-                name = name.isEmpty() ? apart : name + QStringLiteral(", ") + apart;
-        }
+        const int shared = stillShared.value(e.name.toLower());
+        if (shared > 1 && !e.name.isEmpty())
+            e.name += QStringLiteral(", %1 of %2").arg(++numbered[e.name.toLower()]).arg(shared);
+        const QString& name = e.name;
         const QString wanted = captionNamesIt(e.w, name) ? QString() : name;
         if (e.w->accessibleName() != wanted) e.w->setAccessibleName(wanted);
         e.w->setProperty(kDerivedName, wanted);
+        if (auto* combo = qobject_cast<QComboBox*>(e.w)) labelCombo(combo, wanted);
     }
 }
 
@@ -275,6 +421,12 @@ void giveMenuAccelerators(QWidget* window) {
     assignAccelerators(bar->actions(), altLettersOutsideTheMenuBar(window));
     for (QAction* a : bar->actions())
         if (a->menu()) giveMenuAccelerators(a->menu());
+}
+
+void orderTabsByReading(QWidget* window) {
+    QList<QWidget*> order;
+    collectInReadingOrder(window, order);
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void watchAccessibility() {
@@ -330,7 +482,14 @@ QStringList accessibilityProblems(QWidget* window, QSize screen) {
     for (QWidget* w : reachableControls(window)) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
         if (!iface) continue;
-        const QString name = iface->text(QAccessible::Name).simplified();
+        QString name = iface->text(QAccessible::Name).simplified();
+        // A combo box is read with the label bound to it.
+        if (qobject_cast<QComboBox*>(w))
+            for (const auto& [label, relation] : iface->relations(QAccessible::Label))
+                if (label) {
+                    name = label->text(QAccessible::Name).simplified();
+                    break;
+                }
         const QString what = QStringLiteral("%1 (%2)").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()));
         if (name.isEmpty()) {
             out << where + what + QStringLiteral(" has no accessible name");
@@ -338,7 +497,12 @@ QStringList accessibilityProblems(QWidget* window, QSize screen) {
         }
         if (looksLikeObjectName(name) || name == w->objectName())
             out << where + what + QStringLiteral(" is named like an object: \"%1\"").arg(name);
-        byName[name.toLower()] << Named{w, name, iface->text(QAccessible::Description).simplified()};
+        auto* combo = qobject_cast<QComboBox*>(w);
+        if (combo && !combo->currentText().isEmpty() && name == combo->currentText())
+            out << where + what + QStringLiteral(" is named by its value \"%1\"").arg(name);
+        // A tab bar reads as its current page, told apart by its role.
+        if (!qobject_cast<QTabBar*>(w))
+            byName[name.toLower()] << Named{w, name, iface->text(QAccessible::Description).simplified()};
     }
     for (const QList<Named>& same : byName)
         for (int i = 0; i < same.size(); ++i)

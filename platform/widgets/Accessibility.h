@@ -11,6 +11,8 @@
 //    by the window itself (setAccessibleName) is left as it is.
 //    Controls whose caption already names them keep Qt's own name, which
 //    follows the caption as it changes ("Wait" becomes "START").
+//  * Tab order. Tab follows the reading order of the window (see
+//    orderTabsByReading), whatever order the controls were made in.
 //  * Menu accelerators. Every menu title and menu item gets an "&" letter,
 //    unique in its menu bar or menu, never one that a shortcut of the window
 //    already claims as Alt+letter.
@@ -26,6 +28,7 @@
 #include <QList>
 #include <QSize>
 
+class QLabel;
 class QMenu;
 class QWidget;
 
@@ -45,10 +48,19 @@ QString derivedAccessibleName(const QWidget* w);
 // another control.
 QList<QWidget*> reachableControls(QWidget* window);
 
+// A label showing `caption` bound to `field` (its buddy), so a screen reader
+// names the field by it. An empty caption binds nothing.
+QLabel* labelFor(const QString& caption, QWidget* field, QWidget* parent);
+
 // Names the controls and gives the menus their accelerators now.
 void nameWindowControls(QWidget* window);
 void giveMenuAccelerators(QWidget* window);
 void giveMenuAccelerators(QMenu* menu);
+
+// Sets the Tab order of the window's controls to its reading order: container
+// by container, each top to bottom and left to right; of two controls in one
+// place the one on top first. Hidden controls stay in the chain (Qt skips them).
+void orderTabsByReading(QWidget* window);
 
 // Installs the application-wide watcher once (needs a QApplication).
 void watchAccessibility();
