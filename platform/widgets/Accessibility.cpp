@@ -208,9 +208,24 @@ QString escapedAmpersands(const QString& plain) {
     return s.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+// `text` with its accelerator on a letter not in `taken` (which then holds
+// it): the first free letter of a word, else any free letter or digit, else
+// none at all.
+QString withFreeAccelerator(const QString& text, QSet<QChar>& taken) {
+    const QString plain = withoutAccelerator(text);
+    for (int pass = 0; pass < 2; ++pass)
+        for (qsizetype i = 0; i < plain.size(); ++i) {
+            const QChar c = plain[i];
+            const bool wordStart = i == 0 || !plain[i - 1].isLetterOrNumber();
+            if (!c.isLetterOrNumber() || taken.contains(c.toLower()) || (pass == 0 && !wordStart)) continue;
+            taken.insert(c.toLower());
+            return escapedAmpersands(plain.left(i)) + QLatin1Char('&') + escapedAmpersands(plain.mid(i));
+        }
+    return escapedAmpersands(plain);
+}
+
 // Gives each of `actions` an accelerator unique among them and not in
-// `taken`: a unique one it has is kept, else the first free letter of a word,
-// else any free letter or digit.
+// `taken`; a unique one it has is kept.
 void assignAccelerators(const QList<QAction*>& actions, QSet<QChar> taken) {
     QList<QAction*> pending;
     for (QAction* a : actions) {
@@ -220,27 +235,15 @@ void assignAccelerators(const QList<QAction*>& actions, QSet<QChar> taken) {
         else pending << a;
     }
     for (QAction* a : pending) {
-        const QString plain = withoutAccelerator(a->text());
-        qsizetype at = -1;
-        for (int pass = 0; pass < 2 && at < 0; ++pass)
-            for (qsizetype i = 0; i < plain.size(); ++i) {
-                const QChar c = plain[i];
-                const bool wordStart = i == 0 || !plain[i - 1].isLetterOrNumber();
-                if (!c.isLetterOrNumber() || taken.contains(c.toLower()) || (pass == 0 && !wordStart)) continue;
-                at = i;
-                break;
-            }
-        if (at < 0) continue;
-        taken.insert(plain[at].toLower());
-        a->setText(escapedAmpersands(plain.left(at)) + QLatin1Char('&') + escapedAmpersands(plain.mid(at)));
+        const QString text = withFreeAccelerator(a->text(), taken);
+        if (text != a->text()) a->setText(text);
     }
 }
 
 QKeySequence altPlus(QChar letter) { return QKeySequence(QStringLiteral("Alt+") + letter.toUpper()); }
 
-// Alt+letters of the window claimed by its shortcuts and the captions of its
-// buttons and labels; menu titles must keep off them.
-QSet<QChar> altLettersOutsideTheMenuBar(QWidget* window) {
+// Alt+letters claimed by the window's actions and shortcuts.
+QSet<QChar> altLettersOfKeys(QWidget* window) {
     QSet<QChar> out;
     auto addKey = [&out](const QKeySequence& k) {
         if (k.count() != 1) return;
@@ -252,6 +255,12 @@ QSet<QChar> altLettersOutsideTheMenuBar(QWidget* window) {
         for (const QKeySequence& k : a->shortcuts()) addKey(k);
     for (QShortcut* s : window->findChildren<QShortcut*>())
         for (const QKeySequence& k : s->keys()) addKey(k);
+    return out;
+}
+
+// ... and by the captions of its buttons and labels; menu titles keep off them all.
+QSet<QChar> altLettersOutsideTheMenuBar(QWidget* window) {
+    QSet<QChar> out = altLettersOfKeys(window);
     for (QWidget* w : reachableControls(window))
         if (auto* b = qobject_cast<QAbstractButton*>(w))
             if (const QChar m = mnemonicOf(b->text()); !m.isNull()) out.insert(m);
@@ -303,6 +312,32 @@ void collectInReadingOrder(QWidget* parent, QList<QWidget*>& out) {
     }
 }
 
+// Buttons the operator can press with Alt+letter now, in reading order.
+QList<QAbstractButton*> buttonsWithAccelerators(QWidget* window) {
+    QList<QWidget*> order;
+    collectInReadingOrder(window, order);
+    QList<QAbstractButton*> out;
+    for (QWidget* w : order)
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isVisibleTo(window) && !mnemonicOf(b->text()).isNull())
+            out << b;
+    return out;
+}
+
+// A button whose Alt letter an action, a shortcut, a menu title or a button
+// before it already claims moves to a free letter of its caption: Qt runs
+// neither of two keys that share a letter.
+void resolveButtonAccelerators(QWidget* window) {
+    QSet<QChar> taken = altLettersOfKeys(window);
+    if (QMenuBar* bar = menuBarOf(window))
+        for (QAction* a : bar->actions())
+            if (const QChar m = mnemonicOf(a->text()); !m.isNull() && a->isVisible()) taken.insert(m);
+    for (QAbstractButton* b : buttonsWithAccelerators(window)) {
+        const QChar m = mnemonicOf(b->text());
+        if (!taken.contains(m)) taken.insert(m);
+        else b->setText(withFreeAccelerator(b->text(), taken));
+    }
+}
+
 class AccessibilityWatcher : public QObject {
 public:
     using QObject::QObject;
@@ -322,6 +357,7 @@ protected:
                 giveMenuAccelerators(window);
                 orderTabsByReading(window);
             }
+            resolveButtonAccelerators(window);
         }
         busy_ = false;
         return false;
@@ -458,9 +494,8 @@ QStringList shortcutClashes(QWidget* window) {
             for (const QKeySequence& k : a->shortcuts()) add(k, withoutAccelerator(a->text()));
     for (QShortcut* s : window->findChildren<QShortcut*>())
         for (const QKeySequence& k : s->keys()) add(k, QStringLiteral("shortcut ") + s->objectName());
-    for (QWidget* w : reachableControls(window))
-        if (auto* b = qobject_cast<QAbstractButton*>(w))
-            if (const QChar m = mnemonicOf(b->text()); !m.isNull()) add(altPlus(m), withoutAccelerator(b->text()));
+    for (QAbstractButton* b : buttonsWithAccelerators(window))
+        add(altPlus(mnemonicOf(b->text())), withoutAccelerator(b->text()));
     QStringList out;
     for (auto it = owners.begin(); it != owners.end(); ++it)
         if (it.value().size() > 1) out << it.key() + QStringLiteral(" is claimed by ") + it.value().join(QStringLiteral(", "));

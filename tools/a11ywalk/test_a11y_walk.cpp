@@ -22,10 +22,16 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QSet>
 #include <QTemporaryDir>
 
 namespace {
+
+using radio::TPktForm1;
+
+// 1920x1080 at 150 % scaling: smaller than a 1366x768 screen.
+const QSize kSmallScreen(1280, 720);
 
 QStringList& warningsCaught() {
     static QStringList caught;
@@ -70,7 +76,7 @@ public:
         for (QWidget* w : windows()) {
             w->show();
             QCoreApplication::processEvents();
-            out << zent::accessibilityProblems(w, QSize(1280, 720)); // 1920x1080 at 150 %, smaller than 1366x768
+            out << zent::accessibilityProblems(w, kSmallScreen);
             if (auto* main = qobject_cast<QMainWindow*>(w); main && main->menuWidget())
                 for (QMenu* menu : main->menuWidget()->findChildren<QMenu*>()) {
                     menu->popup(w->geometry().topLeft());
@@ -93,7 +99,18 @@ TEST(AccessibilityWalk, EveryWindowOfZent2) {
     radio::test::Bench bench;
     bench.create();
     ASSERT_TRUE(walk.windows().contains(bench.windows->PktForm1));
-    const QStringList problems = walk.problems();
+    QStringList problems = walk.problems();
+    // With speech on the main window shows its speech controls, with Alt letters of their own.
+    TPktForm1& main = bench.main();
+    main.show();
+    main.SCheckbox6->setChecked(true);
+    ASSERT_TRUE(main.state.SpeechOn);
+    main.PageControl1->setActivePage(main.tabSheet(9)); // "Talk to Me"
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(&main);
+    main.RadioGroup22->button(0)->setFocus(Qt::TabFocusReason); // the keyboard moving brings names and letters up to date
+    problems << zent::accessibilityProblems(&main, kSmallScreen);
+    main.hide();
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 

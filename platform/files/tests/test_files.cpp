@@ -202,8 +202,9 @@ TEST(StationFolder, EveryStartCompletesTheDefaultsAndLeavesTheOperatorsFilesAlon
             const QString path = station.file(name);
             const bool refused = c.refused.contains(QString(name).section('/', 0, 0));
             EXPECT_EQ(QFileInfo(path).isFile(), !refused) << name;
-            if (!refused && !c.operatorFiles.contains(QDir(root).relativeFilePath(path)))
+            if (!refused && !c.operatorFiles.contains(QDir(root).relativeFilePath(path))) {
                 EXPECT_EQ(readAll(path), readAll(data.dir + "/" + name)) << name;
+            }
         }
         EXPECT_FALSE(QFile::exists(root + "/.keep"));
         EXPECT_EQ(station.notices().size(), c.refused.size()) << station.notices().join("\n").toStdString();

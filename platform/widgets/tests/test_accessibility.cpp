@@ -112,10 +112,10 @@ TEST(Accessibility, TheAuditFindsWhatAScreenReaderUserWouldMeet) {
         {"too tall", [](Window& w) { w.commands->setMinimumHeight(1200); }, "more than a 1366x768 screen"},
         {"shortcut twice",
          [](Window& w) {
-             w.stop->setText("&Exit");
-             new QShortcut(QKeySequence("Alt+E"), &w);
+             new QShortcut(QKeySequence("Ctrl+K"), &w);
+             new QShortcut(QKeySequence("Ctrl+K"), &w);
          },
-         "Alt+E is claimed by"},
+         "Ctrl+K is claimed by"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -141,12 +141,16 @@ TEST(Accessibility, EveryMenuGetsAnAcceleratorNoShortcutOfTheWindowClaims) {
     speech->addAction("Announce MODE");
     auto* input = new QShortcut(QKeySequence("Alt+F"), &w);
     input->setObjectName("INPUTFrequency1");
+    w.stop->setText("&FREQUENCY"); // a button whose letter the shortcut has
+    w.start->setText("F&ind");     // one that keeps its own
     w.show(); // the watcher gives the accelerators as the window shows
-    EXPECT_EQ(file->title(), "F&ile");
+    EXPECT_EQ(file->title(), "Fi&le"); // Alt+F is the shortcut's, Alt+I the button's
     EXPECT_EQ(speech->title(), "&Speech");
     EXPECT_EQ(style->title(), "S&tyle");
     EXPECT_EQ(control->title(), "&Command && Control");
     EXPECT_EQ(speech->actions()[0]->text(), "&Announce Frequency");
     EXPECT_EQ(speech->actions()[1]->text(), "Announce &MODE");
+    EXPECT_EQ(w.stop->text(), "F&REQUENCY");
+    EXPECT_EQ(w.start->text(), "F&ind");
     EXPECT_EQ(shortcutClashes(&w), QStringList());
 }
