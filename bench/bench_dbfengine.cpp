@@ -114,6 +114,11 @@ std::string LogTable(int n) {
     return path;
 }
 
+// Tables just generated and indexes just built leave hundreds of megabytes
+// waiting to be written; that write-back must not be timed as part of the
+// next build or seek.
+void SettleDisk() { ::sync(); }
+
 // The record writes of a table handler: index upkeep under the index lock.
 class LogTableFile : public ZDO_dBaseFld {
 public:
@@ -139,6 +144,7 @@ void BM_BuildSevenTags(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::string path = LogTable(n);
     ZDO_dBaseFld t(path, "", true, false);
+    SettleDisk();
     for (auto _ : state) BuildSeven(t, BenchDir(), n);
     state.SetItemsProcessed(state.iterations() * n);
 }
@@ -150,6 +156,7 @@ void BM_ReindexSevenTags(benchmark::State& state) {
     ZDO_dBaseFld t(path, "", true, false);
     BuildSeven(t, BenchDir(), n);
     ZDobjCDXFile cdx(&t, BenchDir() + "/LOG" + std::to_string(n) + ".cdx", true, false, false, false);
+    SettleDisk();
     for (auto _ : state) cdx.RebuildTags();
     state.SetItemsProcessed(state.iterations() * n);
 }
@@ -172,6 +179,7 @@ void BM_SeekStationShared(benchmark::State& state) {
         k.KeyLink = -1;
     }
     size_t i = 0, found = 0;
+    SettleDisk();
     for (auto _ : state) {
         found += tag->TagSeek(keys[i++ & 4095]) != 0;
     }
@@ -189,9 +197,7 @@ void BM_AppendSharedSevenTags(benchmark::State& state) {
         ZDobjCDXFile cdx(&t, BenchDir() + "/APPEND.cdx", true, false, true, true);
         for (auto& [name, expr] : kTags) cdx.AddTag(name, expr, "", true, false);
     }
-    // Earlier benchmarks leave hundreds of megabytes waiting to be written;
-    // their write-back must not be timed here.
-    ::sync();
+    SettleDisk();
     LogTableFile t(path, "", true, true);
     t.Cdx = std::make_unique<ZDobjCDXFile>(&t, "APPEND", true, true, false, false);
     std::mt19937 rng(9);

@@ -66,6 +66,8 @@ ZDobjCDXTag::ZDobjCDXTag(ZDobjCDXFile* file, int32_t headerOffset, const std::st
         TagDirty = true;
         Options = 0x60;
         Collation = NewTagCollation;
+        // A tag added to a file another program made carries that file's marks.
+        if (file->Directory) LayoutBytes = file->Directory->LayoutBytes;
     } else {
         HeaderPage = headerOffset;
         if (!ReadTagHeader())
@@ -201,12 +203,15 @@ bool ZDobjCDXTag::ReadTagHeader() {
     EntrySize = static_cast<uint16_t>(KeyLength + 8);
     Options = h[14];
     // Formats other programs extended (larger pages, page numbers for
-    // offsets, other signatures, case folding, foreign collations) would be
-    // misread: they are refused as damaged files.
+    // offsets, case folding, foreign collations) would be misread: they are
+    // refused as damaged files. The standard layout that other writers mark
+    // with header length 1024 and page length 512 (and their signature) is
+    // the one we write, so it is read like our own.
     if ((Options & 0x20) == 0 || (Options & 0x16) != 0) return false;
     if (h[15] > 2) return false;
-    for (int i = 16; i < 24; ++i)
-        if (h[i] != 0) return false;
+    const bool plain = std::all_of(h + 16, h + 24, [](uint8_t b) { return b == 0; });
+    if (!plain && (le16(h + 16) != 1024 || le16(h + 18) != PageSize)) return false;
+    std::copy(h + 16, h + 24, LayoutBytes.begin());
     ChangeCounter = le32(h + 8);
     Unique = Options & 0x01;
     HasFor = Options & 0x08;
@@ -266,6 +271,7 @@ bool ZDobjCDXTag::WriteTagHeader() {
     putLe16(h + 12, KeyLength);
     h[14] = Options;
     h[15] = 1;
+    std::copy(LayoutBytes.begin(), LayoutBytes.end(), h + 16);
     if (!Ascending) putLe16(h + 502, 1);
     if (!IsDirectory() && Collation == 2) {
         std::memcpy(h + 494, "GENERAL", 7);
@@ -837,7 +843,9 @@ void ZDobjCDXFile::RebuildTags() {
         t->TagDirty = false;
         defs.push_back({t->TagName, t->KeyExpression, t->ForExpression, t->Ascending, t->Unique});
     }
+    std::array<uint8_t, 8> marks{};
     if (Directory) {
+        marks = Directory->LayoutBytes;
         Directory->ReleaseNodes();
         Directory->TagDirty = false;
         Directory.reset();
@@ -847,6 +855,11 @@ void ZDobjCDXFile::RebuildTags() {
     HighWater = 0;
     ++CacheGeneration;
     NewDirectory();
+    if (marks != decltype(marks){}) {
+        Directory->LayoutBytes = marks;
+        Directory->TagDirty = true;
+        Directory->WriteTagHeader();
+    }
     // All tags are built in one pass over the table, then entered in the
     // directory in their old order.
     std::vector<ZDobjCDXTag*> fresh;

@@ -3,6 +3,8 @@
 // prefix- and fill-compressed keys and bit-packed record numbers.
 #pragma once
 
+#include <array>
+
 #include "zd6_indx.h"
 #include "zd6_sort.h"
 
@@ -24,6 +26,11 @@ public:
     uint8_t Options = 0x60;
     uint8_t Collation = 1;
     uint32_t ChangeCounter = 0;
+    // Header bytes 16-23 as found: all zero in files of our own; other xBase
+    // writers put their header length (1024), page length (512) and a
+    // four-letter signature there. Written back unchanged, since those
+    // programs check them.
+    std::array<uint8_t, 8> LayoutBytes{};
 
     void KeyImage(TzdVariant& value, bool trim) override;
     int SetUpTag(const std::string& name, const std::string& keyExpression, const std::string& forExpression,

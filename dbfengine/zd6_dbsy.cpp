@@ -521,9 +521,11 @@ int ZDO_dBHandler::OpenIndexFile(const std::string& fileName) {
     const std::string ext = UpperStr(ExtensionOf(path));
     std::unique_ptr<ZDobjIndexFile> file;
     if (ext == ".CDX") {
-        // Only compound index files are kept by this engine; any other kind
-        // is refused like a missing file.
         file = std::make_unique<ZDobjCDXFile>(this, path, ReadWrite, Shared, false, false);
+    } else if (::access(path.c_str(), F_OK) == 0) {
+        // Only compound index files are kept by this engine; a file of
+        // another kind is there, so say what is wrong with it.
+        throw EZedirizError(zdFormat("Index file %s is not a compound index", {path}));
     }
     if (!file || !file->Opened) {
         if (file && file->Corrupt) throw EZedirizError(zdFormat("Index file %s is corrupted", {path}));
@@ -651,7 +653,7 @@ void ZDO_dBHandler::CreateTag(const std::string& indexFile, const std::string& t
         std::string b = BareFileName(path);
         name = UpperStr(b.substr(0, b.find_last_of('.')));
     }
-    if (ext != ".CDX") throw EZedirizError(zdFormat("File %s could not be found", {path}));
+    if (ext != ".CDX") throw EZedirizError(zdFormat("Index file %s is not a compound index", {path}));
     const uint8_t oldCollation = NewTagCollation;
     NewTagCollation = (order == 7 || order == 8) ? 2 : 1;
     TableState = 4;
@@ -817,6 +819,12 @@ void ZDO_dBHandler::Pack() {
                 indexNames.push_back(f->IndexDisk->FileName);
                 ZDobjCDXFile built(&packed, tmp, true, false, true, false);
                 if (!built.Opened) throw EZedirizError(zdFormat("Index file %s is corrupted", {tmp}));
+                // The packed index keeps the marks another program put in the old one.
+                if (built.Directory && cdx->Directory && built.Directory->LayoutBytes != cdx->Directory->LayoutBytes) {
+                    built.Directory->LayoutBytes = cdx->Directory->LayoutBytes;
+                    built.Directory->TagDirty = true;
+                    built.Directory->WriteTagHeader();
+                }
                 packed.TableState = 4;
                 for (ZDobjIndexTag* t : cdx->Tags.Items) {
                     auto* ct = static_cast<ZDobjCDXTag*>(t);

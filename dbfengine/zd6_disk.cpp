@@ -102,6 +102,17 @@ bool ZDO_DiskFile::LockRange(uint64_t offset, uint64_t length) {
     return ::fcntl(Handle, F_OFD_SETLK, &fl) == 0;
 }
 
+bool ZDO_DiskFile::LockRangeShared(uint64_t offset, uint64_t length) {
+    if (Handle < 0) return false;
+    struct flock fl{};
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(offset);
+    fl.l_len = static_cast<off_t>(length);
+    fl.l_pid = 0;
+    return ::fcntl(Handle, F_OFD_SETLK, &fl) == 0;
+}
+
 bool ZDO_DiskFile::UnlockRange(uint64_t offset, uint64_t length) {
     if (Handle < 0) return false;
     struct flock fl{};

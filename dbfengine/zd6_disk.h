@@ -45,6 +45,8 @@ public:
     virtual void Flush();
     virtual bool LockAll();
     virtual bool LockRegion(int64_t offset, int64_t length);
+    // A read lock that other readers share and a writer's lock excludes.
+    bool LockRangeShared(uint64_t offset, uint64_t length);
     virtual int64_t ReadAt(int64_t position, void* buffer, int64_t count);
     virtual bool Rename(const std::string& newName);
     virtual void Open();

@@ -336,8 +336,14 @@ void ZDobjIndexTag::FlushNodes() {
 
 void ZDobjIndexTag::ResetNodes(int mode) {
     ReleaseNodes();
-    if (RootPage <= 0) return;
     IndexFile->CheckChanges();
+    // Another program may have split the root since it was read.
+    if (IndexFile->IndexDisk && IndexFile->IndexDisk->Shared && RootGeneration != IndexFile->CacheGeneration &&
+        !TagDirty) {
+        if (const int32_t root = ReadRootPage(); root > 0) RootPage = root;
+        RootGeneration = IndexFile->CacheGeneration;
+    }
+    if (RootPage <= 0) return;
     LoadNode(0, RootPage);
     if (mode == 2) return;
     ZDO_dBaseFld* t = IndexFile->Table;
@@ -681,9 +687,74 @@ bool ZDobjIndexTag::DeleteCurrentKey() {
 
 // ---- tag operations ----
 
+namespace {
+// Holds an index file's read lock for one seek or step (see ReadLockIndexFile).
+struct ReadLockScope {
+    ZDobjIndexFile* File;
+    bool Held;
+    explicit ReadLockScope(ZDobjIndexFile* f) : File(f), Held(f && f->ReadLockIndexFile()) {}
+    ~ReadLockScope() {
+        if (Held) File->ReadUnlockIndexFile();
+    }
+    ReadLockScope(const ReadLockScope&) = delete;
+    ReadLockScope& operator=(const ReadLockScope&) = delete;
+};
+}  // namespace
+
+// The file changed since the path was read: find the current entry again
+// from the root. 0 stands on it, -1 on the next greater entry (it left),
+// 1 past the end, 2 nothing to find again.
+int ZDobjIndexTag::FindCurrentAgain() {
+    if (CurrentEntry.KeyLink == 0) return 2;
+    ZDobjIndexKeyData saved;
+    saved.CopyFrom(CurrentEntry);
+    ResetNodes(2);
+    if (Path.empty()) return 1;
+    return SeekInNode(saved.KeyLink,
+                      std::string_view(reinterpret_cast<const char*>(saved.Data()),
+                                       static_cast<size_t>(std::max(saved.Size, 0))),
+                      -1);
+}
+
+bool ZDobjIndexTag::PathIsStale() const {
+    return !Path.empty() && Path.front()->Generation != IndexFile->CacheGeneration;
+}
+
 int32_t ZDobjIndexTag::TagMove(int32_t code) {
+    ReadLockScope lock(IndexFile);
+    // A step from a path another program has changed under us starts from
+    // the entry we stand on, found again.
+    int again = -2;
+    if ((code == -1 || code == -2 || code == -5) && !Updating && PathIsStale()) again = FindCurrentAgain();
     CurrentEntry.KeyLink = 0;
     CurrentEntry.KeyRecord = 0;
+    if (again == 2) return 0;
+    if (again == -1 || again == 1) {
+        // The entry we stood on has gone: the next one is where the seek
+        // stopped, the prior one is before it.
+        if (Descending ? (code == -2) : (code == -1)) {
+            if (again == 1) {
+                TagEOF = !Descending;
+                TagBOF = Descending;
+                return 0;
+            }
+            TagBOF = TagEOF = false;
+            GetCurrent(CurrentEntry);
+            RangeStep();
+            if (TagEOF || TagBOF) {
+                CurrentEntry.KeyLink = 0;
+                CurrentEntry.KeyRecord = 0;
+                if (Descending) std::swap(TagBOF, TagEOF);
+            }
+            return CurrentEntry.KeyLink;
+        }
+        if (again == 1) {
+            ResetNodes(2);
+            if (!NodeLast()) return 0;
+            // Stand on the last entry; the prior step below moves from one past it.
+            Path.back()->Cursor = Path.back()->Count();
+        }
+    }
     if (Path.empty() && code != -3 && code != -4) return 0;
     if (Descending) {
         if (code == -4) code = -3;
@@ -810,6 +881,7 @@ bool ZDobjIndexTag::SetTagRange(const TzdVariant* low, bool lowInclusive, const 
 }
 
 int32_t ZDobjIndexTag::TagSeek(const ZDobjIndexKeyData& entry) {
+    ReadLockScope lock(IndexFile);
     ZDO_dBaseFld* t = IndexFile->Table;
     IndexFile->ExactKeys = t ? t->ExactMatch : true;
     CurrentEntry.KeyLink = 0;
@@ -838,6 +910,7 @@ int32_t ZDobjIndexTag::TagSeek(const ZDobjIndexKeyData& entry) {
 }
 
 int32_t ZDobjIndexTag::FindKeyKeepPosition(const ZDobjIndexKeyData& entry) {
+    ReadLockScope lock(IndexFile);
     IndexFile->ExactKeys = true;
     // Write what the path changed, then search, then come back.
     ZDobjIndexKeyData saved;
@@ -867,6 +940,7 @@ int32_t ZDobjIndexTag::FindKeyKeepPosition(const ZDobjIndexKeyData& entry) {
 }
 
 int32_t ZDobjIndexTag::SyncToRecord(int32_t recordNumber) {
+    ReadLockScope lock(IndexFile);
     if (CurrentEntry.KeyLink != recordNumber) ResetNodes(1);
     return CurrentEntry.KeyLink;
 }
@@ -1057,10 +1131,7 @@ void ZDobjIndexFile::SetIndexLockProtocol(uint8_t protocol) {
     }
 }
 
-bool ZDobjIndexFile::LockIndexFile() {
-    if (!IndexDisk) return false;
-    if (!IndexDisk->Shared) return true;
-    int64_t offset, length;
+void ZDobjIndexFile::IndexLockRegion(int64_t& offset, int64_t& length) const {
     switch (IndexLockProtocol) {
     case DB4Lock:
         offset = int64_t(IndexLockOffset) - 1;
@@ -1075,8 +1146,37 @@ bool ZDobjIndexFile::LockIndexFile() {
         length = 1;
         break;
     }
+}
+
+bool ZDobjIndexFile::LockIndexFile() {
+    if (!IndexDisk) return false;
+    if (!IndexDisk->Shared) return true;
+    int64_t offset, length;
+    IndexLockRegion(offset, length);
     if (RetryLock([&] { return IndexDisk->LockRegion(offset, length); })) return true;
     throw EZedirizError(zdFormat("Can not Lock file %s", {FileBaseName}));
+}
+
+bool ZDobjIndexFile::ReadLockIndexFile() {
+    if (!IndexDisk || !IndexDisk->Shared || IndexDisk->LockCount > 0) return false;
+    if (ReadLockDepth > 0) {
+        ++ReadLockDepth;
+        return true;
+    }
+    int64_t offset, length;
+    IndexLockRegion(offset, length);
+    if (!RetryLock([&] { return IndexDisk->LockRangeShared(uint64_t(offset), uint64_t(length)); }))
+        throw EZedirizError(zdFormat("Can not Lock file %s", {FileBaseName}));
+    ReadLockDepth = 1;
+    CheckChanges();
+    return true;
+}
+
+void ZDobjIndexFile::ReadUnlockIndexFile() {
+    if (ReadLockDepth <= 0 || --ReadLockDepth > 0) return;
+    int64_t offset, length;
+    IndexLockRegion(offset, length);
+    if (IndexDisk) IndexDisk->UnlockRange(uint64_t(offset), uint64_t(length));
 }
 
 ZDO_DiskFile* ZDobjIndexFile::OpenIndexDisk(ZDO_dBaseFld* table, const std::string& name, bool overwrite, bool create,

@@ -94,6 +94,7 @@ public:
     int32_t HeaderPage = 0;
     bool TagDirty = false;
     int32_t RootPage = 0;
+    uint32_t RootGeneration = 0;  // the file's cache generation RootPage was read in
     bool Ascending = true;
     bool Unique = false;
     bool HasFor = false;
@@ -150,6 +151,8 @@ public:
     int32_t TagSeek(const ZDobjIndexKeyData& entry);
     int32_t FindKeyKeepPosition(const ZDobjIndexKeyData& entry);
     int32_t SyncToRecord(int32_t recordNumber);
+    int FindCurrentAgain();
+    bool PathIsStale() const;
     bool UpdateForRecord(int32_t recordNumber, bool appending);
     bool SetTagRange(const TzdVariant* low, bool lowInclusive, const TzdVariant* high, bool highFirst, bool partial);
     bool RangeActive() const { return !RangeLow.empty() || !RangeHigh.empty(); }
@@ -263,6 +266,15 @@ public:
                                 bool shared, bool readWrite, const std::string& defaultExt);
     bool LockIndexFile();
     bool UnlockIndexFile() { return IndexDisk && IndexDisk->Unlock(); }
+    // In shared mode a reader holds the index lock as a read lock while it
+    // seeks or steps: a writer changes the pages only under the lock, so
+    // the reader never sees a change half done, and it looks at the change
+    // counter under the lock to know whether what it remembers still holds.
+    // Nests; does nothing while this object holds the index lock itself.
+    bool ReadLockIndexFile();
+    void ReadUnlockIndexFile();
+    int ReadLockDepth = 0;
+    void IndexLockRegion(int64_t& offset, int64_t& length) const;
     bool IsFile(const std::string& name) const;
     int TagCount() const { return Tags.Count(); }
     ZDobjIndexTag* FindTag(const std::string& name) const;

@@ -129,6 +129,109 @@ const Slots& slots_() {
 
 } // namespace
 
+QString damagedLogbookMessage(const QString& fileName, const QString& reason) {
+    return QStringLiteral("%1 is a ZENT Log II logbook, but it is damaged (%2). It was not opened and was left "
+                          "as it is; bring back a copy made before the damage, or try to recover its contacts "
+                          "with SQLite's own tools.")
+        .arg(fileName, reason);
+}
+
+namespace {
+
+// The table definition each of our logbooks carries in its first page;
+// found there although the file's header is damaged, it marks the file as
+// one of ours.
+bool carriesOurTable(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = f.read(65536);
+    return head.contains(createSql().left(40));
+}
+
+// The database header's own size against the file's; empty when they
+// agree or the header does not vouch for its size.
+QString cutShort(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray h = f.read(100);
+    const qint64 size = f.size();
+    if (h.size() < 100) return QStringLiteral("it is cut short after %1 bytes").arg(size);
+    auto be = [&](int at, int n) {
+        quint64 v = 0;
+        for (int i = 0; i < n; ++i) v = (v << 8) | quint8(h[at + i]);
+        return v;
+    };
+    const quint64 pageSize = be(16, 2) == 1 ? 65536 : be(16, 2);
+    const quint64 pages = be(28, 4);
+    const bool sizeValid = be(24, 4) == be(92, 4);
+    if (sizeValid && pageSize >= 512 && pages > 0 && quint64(size) < pages * pageSize)
+        return QStringLiteral("it is cut short: %1 of %2 bytes").arg(size).arg(pages * pageSize);
+    return {};
+}
+
+bool isCorruption(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+} // namespace
+
+LogbookStore::OpenResult LogbookStore::checkBeforeOpening(const QString& path, QString* error) {
+    const QString name = QFileInfo(path).fileName();
+    const bool sqliteHeader = looksLikeDatabase(path);
+    const bool ours = carriesOurTable(path);
+    if (!sqliteHeader && !ours) {
+        if (error) *error = notALogbookMessage(name);
+        return OpenResult::NotALogbook;
+    }
+    if (!sqliteHeader) {
+        if (error) *error = damagedLogbookMessage(name, QStringLiteral("its header is overwritten"));
+        return OpenResult::Damaged;
+    }
+    // A database file cut short: its header names more pages than are left.
+    if (const QString cut = cutShort(path); !cut.isEmpty()) {
+        if (error) *error = damagedLogbookMessage(name, cut);
+        return OpenResult::Damaged;
+    }
+    // A database file: read-only checks first, so that nothing is written
+    // into a file that may be damaged.
+    sqlite3* db = nullptr;
+    const QByteArray p = QFile::encodeName(path);
+    QString reason;
+    QStringList columns;
+    if (sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        reason = db ? sqlError(db) : QStringLiteral("it cannot be read");
+    } else {
+        Statement st(db, "SELECT name FROM pragma_table_info('contacts') ORDER BY cid");
+        int rc = st ? SQLITE_ROW : sqlite3_errcode(db);
+        while (st && (rc = sqlite3_step(st.st)) == SQLITE_ROW) columns << columnText(st.st, 0);
+        if (rc != SQLITE_DONE) {
+            reason = sqlError(db);
+            columns.clear();
+        } else if (!columns.isEmpty() || ours) {
+            Statement check(db, "PRAGMA quick_check(1)");
+            const int crc = check ? sqlite3_step(check.st) : sqlite3_errcode(db);
+            if (crc == SQLITE_ROW) {
+                const QString verdict = columnText(check.st, 0);
+                if (verdict != QLatin1String("ok")) reason = verdict;
+            } else if (isCorruption(crc) || crc != SQLITE_DONE) {
+                reason = sqlError(db);
+            }
+        }
+    }
+    sqlite3_close(db);
+    QStringList expected;
+    for (const auto& f : logbookFields()) expected << QString::fromLatin1(f.name);
+    if (reason.isEmpty() && columns != expected && !ours) {
+        // A sound database of some other program.
+        if (error) *error = notALogbookMessage(name);
+        return OpenResult::NotALogbook;
+    }
+    if (reason.isEmpty()) return OpenResult::Opened;  // sound and ours: the caller opens it
+    if (error) *error = damagedLogbookMessage(name, reason.left(200));
+    return OpenResult::Damaged;
+}
+
 QString notALogbookMessage(const QString& fileName) {
     return QStringLiteral("%1 is not a ZENT Log II logbook of this version and was left as it is. "
                           "Export it to an ADIF file with the program that wrote it, then bring it across "
@@ -288,10 +391,7 @@ LogbookStore::OpenResult LogbookStore::open(const QString& path, QString* error)
         if (error) *error = QStringLiteral("Could not find logbook");
         return OpenResult::Missing;
     }
-    if (!looksLikeDatabase(path)) {
-        if (error) *error = notALogbookMessage(name);
-        return OpenResult::NotALogbook;
-    }
+    if (const OpenResult verdict = checkBeforeOpening(path, error); verdict != OpenResult::Opened) return verdict;
     const QByteArray p = QFile::encodeName(path);
     if (sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         if (error) *error = QStringLiteral("Could not open %1: %2").arg(name, db_ ? sqlError(db_) : QString());
@@ -340,9 +440,11 @@ LogbookStore::OpenResult LogbookStore::open(const QString& path, QString* error)
         rows_.push_back(packer.read(st.st, 1));
     }
     if (rc != SQLITE_DONE) {
-        fail(error, QStringLiteral("Could not read %1").arg(name));
+        const bool damaged = isCorruption(rc);
+        if (damaged && error) *error = damagedLogbookMessage(name, sqlError(db_));
+        else fail(error, QStringLiteral("Could not read %1").arg(name));
         close();
-        return OpenResult::Failed;
+        return damaged ? OpenResult::Damaged : OpenResult::Failed;
     }
     path_ = path;
     return OpenResult::Opened;

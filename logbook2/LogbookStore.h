@@ -24,7 +24,7 @@ namespace zent::log2 {
 
 class LogbookStore {
 public:
-    enum class OpenResult { Opened, Missing, NotALogbook, Failed };
+    enum class OpenResult { Opened, Missing, NotALogbook, Damaged, Failed };
 
     LogbookStore() = default;
     ~LogbookStore();
@@ -71,6 +71,9 @@ public:
     std::vector<int> sortedRows(const QString& orderName) const;
 
 private:
+    // Tells a sound logbook of ours (Opened: go on) from one of ours that is
+    // damaged and from a file that is no logbook of ours, without writing.
+    static OpenResult checkBeforeOpening(const QString& path, QString* error);
     bool exec(const char* sql, QString* error);
     bool fail(QString* error, const QString& what);
 
@@ -91,5 +94,6 @@ private:
 
 // The message that refuses a file that is not a logbook of this program.
 QString notALogbookMessage(const QString& fileName);
+QString damagedLogbookMessage(const QString& fileName, const QString& reason);
 
 } // namespace zent::log2

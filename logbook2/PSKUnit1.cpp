@@ -579,7 +579,7 @@ void TForm1::FormCreate() {
     currentLog_ = config_.logbook;
     currentLogBase_ = currentLog_.section(QLatin1Char('.'), 0, 0);
     StatusBar1->setPanelText(1, QStringLiteral(" LogBook: ") + config_.logbook);
-    openLogbook(config_.logbook, true);
+    openLogbook(config_.logbook);
 
     if (config_.fullScreen()) FullScreen1Click();
     goLast();
@@ -594,7 +594,7 @@ void TForm1::refreshFileLists() {
     FileListBox2->setItems(files);
 }
 
-void TForm1::openLogbook(const QString& name, bool atStart) {
+void TForm1::openLogbook(const QString& name) {
     // Only a plain file name inside logbooks/ is ever opened.
     const QString fileName = QFileInfo(name).fileName();
     QString error;
@@ -609,11 +609,13 @@ void TForm1::openLogbook(const QString& name, bool atStart) {
         information(QStringLiteral("Could not find logbook"));
         break;
     case LogbookStore::OpenResult::NotALogbook:
+    case LogbookStore::OpenResult::Damaged:
     case LogbookStore::OpenResult::Failed:
         if (svc_.dialogs) svc_.dialogs->warning(QString(), error);
         break;
     }
-    if (!atStart) StatusBar1->setPanelText(1, QStringLiteral(" LogBook: None Loaded"));
+    // No logbook is open now, whatever the status bar named before.
+    StatusBar1->setPanelText(1, QStringLiteral(" LogBook: None Loaded"));
 }
 
 void TForm1::Button16Click(const QString& fileName) {
@@ -624,7 +626,7 @@ void TForm1::Button16Click(const QString& fileName) {
         StatusBar1->setPanelText(1, QStringLiteral(" LogBook: None Loaded"));
         return;
     }
-    openLogbook(fileName, false);
+    openLogbook(fileName);
     if (!store_.isOpen()) return;
     goLast();
     currentLog_ = fileName;

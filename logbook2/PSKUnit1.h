@@ -145,7 +145,7 @@ private:
     void showSettings();
     void writeSettings();
     void refreshFileLists();
-    void openLogbook(const QString& fileName, bool atStart);
+    void openLogbook(const QString& fileName);
     void logContact(bool direct);
     void emptyEntryFields(bool direct);
     void refuse(const QString& why);

@@ -26,7 +26,8 @@ std::optional<QString> band(const QString& freqText, bool withUhf) {
     const int n = int(std::trunc(*mhz));
     for (const auto& b : kBands)
         if (n >= b.from && n <= b.to) return QString::fromLatin1(b.band);
-    if (withUhf && n >= 149 && n <= 1300) return QStringLiteral("0");
+    // The top of the table is 1300 MHz itself: 1300.5 is past every band.
+    if (withUhf && n >= 149 && *mhz <= 1300.0) return QStringLiteral("0");
     return std::nullopt;
 }
 } // namespace
@@ -41,7 +42,8 @@ std::optional<FrequencyItem> parseFrequencyItem(const QString& item) {
     if (f.text.isEmpty()) return std::nullopt;
     const auto mhz = frequencyMHz(f.text);
     if (!mhz) return std::nullopt;
-    f.display = QString::number(*mhz, 'f', 3);
+    // A number no radio tunes (1e300) is shown as it came, not as 300 digits.
+    f.display = (*mhz >= 0 && *mhz < 1e6) ? QString::number(*mhz, 'f', 3) : f.text;
     f.band = bandOfFrequency(f.text);
     return f;
 }

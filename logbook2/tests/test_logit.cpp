@@ -123,6 +123,8 @@ TEST(BuildContact, RefusedCasesLogNothingAndSayWhy) {
         {"no callsign", [](Fixture& x) { x.f.callsign = "  "; }, "callsign"},
         {"no frequency yet", [](Fixture& x) { x.radio.haveFrequency = false; }, "No frequency"},
         {"60 m", [](Fixture& x) { x.radio.freqDisplay = "5.357"; }, "outside the band table"},
+        {"just past the top", [](Fixture& x) { x.radio.freqDisplay = "1300.500"; }, "1300.500 megahertz is outside"},
+        {"absurd number", [](Fixture& x) { x.radio.freqDisplay = "1e300"; }, "1e300 megahertz is outside"},
         {"direct, band field empty", [](Fixture& x) { x.radio.bandField = ""; }, "band"},
         {"report 5NN", [](Fixture& x) { x.f.sent = "5NN"; }, "sent report"},
         {"empty received report", [](Fixture& x) { x.f.rcvd = ""; }, "received report"},

@@ -13,7 +13,7 @@ TEST(BandTable, FrequencyToBand) {
         {"7.1", "40", "40"},      {"10.1", "30", "30"},    {"14.20000", "20", "20"}, {"18.1", "17", "17"},
         {"21.0", "15", "15"},     {"24.9", "12", "12"},    {"29.99999", "10", "10"}, {"30.00000", "10", "10"},
         {"31.0", "-", "-"},       {"50.1", "6", "6"},      {"144.0", "2", "2"},      {"148.9", "2", "2"},
-        {"149.0", "-", "0"},      {"432.10000", "-", "0"}, {"1300.9", "-", "0"},     {"1301", "-", "-"},
+        {"149.0", "-", "0"},      {"432.10000", "-", "0"}, {"1300.0", "-", "0"},     {"1300.5", "-", "-"},     {"1301", "-", "-"},
         {"0.5", "-", "-"},        {"", "-", "-"},          {"abc", "-", "-"},        {"-14.2", "-", "-"},
         {"1e300", "-", "-"},      {"nan", "-", "-"},
     };
@@ -44,6 +44,12 @@ TEST(RadioItems, FrequencyItem) {
     f = parseFrequencyItem("14.2000000000000000000001"); // only 15 characters are taken
     ASSERT_TRUE(f);
     EXPECT_EQ(f->text, "14.200000000000");
+
+    // Absurd numbers are shown as they came, never as hundreds of digits.
+    f = parseFrequencyItem("1e300");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->display, "1e300");
+    EXPECT_FALSE(f->band);
 
     EXPECT_FALSE(parseFrequencyItem(""));
     EXPECT_FALSE(parseFrequencyItem("junk"));

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+#include <sqlite3.h>
+
 using namespace zent::log2;
 
 namespace {
@@ -125,6 +128,78 @@ TEST(LogbookStore, FilesThatAreNotLogbooksAreRefusedAndLeftAlone) {
     EXPECT_EQ(s.open(dir.filePath("nothere.cds")), LogbookStore::OpenResult::Missing);
     EXPECT_FALSE(QFile::exists(dir.filePath("nothere.cds")));
     EXPECT_FALSE(LogbookStore::create(dir.filePath("binary.cds"))); // never over an existing file
+}
+
+TEST(LogbookStore, DamagedLogbooksAreNamedAsDamagedAndLeftAlone) {
+    QTemporaryDir dir;
+    const QString goodPath = dir.filePath("good.cds");
+    {
+        ASSERT_TRUE(LogbookStore::create(goodPath));
+        LogbookStore s;
+        ASSERT_EQ(s.open(goodPath), LogbookStore::OpenResult::Opened);
+        std::vector<TQsoRecord> many;
+        for (int i = 0; i < 2000; ++i)
+            many.push_back(contact(QStringLiteral("QQ%1X").arg(i), i + 1, 20, QDate(2021, 1, 1 + i % 28), "10:00"));
+        ASSERT_TRUE(s.appendMany(many));
+    }
+    const QByteArray good = fileBytes(goodPath);
+    ASSERT_GT(good.size(), 16 * 4096);
+
+    auto withPage = [&](int page, unsigned seed) {
+        QByteArray b = good;
+        std::srand(seed);
+        for (int i = 0; i < 4096; ++i) b[page * 4096 + i] = char(std::rand() & 0xFF);
+        return b;
+    };
+    QByteArray headerGone = good;
+    for (int i = 0; i < 100; ++i) headerGone[i] = char(0xA5);
+    QByteArray foreign;
+    {
+        const QString p = dir.filePath("foreign.sqlite");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(p).constData(), &db), SQLITE_OK);
+        sqlite3_exec(db, "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('hello');", nullptr, nullptr,
+                     nullptr);
+        sqlite3_close(db);
+        foreign = fileBytes(p);
+    }
+    using R = LogbookStore::OpenResult;
+    struct Case { const char* name; QByteArray bytes; R expected; };
+    const Case cases[] = {
+        {"cut-at-100.cds", good.left(100), R::Damaged},
+        {"cut-in-first-page.cds", good.left(3000), R::Damaged},
+        {"cut-after-first-page.cds", good.left(4096), R::Damaged},
+        {"cut-in-half.cds", good.left(good.size() / 2), R::Damaged},
+        {"cut-by-one-page.cds", good.left(good.size() - 4096), R::Damaged},
+        {"header-overwritten.cds", headerGone, R::Damaged},
+        {"schema-page-random.cds", withPage(0, 1).replace(0, 100, good.left(100)), R::Damaged},
+        {"second-page-random.cds", withPage(1, 2), R::Damaged},
+        {"middle-page-random.cds", withPage(int(good.size() / 4096 / 2), 3), R::Damaged},
+        {"foreign.cds", foreign, R::NotALogbook},
+        {"text.cds", "DATE,TIME,STATION\r\nQQ1X\r\n", R::NotALogbook},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(c.name);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        LogbookStore s;
+        QString error;
+        EXPECT_EQ(s.open(path, &error), c.expected) << c.name << ": " << error.toStdString();
+        EXPECT_FALSE(s.isOpen()) << c.name;
+        EXPECT_EQ(s.count(), 0) << c.name;
+        EXPECT_TRUE(error.contains(QString::fromLatin1(c.name))) << c.name;
+        if (c.expected == R::Damaged)
+            EXPECT_TRUE(error.contains("damaged")) << c.name << ": " << error.toStdString();
+        else
+            EXPECT_TRUE(error.contains("ADIF")) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(fileBytes(path), c.bytes) << c.name;
+        EXPECT_FALSE(QFile::exists(path + "-journal")) << c.name;
+    }
+    LogbookStore s;
+    EXPECT_EQ(s.open(goodPath), R::Opened);
+    EXPECT_EQ(s.count(), 2000);
 }
 
 TEST(LogbookStore, NamedSortOrders) {

@@ -46,7 +46,8 @@ TEST(LogbookWindow, MissingOrForeignDefaultLogbook) {
         TForm1& f = b.start();
         EXPECT_FALSE(f.store().isOpen());
         EXPECT_EQ(b.dialogs.texts(), QStringList{"Could not find logbook"});
-        EXPECT_EQ(f.StatusBar1->panelText(1), " LogBook: gone.cds");
+        // Nothing is shown as open when nothing is.
+        EXPECT_EQ(f.StatusBar1->panelText(1), " LogBook: None Loaded");
     }
     {
         // An old binary logbook: refused with the way across, and left byte for byte.
@@ -60,6 +61,7 @@ TEST(LogbookWindow, MissingOrForeignDefaultLogbook) {
         EXPECT_FALSE(f.store().isOpen());
         ASSERT_EQ(b.dialogs.records().size(), 1u);
         EXPECT_TRUE(b.dialogs.last()->text.contains("ADIF"));
+        EXPECT_EQ(f.StatusBar1->panelText(1), " LogBook: None Loaded");
         b.tune("14.20000");
         f.LogEdit3->setText("W1AW");
         f.BitBtn2Click();

@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+
 // Modes, by the codes the terminal passes for transmit and receive.
 namespace zent::psk {
 
@@ -26,6 +28,16 @@ inline bool modeFromCode(int code, Mode& out) {
 
 inline bool isQpsk(Mode m) { return m == Mode::QpskUsb || m == Mode::QpskLsb; }
 inline bool isTune(Mode m) { return m == Mode::Tune || m == Mode::TuneCwId; }
+// Float audio devices can deliver NaN, infinities or wild values; one of
+// them would poison every filter and loop it reaches. Such samples become
+// silence or are held at a level far beyond full scale, where the filters
+// and the level tracking recover from them.
+constexpr float kSampleLimit = 16.f;
+inline float saneSample(float v) {
+    if (!std::isfinite(v)) return 0.f;
+    return v > kSampleLimit ? kSampleLimit : (v < -kSampleLimit ? -kSampleLimit : v);
+}
+
 // Samples per symbol at kSampleRate: 31.25 Bd or 62.5 Bd.
 inline int samplesPerSymbol(Mode m) { return m == Mode::Psk63 ? 128 : 256; }
 

@@ -80,6 +80,7 @@ void RxChannel::setMode(Mode m) {
 }
 
 void RxChannel::setFrequency(double hz) {
+    if (!std::isfinite(hz)) return;
     freq_ = centre_ = std::clamp(hz, 0.0, kSampleRate / 2.0);
 }
 
@@ -94,8 +95,9 @@ std::uint32_t RxChannel::meterWord() const {
 void RxChannel::process(const float* x, std::size_t n) {
     if (!enabled_) return;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::complex<float> z(x[i] * static_cast<float>(std::cos(ncoPhase_)),
-                                    -x[i] * static_cast<float>(std::sin(ncoPhase_)));
+        const float v = saneSample(x[i]);
+        const std::complex<float> z(v * static_cast<float>(std::cos(ncoPhase_)),
+                                    -v * static_cast<float>(std::sin(ncoPhase_)));
         ncoPhase_ += kTwoPi * freq_ / kSampleRate;
         if (ncoPhase_ > kTwoPi) ncoPhase_ -= kTwoPi;
         lpfBuf_[lpfPos_] = z;
@@ -110,6 +112,14 @@ void RxChannel::process(const float* x, std::size_t n) {
             im += lpf_[k] * p[k].imag();
         }
         onDecimated({re, im});
+    }
+    // Whatever got past the input, a receiver whose state is no longer a
+    // number would never decode again: start it afresh on its channel.
+    if (!std::isfinite(freq_) || !std::isfinite(ncoPhase_) || !std::isfinite(level_) || !std::isfinite(ampRef_) ||
+        !std::isfinite(afcMag_) || !std::isfinite(timingAcc_)) {
+        reset();
+        freq_ = centre_;
+        ncoPhase_ = 0.0;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Spectrum.h"
 
+#include "PskMode.h"
+
 #include <cmath>
 #include <utility>
 
@@ -32,7 +34,7 @@ Spectrum::Spectrum() : window_(kSize), ring_(kSize, 0.f), buf_(kSize), twiddle_(
 
 void Spectrum::process(const float* x, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
-        ring_[filled_++] = x[i];
+        ring_[filled_++] = saneSample(x[i]);
         if (filled_ < kSize) continue;
         for (std::size_t k = 0; k < kSize; ++k) buf_[k] = ring_[k] * window_[k];
         fft(buf_, twiddle_);

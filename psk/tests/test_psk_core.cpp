@@ -1,4 +1,7 @@
+#include "Spectrum.h"
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <cstdlib>
 #include <filesystem>
@@ -170,6 +173,41 @@ TEST(Noise, DecodesAbovePinnedSnrAndIsSilentBelowSquelch) {
         EXPECT_EQ(receive(noise, m, 1200, 45, &rx), "") << static_cast<int>(m);
         EXPECT_LT(rx.level(), 25);
     }
+}
+
+TEST(PoisonedAudio, ReceiverAndWaterfallRecoverFromNaNInfinityAndHugeSamples) {
+    // Noise with a burst of NaN, an infinity and a 1e18 spike, then a clean
+    // BPSK31 over on the same channel: it decodes exactly.
+    std::vector<float> audio(2 * kSampleRate, 0.f);
+    addNoise(audio, 0.05f, 5);
+    for (std::size_t i = 4000; i < 4100; ++i) audio[i] = std::numeric_limits<float>::quiet_NaN();
+    audio[6000] = std::numeric_limits<float>::infinity();
+    audio[6001] = -std::numeric_limits<float>::infinity();
+    audio[9000] = 1e18f;
+    audio[9001] = 1e12f;
+    const auto over = transmit(kText, Mode::Bpsk31, 1000);
+    audio.insert(audio.end(), over.begin(), over.end());
+
+    ModemCore core;
+    core.channel(0).setFrequency(1000);
+    core.channel(0).setAfcLimit(45);
+    std::string got;
+    core.onChar = [&](unsigned char c, int ch) { if (ch == 0) got.push_back(static_cast<char>(c)); };
+    for (std::size_t i = 0; i < audio.size(); i += 500)
+        core.processRx(audio.data() + i, std::min<std::size_t>(500, audio.size() - i));
+    EXPECT_EQ(got, kText);
+    EXPECT_NEAR(core.channel(0).frequency(), 1000.0, 1.5);
+
+    Spectrum waterfall;
+    bool finite = true;
+    int lines = 0;
+    waterfall.onLine = [&](const std::vector<float>& line) {
+        ++lines;
+        for (float v : line) finite = finite && std::isfinite(v);
+    };
+    waterfall.process(audio.data(), audio.size());
+    EXPECT_GT(lines, 0);
+    EXPECT_TRUE(finite);
 }
 
 TEST(Qpsk, UpperSidebandReceivedAsLowerDoesNotDecode) {
