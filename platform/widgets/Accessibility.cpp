@@ -403,7 +403,10 @@ QList<QWidget*> reachableControls(QWidget* window) {
 }
 
 void nameWindowControls(QWidget* window) {
-    const QList<QWidget*> controls = reachableControls(window);
+    // Hidden controls too: one shown later (the speech controls) is named at once.
+    QList<QWidget*> controls;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if ((w->focusPolicy() & Qt::TabFocus) && !isPart(w) && !handsFocusOn(w) && w->window() == window) controls << w;
     const QHash<const QWidget*, QString> buddies = buddyTexts(window);
     struct Entry {
         QWidget* w;
