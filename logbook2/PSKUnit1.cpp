@@ -1,5 +1,6 @@
 #include "PSKUnit1.h"
 
+#include "Accessibility.h"
 #include "LogGrid.h"
 #include "LogReaders.h"
 #include "MenuKeys.h"
@@ -156,20 +157,20 @@ void TForm1::buildWidgets() {
     LogEdit6 = upperEdit(QStringLiteral("LogEdit6"), 3, TabSheet1);
     LogEdit4->setText(QStringLiteral("599"));
     LogEdit5->setText(QStringLiteral("599"));
-    LogEdit5->setFocusPolicy(Qt::ClickFocus);
-    LogEdit8->setFocusPolicy(Qt::ClickFocus);
-    logedit10->setFocusPolicy(Qt::ClickFocus);
+    // Rcvd, QTH and Grid are reached with Tab like the other fields: a
+    // keyboard-only operator has no other way into them.
     LogEdit6->hide();
     const std::pair<const char*, Edit*> entry[] = {{"Station", LogEdit3}, {"Name", Edit3}, {"City", LogEdit9},
                                                    {"Rmrks", Edit4},      {"Sent", LogEdit4}, {"Rcvd", LogEdit5},
                                                    {"QTH", LogEdit8},     {"Grid", logedit10}};
     int col = 0;
     for (const auto& [caption, edit] : entry) {
-        log->addWidget(new QLabel(QString::fromLatin1(caption), TabSheet1), 0, col);
+        log->addWidget(labelFor(caption, edit, TabSheet1), 0, col);
         log->addWidget(edit, 1, col);
         ++col;
     }
     LogEdit3->setToolTip(QString());
+    Edit4->setAccessibleName(QStringLiteral("Remarks")); // the caption is abbreviated
 
     LogEdit7 = new Edit(QStringLiteral("LogEdit7"), TabSheet1);
     LogEdit7->setText(QStringLiteral("10"));
@@ -202,7 +203,7 @@ void TForm1::buildWidgets() {
     CheckBox10->setToolTip(QStringLiteral("Exact or partial callsign match?"));
     CheckBox10->setChecked(true);
     CheckBox15 = new CheckBox(QStringLiteral("CheckBox15"), QStringLiteral("Cnfm Log"), TabSheet1);
-    CheckBox15->setToolTip(QStringLiteral("Check to request logging confirmation"));
+    CheckBox15->setToolTip(QStringLiteral("Checked: Log It logs the contact at once, without asking to confirm"));
     CheckBox16 = new CheckBox(QStringLiteral("CheckBox16"), QStringLiteral("More"), TabSheet1);
     CheckBox16->setToolTip(QStringLiteral("Additional Logging Fields"));
     CheckBox2 = new CheckBox(QStringLiteral("CheckBox2"), QStringLiteral("Auto QTH/DXCC entity"), TabSheet1);
@@ -224,7 +225,7 @@ void TForm1::buildWidgets() {
     Edit22->setMaxLength(9);
     Edit23 = upperEdit(QStringLiteral("Edit23"), 8, GroupBox3);
     for (const auto& [caption, edit] : {std::pair<const char*, Edit*>{"County", Edit20}, {"TenTen", Edit22}, {"IOTA", Edit23}}) {
-        more->addWidget(new QLabel(QString::fromLatin1(caption), GroupBox3));
+        more->addWidget(labelFor(caption, edit, GroupBox3));
         more->addWidget(edit);
     }
     GroupBox3->hide();
@@ -250,9 +251,9 @@ void TForm1::buildWidgets() {
     ComboBox8->setText(QStringLiteral("NONE"));
     ComboBox8->setToolTip(QStringLiteral("Filter the logbook for the indicated operating band"));
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(QStringLiteral("SORT->"), TabSheet1));
+    bottom->addWidget(labelFor("SORT->", ComboBox5, TabSheet1));
     bottom->addWidget(ComboBox5);
-    bottom->addWidget(new QLabel(QStringLiteral("Band Filter->"), TabSheet1));
+    bottom->addWidget(labelFor("Band Filter->", ComboBox8, TabSheet1));
     bottom->addWidget(ComboBox8);
     bottom->addStretch();
     bottom->addWidget(BitBtn8);
@@ -314,7 +315,7 @@ void TForm1::buildWidgets() {
          {std::pair<const char*, QWidget*>{"Call", Edit12}, {"Ten-Ten", Edit17}, {"Latitude", Edit13},
           {"Longitude", Edit14}, {"Offset from UTC ( + or - )", SpinEdit1}, {"", CheckBox1},
           {"Default logbook", Edit16}, {"", FileListBox2}}) {
-        p4->addWidget(new QLabel(QString::fromLatin1(caption), Panel4), r, 0);
+        p4->addWidget(labelFor(caption, w, Panel4), r, 0);
         p4->addWidget(w, r++, 1);
     }
     p4->addWidget(BitBtn4, r, 0);
@@ -332,7 +333,7 @@ void TForm1::buildWidgets() {
     CheckBox13 = new CheckBox(QStringLiteral("CheckBox13"), QStringLiteral("Full Screen"), TabSheet3);
     auto* opts = new QHBoxLayout;
     opts->addWidget(Button3);
-    opts->addWidget(new QLabel(QStringLiteral("Power"), TabSheet3));
+    opts->addWidget(labelFor("Power", Edit18, TabSheet3));
     opts->addWidget(Edit18);
     opts->addWidget(CheckBox7);
     opts->addWidget(CheckBox8);
@@ -898,6 +899,8 @@ void TForm1::FormShow() {
     link_->advise(QLatin1String(kRadioTopic), QLatin1String(kFrequencyItem));
     link_->advise(QLatin1String(kRadioTopic), QLatin1String(kModeItem));
     link_->start();
+    // The keyboard starts where logging starts: the callsign.
+    LogEdit3->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::DdeClientItem1Change(const QString& text) {

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
         dialogs.error(QString(), error);
         return 1;
     }
+    if (!station.notices().isEmpty()) dialogs.warning(QString(), station.notices().join(QLatin1Char('\n')));
     const QString programDir = station.logbook2Dir() + QLatin1Char('/');
     QDir().mkpath(programDir);
     QDir::setCurrent(programDir);

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSysInfo>
 #include <QSystemTrayIcon>
@@ -91,7 +92,15 @@ TPktForm1::TPktForm1(Station& station, Windows& windows, QWidget* parent)
     stack->addWidget(Panel1, 0, 0);
     Panel27->hide();
     Panel1->raise();
-    setCentralWidget(central);
+    // The front panel is taller than a laptop screen: it scrolls, and the
+    // scroll area follows the keyboard focus.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("FrontPanelScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(central);
+    setCentralWidget(scroll);
 
     StatusBar1 = new zent::StatusBar(QStringLiteral("StatusBar1"), this);
     const int widths[] = {75, 40, 40, 32, 80, 55, 410, 60, 1};
@@ -165,10 +174,12 @@ void TPktForm1::buildStartPanel() {
     CheckBox24 = new zent::CheckBox(QStringLiteral("CheckBox24"), QStringLiteral("Trace"), Panel1);
     Memo10 = new zent::Memo(QStringLiteral("Memo10"), Panel1);
     Memo10->setReadOnly(true);
+    Memo10->setAccessibleName(QStringLiteral("Start log"));
     ComTerminal2 = new zent::ComTerminal(Panel1);
     ComTerminal2->setObjectName(QStringLiteral("ComTerminal2"));
     ComTerminal2->setLfAfterCr(true);
     ComTerminal2->setStyleSheet(QStringLiteral("background: black; color: white"));
+    ComTerminal2->setAccessibleName(QStringLiteral("Radio link terminal"));
     ComTerminal2->setComPort(ComPort1.get());
     // Any "?" from the radio proves it is there (the probe "AI2:" earns one).
     ComTerminal2->onRxChar = [this](char c) {
@@ -208,7 +219,9 @@ void TPktForm1::buildFrontPanel() {
     auto* freq = new QHBoxLayout;
     Label11 = new zent::Label(QStringLiteral("Label11"), body);
     Label11->setStyleSheet(QStringLiteral("font-size: 22pt; font-weight: bold"));
-    Label11->setAccessibleName(QStringLiteral("Operating frequency"));
+    // The name is the frequency itself, so a screen reader reads "14.19500";
+    // what it is goes in the description.
+    Label11->setAccessibleDescription(QStringLiteral("Operating frequency"));
     Label36 = new zent::Label(QStringLiteral("Label36"), body);
     Label44 = new zent::Label(QStringLiteral("Label44"), body);
     Label50 = new zent::Label(QStringLiteral("Label50"), body);
@@ -346,6 +359,9 @@ void TPktForm1::buildFrontPanel() {
     Memo1 = new zent::Memo(QStringLiteral("Memo1"), body);
     Memo2 = new zent::Memo(QStringLiteral("Memo2"), body);
     Memo4 = new zent::Memo(QStringLiteral("Memo4"), body);
+    Memo1->setAccessibleName(QStringLiteral("TNC commands"));
+    Memo2->setAccessibleName(QStringLiteral("Cluster node commands"));
+    Memo4->setAccessibleName(QStringLiteral("Your TNC commands"));
     Button5 = new zent::Button(QStringLiteral("Button5"), QStringLiteral("Packet On"), body);
     Button6 = new zent::Button(QStringLiteral("Button6"), QStringLiteral("Packet Off"), body);
     Button212 = new zent::Button(QStringLiteral("Button212"), QStringLiteral("Beacon OFF"), body);
@@ -355,6 +371,8 @@ void TPktForm1::buildFrontPanel() {
     for (QWidget* w : std::initializer_list<QWidget*>{Memo1, Memo2, Memo4, Button5, Button6, Button212, Button224}) put(2, w);
     ComboBox1 = new zent::ComboBox(QStringLiteral("ComboBox1"), body);
     ComboBox2 = new zent::ComboBox(QStringLiteral("ComboBox2"), body);
+    ComboBox1->setToolTip(QStringLiteral("Lower band edge"));
+    ComboBox2->setToolTip(QStringLiteral("Upper band edge"));
     Label90 = new zent::Label(QStringLiteral("Label90"), body);
     Label126 = new zent::Label(QStringLiteral("Label126"), body);
     for (QWidget* w : std::initializer_list<QWidget*>{ComboBox1, Label90, ComboBox2, Label126}) put(3, w);
@@ -362,6 +380,8 @@ void TPktForm1::buildFrontPanel() {
     StringGrid1->setColCount(4);
     StringGrid1->setRowCount(61);
     SpinEdit8 = new zent::SpinEdit(QStringLiteral("SpinEdit8"), body);
+    SpinEdit8->setAccessibleName(QStringLiteral("Memory channel"));
+    StringGrid1->setAccessibleName(QStringLiteral("Memory channels"));
     RadioGroup3 = group(QStringLiteral("RadioGroup3"), QStringLiteral("Memory Bank"), {"0", "1", "2"}, 3);
     RadioGroup7 = group(QStringLiteral("RadioGroup7"), QStringLiteral("Memory VFOs"), {"VFO A", "VFO B", "Sub Radio"}, 3);
     Label92 = new zent::Label(QStringLiteral("Label92"), QStringLiteral("TS-2000 Internal Memory"), body);
@@ -471,6 +491,8 @@ void TPktForm1::buildMenus() {
     Yaesu1 = item(style, QStringLiteral("Yaesu1"), QStringLiteral("Yaesu"));
     for (QAction* a : {Fancy1, oggleWin7AeroGlass1, oggleWin7AeroFrame1, est1, Yaesu1}) a->setCheckable(true);
     for (QAction* a : {MoreFeatures1, CustomDSP1, Packet1, CSVfiles1, Accessories1}) a->setEnabled(false);
+    // Not built yet: shown, but disabled rather than silent.
+    for (QAction* a : {PCT1, Fancy1, oggleWin7AeroGlass1, oggleWin7AeroFrame1, est1, Yaesu1}) a->setEnabled(false);
 }
 
 void TPktForm1::buildPackets() {
@@ -702,6 +724,8 @@ void TPktForm1::FormCreate() {
     ApplyStyle(state.StyleName);
     // 29.
     sButton1->setEnabled(true);
+    // The keyboard starts on the start panel, at START.
+    if (!Panel1->isHidden()) sButton1->setFocus(Qt::OtherFocusReason);
     created_ = true;
 }
 

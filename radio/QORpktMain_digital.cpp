@@ -43,6 +43,9 @@ void TPktForm1::buildDigitalControls() {
         c->setItemIndex(-1);
         c->setPlaceholderText(QStringLiteral("0"));
     }
+    ComboBox7->setToolTip(QStringLiteral("AF input level"));
+    ComboBox8->setToolTip(QStringLiteral("Main output level"));
+    ComboBox13->setToolTip(QStringLiteral("Sub output level"));
     acc2->layout()->addWidget(ComboBox7);
     Button149 = button(QStringLiteral("Button149"), QStringLiteral("AF Input"), acc2);
     acc2->layout()->addWidget(ComboBox8);

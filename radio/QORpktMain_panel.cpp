@@ -141,6 +141,7 @@ void TPktForm1::buildPanelControls() {
     ListBox2 = new zent::ListBox(QStringLiteral("ListBox2"), body);
     ListBox2->setItems({"OFF", "001", "002", "003", "004", "005", "006", "007", "008", "009"});
     ListBox2->setMaximumHeight(60);
+    ListBox2->setAccessibleName(QStringLiteral("Transmit monitor level"));
     auto* sliders = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{Label48, TrackBar2, TrackBar8, TrackBar3, TrackBar5, ListBox2, Label65})
         sliders->addWidget(w);
@@ -685,6 +686,7 @@ void TPktForm1::buildShortCutsMenu() {
         a->setObjectName(QString::fromLatin1(name));
         if (keys && *keys) a->setShortcut(QKeySequence(QString::fromLatin1(keys)));
         if (handler) QObject::connect(a, &QAction::triggered, this, [h = std::move(handler)] { h(); });
+        else a->setEnabled(false); // not built yet: disabled rather than silent
         PanelActions[a->objectName()] = a;
         return a;
     };

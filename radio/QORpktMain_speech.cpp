@@ -3,6 +3,8 @@
 // through Say(), which speaks only while speech is on.
 #include "QORpktMain.h"
 
+#include "Accessibility.h"
+
 #include "DockableLabel.h"
 #include "SapiMarkup.h"
 #include "Station.h"
@@ -44,16 +46,10 @@ QBoxLayout* layoutHolding(QLayout* layout, QWidget* w) {
     return nullptr;
 }
 
-QString withoutAccelerator(QString caption) {
-    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    caption.remove(QLatin1Char('&'));
-    caption.replace(QStringLiteral("\x01"), QStringLiteral("&"));
-    return caption.trimmed();
-}
-
 // Hints are the controls' tool tips; the application's hint is the status tip
-// of what the mouse is over. Once START has installed the main window's hint
-// handler, every change of it reaches AppHint; the status bar keeps its panels.
+// of what the mouse is over, or of the control the keyboard has just moved to.
+// Once START has installed the main window's hint handler, every change of it
+// reaches AppHint; the status bar keeps its panels.
 class HintRelay : public QObject {
 public:
     HintRelay(TPktForm1* form, std::function<void(const QString&)> onHint)
@@ -70,6 +66,17 @@ protected:
             if (!w || !w->isWindow()) return false;
             if (installed) onHint_(static_cast<QStatusTipEvent*>(event)->tip());
             return w == form_;
+        }
+        if (event->type() == QEvent::FocusIn && installed) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            // The mouse already gave its hint on the way; a window coming to
+            // the front gives none.
+            if (w && w->window() == form_ && reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason &&
+                reason != Qt::PopupFocusReason) {
+                const QString hint = w->statusTip().isEmpty() ? w->toolTip() : w->statusTip();
+                if (!hint.isEmpty()) onHint_(hint);
+            }
         }
         if (event->type() == QEvent::Show && watched == form_) form_->NameControls();
         return false;
@@ -200,7 +207,8 @@ void TPktForm1::bindSpeech() {
         return a;
     };
     QMenu* speech = menuBar()->addMenu(QStringLiteral("Speech"));
-    SPEECH1 = item(speech, "SPEECH1", "f", &TPktForm1::SPEECH1Click);
+    // Captioned by its hint: a stray letter says nothing to a screen-reader user.
+    SPEECH1 = item(speech, "SPEECH1", "Toggle Speech", &TPktForm1::SPEECH1Click);
     SPEECH1->setToolTip(QStringLiteral("Toggle Speech"));
     VocalizeHints1 = item(speech, "VocalizeHints1", "&Vocalize Hints", &TPktForm1::VocalizeHints1Click);
     speech->addSeparator();
@@ -220,32 +228,17 @@ void TPktForm1::bindSpeech() {
 
 void TPktForm1::InstallAppHint() { static_cast<HintRelay*>(hintRelay_)->installed = true; }
 
-// Every control a screen reader may land on is named by its caption, else by its hint.
+// Every control a screen reader may land on is named by its caption, else by
+// its hint, else by its group (the shared rules), and hints travel as status
+// tips, so the hint window and the voice get them.
 void TPktForm1::NameControls() {
-    for (QWidget* w : findChildren<QWidget*>()) {
-        // Hints travel as status tips, so the hint window and the voice get them.
+    for (QWidget* w : findChildren<QWidget*>())
         if (w->statusTip().isEmpty() && !w->toolTip().isEmpty()) w->setStatusTip(w->toolTip());
-        const bool interactive = qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSlider*>(w) ||
-                                 qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) ||
-                                 qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
-                                 qobject_cast<QAbstractItemView*>(w) || qobject_cast<QGroupBox*>(w);
-        // Parts of a control (its scroll bars, headers) carry no design name.
-        const bool part = w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"));
-        if (!interactive || part || !w->accessibleName().isEmpty()) continue;
-        QString name;
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) name = withoutAccelerator(b->text());
-        else if (auto* g = qobject_cast<QGroupBox*>(w)) name = withoutAccelerator(g->title());
-        if (name.isEmpty()) name = w->toolTip();
-        // A control without caption or hint is named after the group around it.
-        for (QWidget* p = w->parentWidget(); name.isEmpty() && p && p != this; p = p->parentWidget())
-            if (auto* g = qobject_cast<QGroupBox*>(p)) name = withoutAccelerator(g->title());
-        if (name.isEmpty()) name = w->objectName();
-        w->setAccessibleName(name);
-    }
     for (QAction* a : findChildren<QAction*>()) {
         const QString tip = a->toolTip();
-        if (a->statusTip().isEmpty() && !tip.isEmpty() && tip != withoutAccelerator(a->text())) a->setStatusTip(tip);
+        if (a->statusTip().isEmpty() && !tip.isEmpty() && tip != zent::withoutAccelerator(a->text())) a->setStatusTip(tip);
     }
+    zent::nameWindowControls(this);
 }
 
 // ---- the switches ----------------------------------------------------------------

@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << "ZENT2: " << folderError << '\n';
         return 1;
     }
+    if (!station.folder.notices().isEmpty()) dialogs.warning({}, station.folder.notices().join(QLatin1Char('\n')));
     station.voice = voice.get();
     station.voiceProblem = voiceProblem;
     station.link = &instance->server();

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QFile>
+#include <QTest>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTableView>
@@ -314,6 +316,27 @@ TEST(ContactEntry, TypingFiltersTheGridAndLightsDuplicatesOnTheSameBand) {
     f.LogEdit3->setText("W");
     EXPECT_TRUE(b.spoke("Sort must be on DATE."));
     EXPECT_TRUE(f.LogEdit3->text().isEmpty());
+}
+
+// A keyboard-only operator starts on the callsign and tabs through the
+// entry fields in the order they are read, each named by its label.
+TEST(ContactEntry, TabVisitsTheEntryFieldsInReadingOrderFromTheCallsign) {
+    WindowBench b;
+    TForm1& f = b.start();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == f.LogEdit3; }));
+    const std::pair<QWidget*, const char*> fields[] = {
+        {f.LogEdit3, "Station"}, {f.Edit3, "Name"},     {f.LogEdit9, "City"}, {f.Edit4, "Remarks"},
+        {f.LogEdit4, "Sent"},    {f.LogEdit5, "Rcvd"},  {f.LogEdit8, "QTH"},  {f.logedit10, "Grid"}};
+    for (const auto& [field, label] : fields) {
+        SCOPED_TRACE(label);
+        EXPECT_EQ(QApplication::focusWidget(), field) << QApplication::focusWidget()->objectName().toStdString();
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), label);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), f.BitBtn2) << "then Log It";
+    f.hide();
 }
 
 TEST(ContactEntry, CountryAndZonesFromCtyDat) {

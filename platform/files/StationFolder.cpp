@@ -4,26 +4,47 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
 namespace zent {
 namespace {
 
-bool copyTree(const QString& from, const QString& to, QString* error) {
-    QDir src(from);
-    if (!src.exists()) return true;
-    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString rel = src.relativeFilePath(file);
-        if (QFileInfo(rel).fileName() == QLatin1String(".keep")) continue;
-        const QString target = to + QLatin1Char('/') + rel;
-        if (QFileInfo::exists(target)) continue;
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!QFile::copy(file, target)) {
-            if (error) *error = QStringLiteral("Cannot copy %1 to %2.").arg(file, target);
+// Puts every default file and folder of `from` that is missing into `to`,
+// matching names without regard to case. What exists is never touched: the
+// operator's files win, and a folder where a default file belongs (or a file
+// where a default folder belongs) is left alone and reported in `notices`.
+bool completeTree(const QString& from, const QString& to, QStringList& notices, QString* error) {
+    const QFileInfoList entries =
+        QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (entry.fileName() == QLatin1String(".keep")) continue;
+        const QString target = resolveFileName(to, entry.fileName());
+        const QFileInfo there(target);
+        if (entry.isDir()) {
+            if (there.exists() && !there.isDir()) {
+                notices << QStringLiteral("%1 is a file where the default folder %2 belongs; it was left alone and "
+                                          "the folder was not put in place.")
+                               .arg(target, entry.fileName());
+                continue;
+            }
+            if (!there.exists() && !QDir().mkpath(target)) {
+                if (error) *error = QStringLiteral("Cannot create %1.").arg(target);
+                return false;
+            }
+            if (!completeTree(entry.filePath(), target, notices, error)) return false;
+            continue;
+        }
+        if (there.isDir()) {
+            notices << QStringLiteral("%1 is a folder where the default file %2 belongs; it was left alone and the "
+                                      "default file was not put in place. Move the folder away to get the default "
+                                      "file back.")
+                           .arg(target, entry.fileName());
+            continue;
+        }
+        if (there.exists() || there.isSymLink()) continue;
+        if (!QFile::copy(entry.filePath(), target)) {
+            if (error) *error = QStringLiteral("Cannot copy %1 to %2.").arg(entry.filePath(), target);
             return false;
         }
         // Shipped files may be read-only in the install tree; the copy is the station's own.
@@ -60,13 +81,12 @@ QString StationFolder::defaultDataDir() {
 }
 
 bool StationFolder::ensure(QString* error) {
-    QDir dir(root_);
-    const bool fresh = !dir.exists() || dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    notices_.clear();
     if (!QDir().mkpath(root_)) {
         if (error) *error = QStringLiteral("Cannot create the station folder %1.").arg(root_);
         return false;
     }
-    if (fresh && !dataDir_.isEmpty() && !copyTree(dataDir_, root_, error)) return false;
+    if (!dataDir_.isEmpty() && !completeTree(dataDir_, root_, notices_, error)) return false;
     for (const char* name : {"QORlog", "QORlog2", "ZENTpsk"}) {
         const QString p = sub(QString::fromLatin1(name));
         if (!QDir().mkpath(p)) {

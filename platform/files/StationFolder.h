@@ -7,12 +7,14 @@
 //     QORlog2/   logbook II
 //     ZENTpsk/   PSK terminal
 //
-// On first use (the folder is missing or empty) it is created and filled
-// with the default station files of the suite's data folder; files already
-// there are never overwritten. The data folder is looked up as
+// At every start it is created where missing and completed with the default
+// station files of the suite's data folder: each default that is missing is
+// copied in, nothing that exists is overwritten or merged (a file the
+// operator deleted comes back as the default). The data folder is looked up as
 // <program folder>/data, <program folder>/../share/zent/data, then the
 // source tree's data/ the build was made from.
 #include <QString>
+#include <QStringList>
 
 namespace zent {
 
@@ -22,9 +24,13 @@ public:
     StationFolder();
     explicit StationFolder(const QString& root, const QString& dataDir = defaultDataDir());
 
-    // Creates the folder and its sub-folders and seeds it when it was
-    // missing or empty. False when the folder cannot be created.
+    // Creates the folder and its sub-folders and puts every missing default
+    // in place. False when the folder cannot be created or a default cannot
+    // be copied. A folder standing where a default file belongs (or the other
+    // way round) is left alone and reported in notices().
     bool ensure(QString* error = nullptr);
+    // What the last ensure() refused to do, one sentence each, for the operator.
+    QStringList notices() const { return notices_; }
 
     QString root() const { return root_; }
     QString logbook1Dir() const { return sub(QStringLiteral("QORlog")); }
@@ -43,6 +49,7 @@ private:
     QString sub(const QString& name) const;
     QString root_;
     QString dataDir_;
+    QStringList notices_;
 };
 
 } // namespace zent

@@ -1,5 +1,7 @@
 #include "Controls.h"
 
+#include "Accessibility.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QButtonGroup>
@@ -75,6 +77,8 @@ private:
 } // namespace
 
 void installCommonEvents(QWidget* w, CommonEvents* events) {
+    // Every window built from these controls gets its names and accelerators.
+    watchAccessibility();
     auto* router = new EventRouter(w, events);
     w->installEventFilter(router);
     if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) area->viewport()->installEventFilter(router);
@@ -117,7 +121,10 @@ CheckBox::CheckBox(const QString& name, QWidget* parent) : CheckBox(name, QStrin
 CheckBox::CheckBox(const QString& name, const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {
     setObjectName(name);
     installCommonEvents(this, this);
-    connect(this, &QCheckBox::clicked, this, [this] {
+    // Toggled, not clicked: a screen reader's or voice control's Toggle action
+    // changes the state without a click, and must run the handler as the
+    // mouse and the Space key do. Every change is reported once.
+    connect(this, &QCheckBox::toggled, this, [this] {
         if (OnClick) OnClick();
     });
 }
@@ -125,7 +132,6 @@ CheckBox::CheckBox(const QString& name, const QString& caption, QWidget* parent)
 void CheckBox::setChecked(bool on) {
     if (on == isChecked()) return;
     QCheckBox::setChecked(on);
-    if (OnClick) OnClick();
 }
 
 // ---- RadioGroup -----------------------------------------------------------

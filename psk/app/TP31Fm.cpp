@@ -203,6 +203,12 @@ void TP31Fm::buildWindow() {
     Edit5->setText(QStringLiteral("599"));
     Edit5->setMaximumWidth(50);
     Button8 = new Button(QStringLiteral("Button8"), QStringLiteral("Clear"), central);
+    // Names a screen reader gives the windows and fields the colour marks tell apart on screen.
+    const std::pair<QWidget*, const char*> spoken[] = {
+        {Memo1, "Receive, yellow channel"}, {Memo4, "Receive, green channel"}, {Memo2, "Transmit"},
+        {Memo3, "Type ahead"},              {Edit3, "Call"},                   {Edit4, "Name"},
+        {Edit5, "RST"},                     {SpinEdit2, "Audio frequency, Hz"}};
+    for (const auto& [w, name] : spoken) w->setAccessibleName(QString::fromLatin1(name));
     TXBtn = new Button(QStringLiteral("TXBtn"), QStringLiteral("TX"), central);
     TXBtn->setCheckable(true);
     TXBtn->setToolTip(QStringLiteral("Transmit On/OFF. Toggle with F2"));
@@ -556,8 +562,20 @@ void TP31Fm::PskModemX1ClkError(int ClockErr, int) {
     PskModemX1->setClockErrorAdjustment(ClockErr);
 }
 
+QString TP31Fm::StatusErrorText(int status) {
+    switch (status) {
+        case 10: return QStringLiteral("No sound card was found: the modem has no usable sound input or output.");
+        case 11: return QStringLiteral("The sound card stopped working while the modem was running.");
+        case 12: return QStringLiteral("The PTT port cannot be opened: the transmitter cannot be keyed.");
+        case 13: return QStringLiteral("The transmit time limit was reached: the transmitter was released.");
+        default: return QStringLiteral("The modem reported an unknown error (code %1).").arg(status);
+    }
+}
+
 void TP31Fm::PskModemX1StatusChange(int Status, int) {
     if (!started_) return;
+    // Receiving or sending again: a later error is news.
+    if (Status <= 3) lastErrorShown_ = -1;
     switch (Status) {
         case 0: {
             StatusBar1->setPanelText(0, QStringLiteral(" Receive "));
@@ -575,7 +593,12 @@ void TP31Fm::PskModemX1StatusChange(int Status, int) {
         case 1: StatusBar1->setPanelText(0, QStringLiteral(" Transmit ")); break;
         case 2: StatusBar1->setPanelText(0, QStringLiteral("** CPU busy **")); break;
         case 3: StatusBar1->setPanelText(0, QStringLiteral("Xmit Over")); break;
-        default: dialogs_.warning(QString::fromLatin1(kAppTitle), QStringLiteral("Error code %1").arg(Status));
+        default:
+            // One failure reported by two paths (the start's answer and the
+            // status event) is said once.
+            if (Status == lastErrorShown_) break;
+            lastErrorShown_ = Status;
+            dialogs_.warning(QString::fromLatin1(kAppTitle), StatusErrorText(Status));
     }
 }
 

@@ -137,6 +137,8 @@ public:
     void FormCreate();
     void Start();
     bool started() const { return started_; }
+    // The modem's error status in words, for the operator.
+    static QString StatusErrorText(int status);
     const PskIni& settings() const { return ini_; }
 
     void PskModemX1DataRdy(int RXFrequency, int RXSignalLevel);
@@ -190,6 +192,7 @@ private:
     Dialogs& dialogs_;
     PskIni ini_;
     bool started_ = false;
+    int lastErrorShown_ = -1; // the error status on screen since the last receive or transmit
     bool linked_ = false;
     bool shutDown_ = false;
     int lastChar_[2] = {0, 0};  // per receive window, to take CR LF as one line end

@@ -16,6 +16,7 @@ int main(int argc, char* argv[]) {
     zent::StationFolder station;
     QString error;
     if (!station.ensure(&error)) dialogs.error({}, error);
+    if (!station.notices().isEmpty()) dialogs.warning({}, station.notices().join(QLatin1Char('\n')));
 
     zent::TP31Fm form(station.pskDir(), dialogs);
     dialogs.setParent(&form);

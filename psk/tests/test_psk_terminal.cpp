@@ -428,7 +428,28 @@ TEST(PskTerminalStatus, PanelsAndErrors) {
     ASSERT_EQ(t.dialogs.records().size(), 1u);
     EXPECT_EQ(t.dialogs.last()->kind, DialogKind::Warning);
     EXPECT_EQ(t.dialogs.last()->title, "ZENTPSK");
-    EXPECT_EQ(t.dialogs.last()->text, "Error code 12");
+    EXPECT_EQ(t.dialogs.last()->text, "The PTT port cannot be opened: the transmitter cannot be keyed.");
+}
+
+// Each error is said in words, once, however many paths report it; after the
+// modem worked again the same error is news again.
+TEST(PskTerminalStatus, ErrorsAreSaidInWordsOnce) {
+    Terminal t;
+    const std::pair<int, const char*> words[] = {
+        {10, "No sound card was found"}, {11, "sound card stopped working"}, {12, "PTT port cannot be opened"},
+        {13, "time limit"}, {7, "unknown error (code 7)"}};
+    for (const auto& [status, text] : words) {
+        SCOPED_TRACE(status);
+        EXPECT_TRUE(TP31Fm::StatusErrorText(status).contains(text));
+        EXPECT_FALSE(TP31Fm::StatusErrorText(status).contains("Error code"));
+    }
+    emit t.modem()->OnStatusChange(10, 0); // the start's answer
+    emit t.modem()->OnStatusChange(10, 0); // the status event of the same failure
+    ASSERT_EQ(t.dialogs.records().size(), 1u);
+    EXPECT_TRUE(t.dialogs.last()->text.startsWith("No sound card was found"));
+    emit t.modem()->OnStatusChange(0, 0);
+    emit t.modem()->OnStatusChange(10, 0);
+    EXPECT_EQ(t.dialogs.records().size(), 2u);
 }
 
 TEST(PskTerminalStatus, NothingShownBeforeStart) {

@@ -3,6 +3,7 @@
 // commands it sends. Answers are fed through the port's splitters.
 #include "AnswersBench.h"
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QProgressBar>
 #include <gtest/gtest.h>
@@ -39,6 +40,8 @@ TEST(IfAnswer, RitOnShowsFrequencyPlusOffset) {
     b.mark();
     b.feed(IfTs2000("00014195000", "+00150", '1', '0', '0', '2', '0'));
     EXPECT_EQ(b.m.Label11->caption(), "14.19515");
+    // A screen reader reads the display as the frequency it shows.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(b.m.Label11)->text(QAccessible::Name), "14.19515");
     EXPECT_EQ(b.m.Label59->caption(), "14.19515");
     EXPECT_EQ(b.m.Label44->caption(), "00.150");
     EXPECT_EQ(b.m.answerControl<zent::Button>("Button107")->caption(), "RIT On");

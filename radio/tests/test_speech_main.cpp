@@ -7,6 +7,7 @@
 #include <QLayout>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -273,6 +274,26 @@ TEST_F(Speech, HintsReachTheHintWindowAndTheVoice) {
     EXPECT_EQ(bench.voice.spoken().size(), 1);
 }
 
+// Keyboard focus gives the same hint as the mouse, so "Vocalize Hints" also
+// speaks for the operator who tabs through the window.
+TEST_F(Speech, TheHintOfTheFocusedControlIsSpokenWithHintsOn) {
+    m().SCheckBox7->setChecked(true);
+    speechOn();
+    m().InstallAppHint();
+    m().show();
+    QApplication::setActiveWindow(&m());
+    bench.voice.clear();
+    m().Button146->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(bench.voice.spoken(), QStringList{"Reset the displays"});
+    EXPECT_EQ(bench.windows->HintBox->Label1->caption(), "Reset the displays");
+    // A click already gave the hint on the way to the control; hints off: silence.
+    m().BitBtn6->setFocus(Qt::MouseFocusReason);
+    m().SCheckBox7->setChecked(false);
+    m().Button146->setFocus(Qt::BacktabFocusReason);
+    EXPECT_EQ(bench.voice.spoken(), QStringList{"Reset the displays"});
+    m().hide();
+}
+
 TEST_F(Speech, TalkToMeSwitchesEverythingOnAndStarts) {
     ASSERT_FALSE(m().Panel1->isHidden());
     m().TalktoMe1->trigger();
@@ -285,25 +306,47 @@ TEST_F(Speech, TalkToMeSwitchesEverythingOnAndStarts) {
 
 TEST_F(Speech, EveryInteractiveControlHasAnAccessibleName) {
     m().NameControls();
+    auto nameOf = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
     int named = 0;
     for (QWidget* w : m().findChildren<QWidget*>()) {
         const bool interactive = qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSlider*>(w) ||
                                  qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) ||
                                  qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
                                  qobject_cast<QAbstractItemView*>(w);
-        if (!interactive || w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
-        EXPECT_FALSE(w->accessibleName().isEmpty())
+        if (!interactive || w->objectName().isEmpty() || w->objectName().startsWith("qt_") || w->isHidden()) continue;
+        EXPECT_FALSE(nameOf(w).isEmpty())
             << w->metaObject()->className() << " " << w->objectName().toStdString() << " in "
             << (w->parentWidget() ? w->parentWidget()->objectName().toStdString() : "");
         ++named;
     }
     EXPECT_GT(named, 50);
     // Caption first, else the hint.
-    EXPECT_EQ(m().Button122->accessibleName(), "S.W.R.");
-    EXPECT_EQ(m().SCheckBox7->accessibleName(), "HinTs");
-    EXPECT_EQ(m().BitBtn15->accessibleName(), "F2 Key - truncate audio stream");
-    EXPECT_EQ(m().TrackBar7->accessibleName(), "Speech Rate");
+    EXPECT_EQ(nameOf(m().Button122), "S.W.R.");
+    EXPECT_EQ(nameOf(m().SCheckBox7), "HinTs");
+    EXPECT_EQ(nameOf(m().BitBtn15), "F2 Key - truncate audio stream");
+    EXPECT_EQ(nameOf(m().TrackBar7), "Speech Rate");
     EXPECT_EQ(m().BitBtn15->statusTip(), "F2 Key - truncate audio stream");
+}
+
+// A caption that changes carries its name along; the frequency display reads
+// as the frequency it shows.
+TEST(AccessibleNames, StartFollowsItsCaptionAndTheFrequencyDisplayItsText) {
+    auto nameOf = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    Bench waiting(zent::sim::Model::TS2000, Link::NoPort);
+    waiting.create();
+    waiting.main().show();
+    EXPECT_EQ(nameOf(waiting.main().sButton1), "Wait");
+    waiting.main().hide();
+
+    Bench bench;
+    bench.create();
+    bench.main().show();
+    EXPECT_EQ(nameOf(bench.main().sButton1), "START");
+    bench.main().Label11->setCaption(QStringLiteral("14.19500"));
+    EXPECT_EQ(nameOf(bench.main().Label11), "14.19500");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(bench.main().Label11)->text(QAccessible::Description),
+              "Operating frequency");
+    bench.main().hide();
 }
 
 // The drag itself is tested with the label alone (test_speech_dock); here the

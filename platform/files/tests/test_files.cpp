@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <random>
 
 using namespace zent;
@@ -134,29 +136,99 @@ TEST(AtomicFile, UnwritableFolderFailsWithAMessage) {
     EXPECT_FALSE(err.isEmpty());
 }
 
-TEST(StationFolder, FirstUseCreatesAndSeedsWithoutOverwriting) {
+// The defaults of a small data folder: files at the top and in a sub-folder.
+struct DefaultData {
+    QString dir;
+    explicit DefaultData(const QString& d) : dir(d) {
+        writeRaw(d + "/Instructions.txt", "default instructions\r\n");
+        writeRaw(d + "/SpiderDX.txt", "default spider\r\n");
+        writeRaw(d + "/QORlog2/ConfigLog.cfg", "N0CALL\r\n");
+        writeRaw(d + "/.keep", "");
+    }
+};
+
+TEST(StationFolder, EveryStartCompletesTheDefaultsAndLeavesTheOperatorsFilesAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& root)> before; // what the operator's folder holds
+        QMap<QString, QByteArray> operatorFiles;          // must be byte for byte unchanged
+        QStringList refused;                              // defaults left out, with a notice
+    };
+    const std::vector<Case> cases = {
+        {"missing folder", [](const QString&) {}, {}, {}},
+        {"empty folder", [](const QString& r) { QDir().mkpath(r); }, {}, {}},
+        {"only the settings file written by hand",
+         [](const QString& r) { writeRaw(r + "/zent2.ini", "[Port]\r\nPort=/dev/ttyUSB0\r\n"); },
+         {{"zent2.ini", "[Port]\r\nPort=/dev/ttyUSB0\r\n"}},
+         {}},
+        {"a changed default, in other letter case, and one deleted",
+         [](const QString& r) {
+             writeRaw(r + "/INSTRUCTIONS.TXT", "mine");
+             writeRaw(r + "/QORlog2/ConfigLog.cfg", "K1ABC\r\n");
+         },
+         {{"INSTRUCTIONS.TXT", "mine"}, {"QORlog2/ConfigLog.cfg", "K1ABC\r\n"}},
+         {}},
+        {"a folder where a default file belongs",
+         [](const QString& r) { writeRaw(r + "/SpiderDX.txt/inside", "kept"); },
+         {{"SpiderDX.txt/inside", "kept"}},
+         {"SpiderDX.txt"}},
+        {"a file where a default folder belongs",
+         [](const QString& r) { writeRaw(r + "/QORlog2", "not a folder"); },
+         {{"QORlog2", "not a folder"}},
+         {"QORlog2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const DefaultData data(dir.filePath("data"));
+        const QString root = dir.filePath("station");
+        c.before(root);
+
+        StationFolder station(root, data.dir);
+        QString err;
+        const bool ok = station.ensure(&err);
+        if (c.refused.contains("QORlog2")) {
+            // The logbook folder cannot be made either: start refused with its reason.
+            EXPECT_FALSE(ok);
+            EXPECT_TRUE(err.contains("QORlog2")) << err.toStdString();
+        } else {
+            ASSERT_TRUE(ok) << err.toStdString();
+            for (const QString& sub : {station.logbook1Dir(), station.logbook2Dir(), station.pskDir()})
+                EXPECT_TRUE(QFileInfo(sub).isDir()) << sub.toStdString();
+        }
+        for (auto it = c.operatorFiles.begin(); it != c.operatorFiles.end(); ++it)
+            EXPECT_EQ(readAll(root + "/" + it.key()), it.value()) << it.key().toStdString();
+        for (const char* name : {"Instructions.txt", "SpiderDX.txt", "QORlog2/ConfigLog.cfg"}) {
+            const QString path = station.file(name);
+            const bool refused = c.refused.contains(QString(name).section('/', 0, 0));
+            EXPECT_EQ(QFileInfo(path).isFile(), !refused) << name;
+            if (!refused && !c.operatorFiles.contains(QDir(root).relativeFilePath(path))) {
+                EXPECT_EQ(readAll(path), readAll(data.dir + "/" + name)) << name;
+            }
+        }
+        EXPECT_FALSE(QFile::exists(root + "/.keep"));
+        EXPECT_EQ(station.notices().size(), c.refused.size()) << station.notices().join("\n").toStdString();
+        for (int i = 0; i < c.refused.size() && i < station.notices().size(); ++i)
+            EXPECT_TRUE(station.notices()[i].contains(c.refused[i])) << station.notices()[i].toStdString();
+
+        // The next start changes nothing more.
+        if (ok) {
+            writeRaw(root + "/SpiderFilters.txt", "added later by the operator");
+            EXPECT_TRUE(StationFolder(root, data.dir).ensure());
+            EXPECT_EQ(readAll(root + "/SpiderFilters.txt"), QByteArray("added later by the operator"));
+        }
+    }
+}
+
+TEST(StationFolder, AFileTheOperatorDeletedComesBackAsTheDefault) {
     QTemporaryDir dir;
-    const QString data = dir.filePath("data");
-    writeRaw(data + "/ZENT.INI", "[Radio]\r\n");
-    writeRaw(data + "/QORlog/Base.dbf", "db");
-    writeRaw(data + "/.keep", "");
+    const DefaultData data(dir.filePath("data"));
     const QString root = dir.filePath("station");
-
-    StationFolder station(root, data);
-    QString err;
-    ASSERT_TRUE(station.ensure(&err)) << err.toStdString();
-    EXPECT_EQ(readAll(root + "/QORlog/Base.dbf"), QByteArray("db"));
-    EXPECT_FALSE(QFile::exists(root + "/.keep"));
-    for (const QString& sub : {station.logbook1Dir(), station.logbook2Dir(), station.pskDir()})
-        EXPECT_TRUE(QFileInfo(sub).isDir()) << sub.toStdString();
-    EXPECT_EQ(station.file("zent.ini"), root + "/ZENT.INI");
-
-    // A station in use is never reseeded.
-    writeRaw(root + "/ZENT.INI", "mine");
-    QFile::remove(root + "/QORlog/Base.dbf");
-    ASSERT_TRUE(StationFolder(root, data).ensure());
-    EXPECT_EQ(readAll(root + "/ZENT.INI"), QByteArray("mine"));
-    EXPECT_FALSE(QFile::exists(root + "/QORlog/Base.dbf"));
+    ASSERT_TRUE(StationFolder(root, data.dir).ensure());
+    QFile::remove(root + "/SpiderDX.txt");
+    ASSERT_TRUE(StationFolder(root, data.dir).ensure());
+    EXPECT_EQ(readAll(root + "/SpiderDX.txt"), QByteArray("default spider\r\n"));
+    EXPECT_EQ(StationFolder(root, data.dir).file("zent.ini"), root + "/zent.ini");
 }
 
 TEST(StationFolder, RootComesFromZentHome) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QRadioButton>
 #include <QTest>
 
@@ -265,4 +266,108 @@ TEST(StatusBar, PanelsHoldTexts) {
     EXPECT_EQ(s.panelCount(), 3);
     EXPECT_EQ(s.panelText(2), " K-Type");
     EXPECT_EQ(s.panelText(9), "");
+}
+
+namespace {
+
+QAccessibleInterface* accessible(QWidget* w) { return QAccessible::queryAccessibleInterface(w); }
+
+void doAction(QWidget* w, const QString& action) {
+    QAccessibleActionInterface* a = accessible(w)->actionInterface();
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(a->actionNames().contains(action)) << a->actionNames().join(',').toStdString();
+    a->doAction(action);
+}
+
+void setAccessibleValue(QWidget* w, int v) {
+    QAccessibleValueInterface* value = accessible(w)->valueInterface();
+    ASSERT_NE(value, nullptr);
+    value->setCurrentValue(v);
+}
+
+// One way an operator (or a tool working for one) changes a control, and
+// whether it is a real change.
+struct WayOfChange {
+    const char* how;
+    std::function<void(QWidget*)> act;
+    int runsAfter; // handler runs counted from the start of the row
+};
+
+} // namespace
+
+// Mouse, keyboard and the accessibility actions a screen reader or voice
+// control uses all run the handler once per change; a same-value change or a
+// second report of one change runs nothing.
+TEST(Controls, EveryWayOfChangingAControlRunsItsHandlerOncePerChange) {
+    testApp();
+    struct Row {
+        const char* control;
+        std::function<std::unique_ptr<QWidget>(int& runs)> make;
+        std::vector<WayOfChange> ways;
+    };
+    const std::vector<Row> rows = {
+        {"CheckBox",
+         [](int& runs) {
+             auto w = std::make_unique<CheckBox>("SCheckbox6", "&SPEECH");
+             w->OnClick = [&runs] { ++runs; };
+             return std::unique_ptr<QWidget>(std::move(w));
+         },
+         {{"code on", [](QWidget* w) { as<CheckBox>(w)->setChecked(true); }, 1},
+          {"code on again", [](QWidget* w) { as<CheckBox>(w)->setChecked(true); }, 1},
+          {"mouse off", [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }, 2},
+          {"Space on", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Space); }, 3},
+          {"toggle action off", [](QWidget* w) { doAction(w, QAccessibleActionInterface::toggleAction()); }, 4},
+          {"toggle action on", [](QWidget* w) { doAction(w, QAccessibleActionInterface::toggleAction()); }, 5}}},
+        {"Button",
+         [](int& runs) {
+             auto w = std::make_unique<Button>("sButton1", "START");
+             w->OnClick = [&runs] { ++runs; };
+             return std::unique_ptr<QWidget>(std::move(w));
+         },
+         {{"code", [](QWidget* w) { as<Button>(w)->click(); }, 1},
+          {"mouse", [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }, 2},
+          {"Space", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Space); }, 3},
+          {"press action",
+           [](QWidget* w) {
+               doAction(w, QAccessibleActionInterface::pressAction());
+               QTest::qWait(300); // the press is animated before it clicks
+           },
+           4}}},
+        {"TrackBar",
+         [](int& runs) {
+             auto w = std::make_unique<TrackBar>("TrackBar7");
+             w->setRange(-10, 10);
+             w->OnChange = [&runs] { ++runs; };
+             return std::unique_ptr<QWidget>(std::move(w));
+         },
+         {{"code", [](QWidget* w) { as<TrackBar>(w)->setPosition(3); }, 1},
+          {"set value", [](QWidget* w) { setAccessibleValue(w, -4); }, 2},
+          {"set same value", [](QWidget* w) { setAccessibleValue(w, -4); }, 2},
+          {"Right key", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Right); }, 3}}},
+        {"SpinEdit",
+         [](int& runs) {
+             auto w = std::make_unique<SpinEdit>("SpinEdit8");
+             w->setMinValue(0);
+             w->setMaxValue(99);
+             w->OnChange = [&runs] { ++runs; };
+             return std::unique_ptr<QWidget>(std::move(w));
+         },
+         {{"code", [](QWidget* w) { as<SpinEdit>(w)->setValue(5); }, 1},
+          {"set value", [](QWidget* w) { setAccessibleValue(w, 12); }, 2},
+          {"set same value", [](QWidget* w) { setAccessibleValue(w, 12); }, 2},
+          {"Up key", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Up); }, 3}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.control);
+        int runs = 0;
+        auto w = row.make(runs);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        w->setFocus();
+        for (const WayOfChange& way : row.ways) {
+            SCOPED_TRACE(way.how);
+            way.act(w.get());
+            EXPECT_EQ(runs, way.runsAfter);
+        }
+    }
 }
