@@ -120,7 +120,7 @@ TEST(AdifWindow, ExportWritesTheChosenLogbookBesideIt) {
     const auto* choice = b.firstFileChoice();
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->title, "ZENT Logbook File to Convert");
-    EXPECT_EQ(choice->text, b.logbooks().chopped(1));
+    EXPECT_EQ(choice->file.folder, b.logbooks().chopped(1));
     EXPECT_EQ(b.dialogs.last()->text, "mylog.cds was converted to ADIF as mylog.adi");
     EXPECT_EQ(b.adif->StaticText1->caption(), "Finished converting Logbook to an ADIF.");
     EXPECT_EQ(b.adif->StatusBar1->panelText(2), "File : mylog.cds");
