@@ -9,6 +9,23 @@ constexpr char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 
                                 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 }  // namespace
 
+std::string ZedirizTableModel::ToAnsi(const QString& text) {
+    std::string out;
+    out.reserve(static_cast<size_t>(text.size()));
+    for (QChar ch : text) {
+        const char16_t u = ch.unicode();
+        char b = '?';
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            b = static_cast<char>(u);
+        } else {
+            for (int i = 0; i < 32; ++i)
+                if (kHigh[i] == u) b = static_cast<char>(0x80 + i);
+        }
+        out.push_back(b);
+    }
+    return out;
+}
+
 QString ZedirizTableModel::FromAnsi(const std::string& text) {
     QString out;
     out.reserve(static_cast<qsizetype>(text.size()));
@@ -19,7 +36,9 @@ QString ZedirizTableModel::FromAnsi(const std::string& text) {
 ZedirizTableModel::ZedirizTableModel(TZedirizDataSet* dataset, QObject* parent)
     : QAbstractTableModel(parent), DataSet(dataset) {
     ListenerSlot = DataSet->DataChangedListeners.size();
-    DataSet->DataChangedListeners.push_back([this] { reload(); });
+    DataSet->DataChangedListeners.push_back([this] {
+        if (!Posting) reload();
+    });
     Recount();
 }
 
@@ -50,9 +69,13 @@ void ZedirizTableModel::reload() {
     endResetModel();
 }
 
+bool ZedirizTableModel::inserting() const {
+    return DataSet->Active() && DataSet->State() == TDataSetState::Insert;
+}
+
 int ZedirizTableModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
-    return Direct ? DirectRows : static_cast<int>(Rows.size());
+    return baseRows() + (inserting() ? 1 : 0);
 }
 
 int ZedirizTableModel::columnCount(const QModelIndex& parent) const {
@@ -62,7 +85,7 @@ int ZedirizTableModel::columnCount(const QModelIndex& parent) const {
 
 bool ZedirizTableModel::canFetchMore(const QModelIndex& parent) const {
     return !parent.isValid() && !Direct && !AtEnd && DataSet->Active() &&
-           DataSet->State() == TDataSetState::Browse;
+           DataSet->State() == TDataSetState::Browse && !Posting;
 }
 
 void ZedirizTableModel::fetchMore(const QModelIndex& parent) {
@@ -137,7 +160,17 @@ const QStringList& ZedirizTableModel::Texts(int32_t record) const {
 }
 
 QVariant ZedirizTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || role != Qt::DisplayRole || !DataSet->Active()) return {};
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole) || !DataSet->Active()) return {};
+    const bool buffer = (inserting() && index.row() == baseRows()) ||
+                        (DataSet->State() == TDataSetState::Edit && recordAt(index.row()) == DataSet->RecNo());
+    if (buffer) {
+        // The record as it is being edited, not as it is stored.
+        try {
+            return FromAnsi(DataSet->FieldText(index.column()));
+        } catch (const std::exception&) {
+            return {};
+        }
+    }
     const int32_t record = recordAt(index.row());
     if (record <= 0) return {};
     try {
@@ -148,7 +181,136 @@ QVariant ZedirizTableModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+Qt::ItemFlags ZedirizTableModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && DataSet->Active() && DataSet->CanModify()) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+void ZedirizTableModel::forget(int32_t record) {
+    auto it = CacheIndex.find(record);
+    if (it == CacheIndex.end()) return;
+    Cache.erase(it->second);
+    CacheIndex.erase(it);
+}
+
+bool ZedirizTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    LastError.clear();
+    if (!index.isValid() || role != Qt::EditRole || !DataSet->Active()) return false;
+    const int column = index.column();
+    if (column < 0 || column >= static_cast<int>(DataSet->FieldDefs().size())) return false;
+    const TZedirizFieldDef& def = DataSet->FieldDefs()[static_cast<size_t>(column)];
+    // What the grid shows is what it takes back: dates as mm/dd/yyyy.
+    const QString text = value.toString().trimmed();
+    TFieldValue v;
+    if (text.isEmpty()) {
+        v = std::monostate{};
+    } else if (def.Type == TFieldType::Date) {
+        const QStringList p = text.split(QLatin1Char('/'));
+        bool ok1 = false, ok2 = false, ok3 = false;
+        if (p.size() == 3) v = TDateValue{p[2].toInt(&ok3), p[0].toInt(&ok1), p[1].toInt(&ok2)};
+        if (!(ok1 && ok2 && ok3)) {
+            LastError = QStringLiteral("'%1' is not a valid date").arg(text);
+            return false;
+        }
+    } else {
+        v = ToAnsi(text);
+    }
+    const bool buffered = DataSet->State() != TDataSetState::Browse;
+    const int32_t record = recordAt(index.row());
+    try {
+        if (buffered) {
+            // Editing or inserting already: the field waits for the post.
+            DataSet->SetFieldValue(column, v);
+        } else {
+            if (record <= 0) return false;
+            Posting = true;
+            if (DataSet->RecNo() != record) DataSet->SetRecNo(record);
+            DataSet->Edit();
+            try {
+                DataSet->SetFieldValue(column, v);
+                DataSet->Post();
+            } catch (...) {
+                if (DataSet->State() == TDataSetState::Edit) DataSet->Cancel();
+                throw;
+            }
+            Posting = false;
+            forget(record);
+        }
+    } catch (const std::exception& e) {
+        Posting = false;
+        LastError = QString::fromLocal8Bit(e.what());
+        return false;
+    }
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+    currentMoved();
+    return true;
+}
+
+void ZedirizTableModel::insertRow(const std::function<void()>& op) {
+    const int row = baseRows();
+    beginInsertRows({}, row, row);
+    try {
+        op();
+    } catch (...) {
+        endInsertRows();
+        if (!inserting()) reload();
+        throw;
+    }
+    endInsertRows();
+    if (!inserting()) reload();
+}
+
+void ZedirizTableModel::dropInsertRow(const std::function<void()>& op) {
+    if (!inserting()) {
+        op();
+        return;
+    }
+    const int row = baseRows();
+    beginRemoveRows({}, row, row);
+    try {
+        op();
+    } catch (...) {
+        endRemoveRows();
+        if (inserting()) reload();
+        throw;
+    }
+    endRemoveRows();
+    if (inserting()) reload();
+}
+
+int ZedirizTableModel::currentRow() {
+    if (!DataSet->Active()) return -1;
+    if (inserting()) return baseRows();
+    const int32_t record = DataSet->RecNo();
+    if (record <= 0) return -1;
+    int row = rowOf(record);
+    while (row < 0 && canFetchMore()) {
+        const int before = static_cast<int>(Rows.size());
+        fetchMore();
+        for (size_t i = static_cast<size_t>(before); i < Rows.size() && row < 0; ++i)
+            if (Rows[i] == record) row = static_cast<int>(i);
+    }
+    return row;
+}
+
+void ZedirizTableModel::currentMoved() {
+    const int rows = rowCount();
+    if (rows > 0) emit headerDataChanged(Qt::Vertical, 0, rows - 1);
+}
+
 QVariant ZedirizTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Vertical && role == RowStateRole) {
+        if (!DataSet->Active()) return int(NotCurrent);
+        const bool current = inserting() ? section == baseRows()
+                                         : DataSet->RecNo() > 0 && recordAt(section) == DataSet->RecNo();
+        if (!current) return int(NotCurrent);
+        switch (DataSet->State()) {
+        case TDataSetState::Edit: return int(CurrentEdit);
+        case TDataSetState::Insert: return int(CurrentInsert);
+        default: return int(CurrentBrowse);
+        }
+    }
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Vertical) return section + 1;
     if (!DataSet->Active() || section < 0 || section >= static_cast<int>(DataSet->FieldDefs().size())) return {};

@@ -2,12 +2,20 @@
 // one row per record the dataset shows. Rows are found on demand, a chunk
 // at a time as the view scrolls, and only the records a view asks for are
 // read (through a small cache), so a large log never sits in memory whole.
+//
+// Cells are edited through the dataset: a cell of a browsed record is
+// written at once (Edit, the field, Post, under the record lock); while the
+// dataset is already editing or inserting, the field goes into its buffer
+// until the dataset posts. A record being inserted shows as one more row
+// at the end. The vertical header tells each row's state for the indicator
+// column (RowStateRole).
 #pragma once
 
 #include <QAbstractTableModel>
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <unordered_map>
 #include <vector>
@@ -27,6 +35,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     bool canFetchMore(const QModelIndex& parent = {}) const override;
     void fetchMore(const QModelIndex& parent = {}) override;
 
@@ -47,8 +57,29 @@ public:
     // Starts again from the dataset's current order and filter.
     void reload();
 
-    // Windows-1252 text as the dataset gives it, as a QString.
+    // What the indicator column shows for a row (headerData, vertical,
+    // RowStateRole): nothing, the current record while browsing, editing
+    // or inserting.
+    enum RowState { NotCurrent = 0, CurrentBrowse = 1, CurrentEdit = 2, CurrentInsert = 3 };
+    static constexpr int RowStateRole = Qt::UserRole + 1;
+    // Row of the dataset's current record (the insert row while
+    // inserting), fetching on until it is found; -1 when there is none.
+    int currentRow();
+    // The current record or the dataset's state changed: the indicator
+    // column is drawn again.
+    void currentMoved();
+    // The dataset starts or ends an insert: the row of the new record comes
+    // or goes at the end, the rows found so far stay. `op` switches the
+    // dataset's state; its failure passes through.
+    void insertRow(const std::function<void()>& op);
+    void dropInsertRow(const std::function<void()>& op);
+    // Why the last setData failed (the engine's message).
+    const QString& lastError() const { return LastError; }
+
+    // Windows-1252 text as the dataset gives it, as a QString, and back
+    // (characters the code page lacks become "?").
     static QString FromAnsi(const std::string& text);
+    static std::string ToAnsi(const QString& text);
 
 private:
     TZedirizDataSet* DataSet;
@@ -59,10 +90,15 @@ private:
     int32_t DirectRows = 0;
     std::vector<int32_t> Rows;
     mutable int64_t Reads = 0;
+    bool Posting = false;  // our own post: the rows stay, only the cell changes
+    QString LastError;
     mutable std::list<std::pair<int32_t, QStringList>> Cache;  // most recent first
     mutable std::unordered_map<int32_t, std::list<std::pair<int32_t, QStringList>>::iterator> CacheIndex;
 
     const QStringList& Texts(int32_t record) const;
+    int baseRows() const { return Direct ? DirectRows : static_cast<int>(Rows.size()); }
+    bool inserting() const;
+    void forget(int32_t record);
     void Recount();
 };
 

@@ -6,7 +6,9 @@
 #include "dbf_fixture.h"
 #include "zd6_cdx.h"
 
+#include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -201,5 +203,44 @@ private:
         }
     }
 };
+
+// The same listing of the named tags ("DATE:C NUMBER:N ...") as Perl XBase
+// reads the file.
+inline std::string PerlTagListing(const std::string& cdx, const std::string& tags) {
+    const std::string cmd =
+        "/usr/bin/perl " + std::string(ZENT_DBF_TESTSCRIPTS) + "/read_cdx_tags.pl '" + cdx + "' " + tags + " 2>&1";
+    std::string out;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+// Every key of a tag as "TAG|key|record" lines, walked by the engine
+// (numeric keys of type 'N' decoded with four decimals).
+inline std::string TagListing(ZDobjIndexTag* tag, char type) {
+    std::ostringstream o;
+    for (int32_t r = tag->TagMove(-3); r != 0; r = tag->TagMove(-1)) {
+        std::string key;
+        if (type == 'N') {
+            char b[64];
+            const std::string img(reinterpret_cast<const char*>(tag->CurrentEntry.Data()), 8);
+            uint64_t bits = 0;
+            for (char c : img) bits = (bits << 8) | static_cast<uint8_t>(c);
+            bits = (bits >> 63) ? (bits & ~(uint64_t(1) << 63)) : ~bits;
+            double v;
+            std::memcpy(&v, &bits, 8);
+            std::snprintf(b, sizeof b, "%.4f", v);
+            key = b;
+        } else {
+            key = tag->CurrentEntry.AsString();
+        }
+        o << tag->TagName << "|" << key << "|" << r << "\n";
+    }
+    return o.str();
+}
 
 }  // namespace dbftest

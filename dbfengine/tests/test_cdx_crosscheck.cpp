@@ -13,41 +13,6 @@ using namespace dbftest;
 
 namespace {
 
-std::string RunReader(const std::string& cdx, const std::string& tags) {
-    const std::string cmd =
-        "/usr/bin/perl " + std::string(ZENT_DBF_TESTSCRIPTS) + "/read_cdx_tags.pl '" + cdx + "' " + tags + " 2>&1";
-    std::string out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-std::string Listing(ZDobjIndexTag* tag, char type) {
-    std::ostringstream o;
-    for (int32_t r = tag->TagMove(-3); r != 0; r = tag->TagMove(-1)) {
-        std::string key;
-        if (type == 'N') {
-            char b[64];
-            const std::string img(reinterpret_cast<const char*>(tag->CurrentEntry.Data()), 8);
-            uint64_t bits = 0;
-            for (char c : img) bits = (bits << 8) | static_cast<uint8_t>(c);
-            bits = (bits >> 63) ? (bits & ~(uint64_t(1) << 63)) : ~bits;
-            double v;
-            std::memcpy(&v, &bits, 8);
-            std::snprintf(b, sizeof b, "%.4f", v);
-            key = b;
-        } else {
-            key = tag->CurrentEntry.AsString();
-        }
-        o << tag->TagName << "|" << key << "|" << r << "\n";
-    }
-    return o.str();
-}
-
 TEST(CompoundIndexCrossCheck, PerlXBaseReadsEveryTag) {
     if (std::system("/usr/bin/perl -MXBase::Index -e 1 >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "Perl XBase (libdbd-xbase-perl) is not installed";
@@ -85,8 +50,8 @@ TEST(CompoundIndexCrossCheck, PerlXBaseReadsEveryTag) {
     }
     t.ReleaseAll();
     std::string want;
-    for (auto& [n, e] : tags) want += Listing(t.Cdx->FindTag(n), n == "NUMBER" || n == "BAND" ? 'N' : 'C');
-    const std::string got = RunReader(dir + "/LOGX.cdx", "DATE:C TIME:C STATION:C STATE:C NUMBER:N QTH:C BAND:N");
+    for (auto& [n, e] : tags) want += TagListing(t.Cdx->FindTag(n), n == "NUMBER" || n == "BAND" ? 'N' : 'C');
+    const std::string got = PerlTagListing(dir + "/LOGX.cdx", "DATE:C TIME:C STATION:C STATE:C NUMBER:N QTH:C BAND:N");
     EXPECT_EQ(std::count(want.begin(), want.end(), '\n'), 7 * 4500);
     EXPECT_EQ(want, got);
 }

@@ -1,0 +1,6 @@
+if(TARGET zent_logbook1)
+  zent_add_bench(bench_logbook1 SOURCES ${CMAKE_SOURCE_DIR}/bench/bench_logbook1.cpp LIBS zent_logbook1)
+  if(TARGET bench_logbook1)
+    target_include_directories(bench_logbook1 PRIVATE ${CMAKE_SOURCE_DIR}/dbfengine/tests ${CMAKE_SOURCE_DIR}/platform/widgets/tests)
+  endif()
+endif()

@@ -1,0 +1,193 @@
+#include "LogTable.h"
+
+#include "LogSchema.h"
+#include "zd6_tool.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+namespace zent::log1 {
+
+using namespace zent::dbf;
+
+namespace {
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+}  // namespace
+
+std::string FindAnyCase(const std::string& folder, const std::string& name) {
+    namespace fs = std::filesystem;
+    const fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
+    std::error_code ec;
+    if (fs::exists(dir / name, ec)) return folder + name;
+    std::string best;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string n = it->path().filename().string();
+        if (CompareStrNoCase(n, name) == 0 && (best.empty() || n < best)) best = n;
+    }
+    return best.empty() ? std::string() : folder + best;
+}
+
+LogTable::LogTable(TZedirizDataSet& dataset) : Log(dataset) {
+    Log.TranslateASCII = true;
+    Log.Exclusive = false;
+}
+
+std::string LogTable::LogFolder() const {
+    return FolderOf(Log.Active() ? Log.TableHandler()->FileName : Log.TableName());
+}
+
+std::string LogTable::IndexFile() const {
+    if (Base.empty()) return {};
+    return FindAnyCase(LogFolder(), Base + ".cdx");
+}
+
+bool LogTable::Create(const std::string& name, const std::function<bool(const std::string&)>& confirmOverwrite) {
+    Log.Close();
+    // The file that exists under another letter case is the one replaced,
+    // so the folder never holds two logs differing only in case.
+    std::string target = FindAnyCase({}, name);
+    if (target.empty()) target = name;
+    Log.SetIndexFiles({});
+    Log.SetIndexName({});
+    Log.SetTableName(target);
+    TCreateZedirizDataSet creator;
+    creator.DBFTable = &Log;
+    creator.DBFType = TCreateZedirizDataSet::TzdDBFTypes::DBaseIV;
+    creator.AutoOverwrite = false;
+    creator.CreateFields = LogFieldLines();
+    creator.ConfirmOverwrite = confirmOverwrite;
+    if (!creator.CreateTable()) return false;
+    Loaded = FileNameOnly(Log.TableName());
+    Base = LogBase(Loaded);
+    JustBuilt = false;
+    return true;
+}
+
+LogTable::LoadResult LogTable::LoadPicked(const std::string& path) {
+    Log.Close();
+    if (IsRefusedLogName(FileNameOnly(path))) return LoadResult::Refused;
+    LoadDefault(path);
+    return LoadResult::Loaded;
+}
+
+void LogTable::LoadDefault(const std::string& name) {
+    Log.Close();
+    // The previous log's index file must not be opened on this one.
+    Log.SetIndexFiles({});
+    Log.SetIndexName({});
+    Log.SetTableName(name);
+    Log.Open();
+    Log.Last();
+    Loaded = FileNameOnly(Log.TableName());
+    Base = LogBase(Loaded);
+    BuildIndex();
+}
+
+void LogTable::BuildIndex() {
+    JustBuilt = false;
+    if (Loaded.empty()) {
+        DateOrder();
+        return;
+    }
+    const std::string folder = LogFolder();
+    const std::string upper = UpperStr(LogBase(Loaded));
+    Log.Close();
+    Log.SetIndexFiles({});
+    Log.SetIndexName({});
+    Log.SetTableName(folder + Loaded);
+    Log.Open();
+    // An index file already there under any letter case is the one used.
+    std::string cdx = FindAnyCase(folder, upper + ".cdx");
+    if (cdx.empty()) cdx = folder + upper + ".cdx";
+    for (const LogTag& t : LogTags()) Log.CreateIndexTag(cdx, t.Name, t.Key, "", 1, 0);
+    Log.Close();
+    Log.SetIndexFiles({FileNameOnly(cdx)});
+    Log.SetIndexName("DATE");
+    JustBuilt = true;
+    DateOrder();
+}
+
+void LogTable::DateOrder() { SortBy("DATE"); }
+
+bool LogTable::SortBy(const std::string& tag) {
+    const std::string cdx = IndexFile();
+    if (cdx.empty()) return false;
+    Log.Close();
+    Log.Open();
+    // Every tag was written a moment ago when the load built the index.
+    if (!JustBuilt) Log.RebuildIndexes();
+    JustBuilt = false;
+    Log.OpenIndexFiles(FileNameOnly(cdx), tag);
+    Log.SelectIndexTag(tag);
+    Log.Last();
+    return true;
+}
+
+void LogTable::FilterOff() {
+    if (Log.Filtered()) Log.SetFiltered(false);
+    else if (Log.Active()) Log.First();
+}
+
+void LogTable::FilterOn(const std::string& text) {
+    Log.SetFilter(text);
+    if (!Log.Filtered()) Log.SetFiltered(true);
+}
+
+void LogTable::SetFiltered(bool on) { Log.SetFiltered(on); }
+
+std::string LogTable::HeldOpenMessage(const std::string& logName, const std::string& engineMessage) {
+    return "The log " + logName + " is open in another program, so it cannot be opened on its own. (" +
+           engineMessage + ")";
+}
+
+void LogTable::Exclusively(const std::function<void()>& work) {
+    Log.Close();
+    Log.Exclusive = true;
+    try {
+        Log.Open();
+    } catch (const EZedirizError& e) {
+        Log.Exclusive = false;
+        Log.Open();
+        throw EZedirizError(HeldOpenMessage(Loaded.empty() ? Log.TableName() : Loaded, e.what()));
+    }
+    try {
+        work();
+    } catch (...) {
+        Log.Close();
+        Log.Exclusive = false;
+        Log.Open();
+        throw;
+    }
+    Log.Close();
+    Log.Exclusive = false;
+    Log.Open();
+}
+
+void LogTable::Pack() {
+    Exclusively([this] { Log.PackTable(); });
+}
+
+void LogTable::ReIndex() {
+    Exclusively([this] { Log.RebuildIndexes(); });
+}
+
+std::vector<std::string> LogTable::StationsWorked() {
+    std::map<std::string, std::string> byUpper;  // upper-cased call -> first spelling seen
+    if (!Log.Active()) return {};
+    for (Log.First(); !Log.Eof(); Log.Next()) {
+        const std::string call = Log.FieldText(kStationField);
+        if (!call.empty()) byUpper.emplace(UpperStr(call), call);
+        if (Log.IsEmpty()) break;
+    }
+    Log.First();
+    std::vector<std::string> out;
+    out.reserve(byUpper.size());
+    for (auto& [key, call] : byUpper) out.push_back(call);
+    return out;
+}
+
+}  // namespace zent::log1

@@ -1,0 +1,46 @@
+#include "NewLogForm.h"
+
+#include "PSKUnit1.h"
+
+#include <QDir>
+#include <QVBoxLayout>
+
+namespace zent::log1 {
+
+TPrintForm::TPrintForm(TForm1& main, QWidget* parent) : QWidget(parent, Qt::Tool), main_(main) {
+    setObjectName(QStringLiteral("PrintForm"));
+    setWindowTitle(QStringLiteral("Create New LogBook "));
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    auto* v = new QVBoxLayout(this);
+    Edit1 = new Edit(QStringLiteral("Edit1"), this);
+    Edit1->setText(QStringLiteral("*.dbf"));
+    Edit1->setToolTip(QStringLiteral("Name of the new log"));
+    Edit1->setAccessibleName(QStringLiteral("Name of the new log"));
+    v->addWidget(Edit1);
+    v->addWidget(new Label(QStringLiteral("Label1"), QStringLiteral("Must not start with a numeral"), this));
+    FileListBox1 = new ListBox(QStringLiteral("FileListBox1"), this);
+    FileListBox1->setToolTip(QStringLiteral("Logs in the folder"));
+    FileListBox1->setAccessibleName(QStringLiteral("Logs in the folder"));
+    FileListBox1->OnClick = [this] {
+        if (FileListBox1->itemIndex() >= 0) Edit1->setText(FileListBox1->itemText(FileListBox1->itemIndex()));
+    };
+    v->addWidget(FileListBox1, 1);
+    Button3 = new Button(QStringLiteral("Button3"), QStringLiteral("Create New Log"), this);
+    Button3->OnClick = [this] { Button3Click(); };
+    v->addWidget(Button3);
+    resize(320, 360);
+}
+
+void TPrintForm::showEvent(QShowEvent* e) {
+    QStringList names;
+    for (const QString& n : QDir::current().entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
+        if (n.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) names << n;
+    FileListBox1->setItems(names);
+    QWidget::showEvent(e);
+}
+
+void TPrintForm::Button3Click() {
+    if (main_.createLog(Edit1->text())) close();
+}
+
+}  // namespace zent::log1

@@ -1,0 +1,67 @@
+// zentLog: the logbook on dBase tables.
+#include "LogProgram.h"
+#include "LogReferenceTables.h"
+#include "NewLogForm.h"
+#include "PSKUnit1.h"
+
+#include "Dialogs.h"
+#include "InstanceEndpoint.h"
+#include "StationFolder.h"
+#include "UCTYSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+namespace {
+struct QuitWithMainWindow : QObject {
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Close)
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return false;
+    }
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ZENT Log"));
+    zent::QtDialogs dialogs;
+
+    // One copy at a time; the radio program asks it to close before it
+    // starts the other logbook.
+    zent::InstanceEndpoint instance(QString::fromLatin1(zent::log1::kProgramService));
+    if (!zent::log1::claimOneCopy(instance, dialogs)) return 1;
+
+    // The logbook's files are addressed by bare names: its folder is the
+    // current folder.
+    zent::StationFolder station;
+    QString error;
+    if (!station.ensure(&error)) {
+        dialogs.error(QString(), error);
+        return 1;
+    }
+    const QString folder = station.logbook1Dir();
+    QDir().mkpath(folder);
+    QDir::setCurrent(folder);
+    const QString cty = QFile::decodeName(zent::DefaultCtyPath(QFile::encodeName(folder + QLatin1Char('/')).toStdString()).c_str());
+    QString tablesError;
+    const bool tablesMade = zent::log1::ensureReferenceTables(QString(), cty, &tablesError);
+
+    zent::log1::Log1Services services;
+    services.dialogs = &dialogs;
+    zent::log1::TForm1 form(services);
+    dialogs.setParent(&form);
+    zent::log1::TPrintForm printForm(form);
+    form.windows.PrintForm = &printForm;
+    // Without the tallies' tables the log still works; the reason goes to
+    // the program's output rather than a box in the way of every start.
+    if (!tablesMade) qWarning("%s", qPrintable(tablesError));
+    QObject::connect(&instance, &zent::InstanceEndpoint::closeRequested, &form, &QWidget::close);
+    // Closing the main window ends the program, also with the new-log
+    // window open.
+    QuitWithMainWindow quit;
+    form.installEventFilter(&quit);
+    form.show();
+    return app.exec();
+}

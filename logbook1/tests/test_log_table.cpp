@@ -1,0 +1,358 @@
+// The log table: new logs, loading with the index build, order, filters,
+// pack and reindex, the worked list, and what bad files do. Two xBase
+// readers written apart from the engine read what a load leaves behind.
+#include "LogFilters.h"
+#include "LogFolder.h"
+#include "LogSchema.h"
+#include "LogTable.h"
+
+#include "cdx_fixture.h"
+#include "dbf_fixture.h"
+#include "log_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace zent::dbf;
+using namespace zent::log1;
+using namespace log1test;
+
+namespace {
+
+std::string Shell(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = ::popen((cmd + " 2>&1").c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+std::string Station(TZedirizDataSet& ds) { return ds.FieldText(kStationField); }
+
+std::vector<std::string> Walk(TZedirizDataSet& ds, const char* field = "STATION") {
+    std::vector<std::string> out;
+    const int f = ds.FieldIndex(field);
+    for (ds.First(); !ds.Eof() && !ds.IsEmpty(); ds.Next()) out.push_back(ds.FieldText(f));
+    return out;
+}
+
+// A log of `n` generated contacts in the current folder, written straight
+// into the file, with no index.
+void MakeLog(const std::string& name, int n) { logtest::WriteGeneratedLog(name, n); }
+
+void AddCall(TZedirizDataSet& ds, const std::string& call, double band, const std::string& date = "20240101",
+             const std::string& time = "12:00") {
+    ds.Append();
+    ds.SetFieldValue("DATE", date);
+    ds.SetFieldValue("TIME", time);
+    ds.SetFieldValue("STATION", call);
+    ds.SetFieldValue("BAND", band);
+    ds.Post();
+}
+
+class LogTableTest : public ::testing::Test {
+protected:
+    LogFolder folder{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    TZedirizDataSet dbf1;
+    LogTable log{dbf1};
+};
+
+TEST_F(LogTableTest, NewLogHasTheContactSchemaAndReadsInDbfread) {
+    if (Shell("/usr/bin/python3 -c 'import dbfread'") != "") GTEST_SKIP() << "python3-dbfread is not installed";
+    ASSERT_TRUE(log.Create("test.dbf", nullptr));
+    EXPECT_TRUE(dbf1.Active());
+    EXPECT_TRUE(dbf1.IsSequenced());
+    EXPECT_EQ("test.dbf", log.LoadedName());
+    EXPECT_EQ("test", log.CurrentLogBase());
+    dbf1.Close();
+    const std::string fields = Shell("/usr/bin/python3 -c \"import sys; from dbfread import DBF; t = DBF(sys.argv[1]); "
+                                   "print(hex(t.header.dbversion), len(t)); "
+                                   "[print('%s;%s;%d;%d' % (f.name, f.type, f.length, f.decimal_count)) "
+                                   "for f in t.fields]\" test.dbf");
+    std::string want = "0x3 0\n";
+    for (const auto& l : LogFieldLines()) want += l + "\n";
+    EXPECT_EQ(want, fields);
+}
+
+TEST_F(LogTableTest, NewLogOverAnExistingOneAsksAndKeepsItOnNo) {
+    MakeLog("KEEP.DBF", 3);
+    std::vector<std::string> asked;
+    // Another letter case names the same log: asked about, and kept.
+    EXPECT_FALSE(log.Create("keep.dbf", [&](const std::string& q) {
+        asked.push_back(q);
+        return false;
+    }));
+    EXPECT_EQ(std::vector<std::string>{"Table exists.  Do you want to overwrite?"}, asked);
+    EXPECT_FALSE(dbf1.Active());
+    EXPECT_EQ(std::vector<std::string>{"KEEP.DBF"}, folder.files());
+    ASSERT_TRUE(log.Create("keep.dbf", [](const std::string&) { return true; }));
+    EXPECT_TRUE(dbf1.IsEmpty());
+    EXPECT_EQ(std::vector<std::string>{"KEEP.DBF"}, folder.files());
+}
+
+TEST_F(LogTableTest, LoadBuildsSevenTagsThatPerlXBaseReadsAlike) {
+    MakeLog("mylog.dbf", 300);
+    ASSERT_EQ(LogTable::LoadResult::Loaded, log.LoadPicked(folder.path("mylog.dbf")));
+    EXPECT_EQ("mylog.dbf", log.LoadedName());
+    EXPECT_EQ("mylog", log.CurrentLogBase());
+    EXPECT_EQ((std::vector<std::string>{"MYLOG.cdx", "mylog.dbf"}), folder.files());
+    ASSERT_EQ(7, dbf1.IndexTagCount());
+    std::map<std::string, std::string> want, got;
+    for (const auto& t : LogTags()) want[t.Name] = t.Key;
+    for (int i = 1; i <= 7; ++i) got[dbf1.IndexTagName(i)] = dbf1.IndexTagExpression(i);
+    EXPECT_EQ(want, got);
+    // Standing on the newest contact in date order.
+    EXPECT_EQ("DATE", dbf1.IndexName());
+    std::string newest;
+    for (int i = 1; i <= 300; ++i) {
+        const auto c = logtest::Generated(i);
+        newest = std::max(newest, c.Date + c.Time);
+    }
+    const auto d = std::get<TDateValue>(dbf1.FieldValue("DATE"));
+    char stamp[16];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d", d.Year, d.Month, d.Day);
+    EXPECT_EQ(newest, stamp + dbf1.FieldText(dbf1.FieldIndex("TIME")));
+
+    if (std::system("/usr/bin/perl -MXBase::Index -e 1 >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Perl XBase (libdbd-xbase-perl) is not installed";
+    std::string ours, specs;
+    for (int i = 1; i <= 7; ++i) {
+        const std::string name = dbf1.IndexTagName(i);
+        const char type = name == "NUMBER" || name == "BAND" ? 'N' : 'C';
+        ours += dbftest::TagListing(dbf1.TableHandler()->TagByNumber(i), type);
+        specs += " " + name + ":" + type;
+    }
+    EXPECT_EQ(ours, dbftest::PerlTagListing(folder.path("MYLOG.cdx"), specs));
+}
+
+TEST_F(LogTableTest, IndexFileOfAnyLetterCaseIsTheOneUsed) {
+    MakeLog("Field.dbf", 20);
+    {
+        TZedirizDataSet other;
+        other.SetTableName("Field.dbf");
+        other.Open();
+        other.CreateIndexTag("field.CDX", "STATION", "STATION", "", 1, 0);
+    }
+    log.LoadDefault("Field.dbf");
+    EXPECT_EQ((std::vector<std::string>{"Field.dbf", "field.CDX"}), folder.files());
+    EXPECT_EQ(7, dbf1.IndexTagCount());
+    EXPECT_TRUE(log.SortBy("STATION"));
+    EXPECT_EQ((std::vector<std::string>{"Field.dbf", "field.CDX"}), folder.files());
+}
+
+TEST_F(LogTableTest, RefusedNamesLeaveTheLogClosed) {
+    MakeLog("mylog.dbf", 5);
+    MakeLog("Dummy.dbf", 5);
+    log.LoadDefault("mylog.dbf");
+    for (const char* refused : {"dummy.dbf", "STATES.DBF", "DXCC.DBF"}) {
+        EXPECT_EQ(LogTable::LoadResult::Refused, log.LoadPicked(folder.path(refused))) << refused;
+        EXPECT_FALSE(dbf1.Active());
+        EXPECT_EQ("mylog.dbf", log.LoadedName());  // the previous log's names stay
+    }
+    EXPECT_EQ(LogTable::LoadResult::Loaded, log.LoadPicked(folder.path("Dummy.dbf")));
+    EXPECT_EQ("Dummy", log.CurrentLogBase());
+}
+
+TEST_F(LogTableTest, SortNeedsTheIndexFileAndOrdersByTheTag) {
+    ASSERT_TRUE(log.Create("test.dbf", nullptr));
+    AddCall(dbf1, "QQ2B", 40, "20240102");
+    AddCall(dbf1, "QQ1A", 20, "20240103");
+    AddCall(dbf1, "QQ3C", 160, "20240101");
+    EXPECT_FALSE(log.SortBy("BAND"));  // a new log has no index until it is loaded
+    EXPECT_TRUE(dbf1.IsSequenced());
+
+    log.LoadDefault("test.dbf");
+    EXPECT_EQ((std::vector<std::string>{"QQ3C", "QQ2B", "QQ1A"}), Walk(dbf1));
+    struct Case {
+        const char* tag;
+        std::vector<std::string> calls;
+    } cases[] = {{"BAND", {"QQ1A", "QQ2B", "QQ3C"}},
+                 {"STATION", {"QQ1A", "QQ2B", "QQ3C"}},
+                 {"DATE", {"QQ3C", "QQ2B", "QQ1A"}}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(log.SortBy(c.tag));
+        EXPECT_EQ(c.calls.back(), Station(dbf1)) << c.tag << ": ends on the last record";
+        EXPECT_EQ(c.calls, Walk(dbf1)) << c.tag;
+    }
+    EXPECT_THROW(log.SortBy("NOSUCH"), EZedirizError);
+}
+
+TEST_F(LogTableTest, FiltersByBandCallAndWorkedList) {
+    ASSERT_TRUE(log.Create("f.dbf", nullptr));
+    for (auto [call, band] : std::vector<std::pair<const char*, double>>{
+             {"QQ1XA", 20}, {"QQ1XB", 40}, {"QQ1YA", 20}, {"QQ2AB", 20}, {"QQ3O'X", 20}, {"QQ3[X]", 80}, {"qq1xa", 20}})
+        AddCall(dbf1, call, band);
+    log.LoadDefault("f.dbf");
+
+    struct Case {
+        const char* name;
+        std::optional<std::string> filter;
+        std::set<std::string> calls;
+    } cases[] = {
+        {"band 20", BandFilter("20"), {"QQ1XA", "QQ1YA", "QQ2AB", "QQ3O'X", "qq1xa"}},
+        {"band NONE", BandFilter("NONE"), {"QQ1XA", "QQ1XB", "QQ1YA", "QQ2AB", "QQ3O'X", "QQ3[X]", "qq1xa"}},
+        {"find QQ1X", FindCallFilter("QQ1X"), {"QQ1XA", "QQ1XB"}},
+        {"navigator find QQ1X", NavigatorFindFilter("QQ1X"), {"QQ1XA", "QQ1XB", "QQ1YA"}},
+        {"find with a quote", FindCallFilter("QQ3O'"), {"QQ3O'X"}},
+        {"find with brackets", FindCallFilter("QQ3[X]"), {"QQ3[X]"}},
+        {"worked entry", WorkedCallFilter("QQ3O'X"), {"QQ3O'X"}},
+        {"typed text is one literal", FindCallFilter("X' .OR. 'A'='A"), {}},
+    };
+    for (const auto& c : cases) {
+        if (c.filter)
+            log.FilterOn(*c.filter);
+        else
+            log.FilterOff();
+        const auto walked = Walk(dbf1);
+        EXPECT_EQ(c.calls, std::set<std::string>(walked.begin(), walked.end())) << c.name;
+    }
+    EXPECT_EQ("STATION = 'QQ1X*'", *FindCallFilter("QQ1X"));
+    EXPECT_EQ("STATION = 'QQ1*'", *NavigatorFindFilter("QQ1X"));
+    EXPECT_EQ("BAND =20", *BandFilter("20"));
+    EXPECT_FALSE(FindCallFilter(""));
+    EXPECT_FALSE(NavigatorFindFilter(""));
+    EXPECT_THROW(BandFilter("20 .OR. .T."), EZedirizExpression);
+
+    // The worked list under the band filter: 20 m calls, each once without
+    // regard to case, sorted.
+    log.FilterOn(*BandFilter("20"));
+    EXPECT_EQ((std::vector<std::string>{"QQ1XA", "QQ1YA", "QQ2AB", "QQ3O'X"}), log.StationsWorked());
+    EXPECT_EQ("QQ1XA", Station(dbf1)) << "ends on the first record";
+
+    // The filter belongs to the dataset: it stays on for the next log.
+    MakeLog("other.dbf", 40);
+    log.LoadDefault("other.dbf");
+    for (const auto& s : Walk(dbf1, "BAND")) EXPECT_EQ("20.0000", s);
+}
+
+TEST_F(LogTableTest, PackKeepsEveryUndeletedRecordAndTheDateOrder) {
+    MakeLog("p.dbf", 200);
+    log.LoadDefault("p.dbf");
+    std::multiset<std::string> kept;
+    std::vector<std::string> order;
+    dbf1.First();
+    for (int i = 0; !dbf1.Eof(); ++i) {
+        if (i % 3 == 0) {
+            dbf1.Delete();
+            continue;
+        }
+        kept.insert(Station(dbf1));
+        dbf1.Next();
+    }
+    order = Walk(dbf1, "DATE");
+    log.Pack();
+    EXPECT_EQ(static_cast<int32_t>(kept.size()), dbf1.TableHandler()->RecordCount);
+    const auto calls = Walk(dbf1);
+    EXPECT_EQ(kept, std::multiset<std::string>(calls.begin(), calls.end()));
+    EXPECT_EQ(order, Walk(dbf1, "DATE"));
+    EXPECT_EQ("DATE", dbf1.IndexName());
+    EXPECT_FALSE(dbf1.Exclusive);
+    log.ReIndex();
+    EXPECT_EQ(order, Walk(dbf1, "DATE"));
+}
+
+TEST_F(LogTableTest, LogHeldByAnotherProgramIsNamedAndOpenedSharedAgain) {
+    MakeLog("held.dbf", 10);
+    log.LoadDefault("held.dbf");
+    TZedirizDataSet other;  // another program's table object on the same file
+    other.SetTableName(folder.path("held.dbf"));
+    other.Open();
+    const std::string before = dbftest::ReadFile(folder.path("held.dbf"));
+    for (auto op : {&LogTable::Pack, &LogTable::ReIndex}) {
+        try {
+            (log.*op)();
+            ADD_FAILURE() << "exclusive opening succeeded while the log is held";
+        } catch (const EZedirizError& e) {
+            EXPECT_NE(std::string(e.what()).find("held.dbf is open in another program"), std::string::npos)
+                << e.what();
+        }
+        EXPECT_TRUE(dbf1.Active());
+        EXPECT_FALSE(dbf1.Exclusive);
+        EXPECT_EQ(10u, Walk(dbf1).size());
+    }
+    EXPECT_EQ(before, dbftest::ReadFile(folder.path("held.dbf")));
+}
+
+TEST_F(LogTableTest, BadFilesGiveTheEngineMessageAndStayAsTheyWere) {
+    dbftest::WriteFile("notes.dbf", "This is a text file, not a table.\r\n");
+    MakeLog("good.dbf", 10);
+    log.LoadDefault("good.dbf");
+    const std::string cdx = dbftest::ReadFile("GOOD.cdx");
+    std::string damaged = cdx;
+    for (size_t i = 0; i < 512 && i < damaged.size(); ++i) damaged[i] = '\xFF';
+    dbf1.Close();
+    dbftest::WriteFile("GOOD.cdx", damaged);
+    const std::string table = dbftest::ReadFile("good.dbf");
+
+    struct Case {
+        const char* name;
+        std::function<void()> load;
+    } cases[] = {
+        {"not a table", [&] { log.LoadPicked(folder.path("notes.dbf")); }},
+        {"missing", [&] { log.LoadPicked(folder.path("gone.dbf")); }},
+        {"damaged index", [&] { log.LoadDefault("good.dbf"); }},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.load();
+            ADD_FAILURE() << c.name << ": loaded";
+        } catch (const EZedirizError& e) {
+            EXPECT_STRNE("", e.what()) << c.name;
+        }
+    }
+    EXPECT_EQ("This is a text file, not a table.\r\n", dbftest::ReadFile("notes.dbf"));
+    EXPECT_EQ(table, dbftest::ReadFile("good.dbf"));
+    EXPECT_EQ(damaged, dbftest::ReadFile("GOOD.cdx"));
+}
+
+TEST_F(LogTableTest, PackKilledMidwayLeavesEveryCommittedRecord) {
+    MakeLog("k.dbf", 20000);
+    log.LoadDefault("k.dbf");
+    std::multiset<std::string> kept;
+    int n = 0;
+    for (dbf1.First(); !dbf1.Eof(); ++n) {
+        if (n % 2 == 0 && n < 2000) {
+            dbf1.Delete();
+            continue;
+        }
+        kept.insert(Station(dbf1));
+        dbf1.Next();
+    }
+    dbf1.Close();
+    for (int delayUs : {0, 2000, 8000, 30000}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            TZedirizDataSet ds;
+            LogTable t(ds);
+            try {
+                t.LoadDefault("k.dbf");
+                t.Pack();
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        ::usleep(static_cast<useconds_t>(delayUs));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        TZedirizDataSet ds;
+        ds.SetTableName("k.dbf");
+        ds.Open();
+        std::multiset<std::string> seen;
+        for (ds.First(); !ds.Eof() && !ds.IsEmpty(); ds.Next()) seen.insert(Station(ds));
+        for (const auto& call : kept) ASSERT_GE(seen.count(call), kept.count(call)) << call << " after " << delayUs;
+    }
+}
+
+}  // namespace
