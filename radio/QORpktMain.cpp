@@ -371,8 +371,6 @@ void TPktForm1::buildFrontPanel() {
     for (QWidget* w : std::initializer_list<QWidget*>{Memo1, Memo2, Memo4, Button5, Button6, Button212, Button224}) put(2, w);
     ComboBox1 = new zent::ComboBox(QStringLiteral("ComboBox1"), body);
     ComboBox2 = new zent::ComboBox(QStringLiteral("ComboBox2"), body);
-    ComboBox1->setToolTip(QStringLiteral("Lower band edge"));
-    ComboBox2->setToolTip(QStringLiteral("Upper band edge"));
     Label90 = new zent::Label(QStringLiteral("Label90"), body);
     Label126 = new zent::Label(QStringLiteral("Label126"), body);
     for (QWidget* w : std::initializer_list<QWidget*>{ComboBox1, Label90, ComboBox2, Label126}) put(3, w);
