@@ -1,5 +1,6 @@
-// Logbook II with 100,000 contacts: opening the logbook, and one keystroke in
-// the callsign field (grid filter, duplicate check and country look-up).
+// Logbook II with 100,000 contacts: opening the logbook, one keystroke in
+// the callsign field (grid filter, duplicate check and country look-up), a
+// change of the sort order or the band filter, and the two tallies.
 #include "LogCountry.h"
 #include "LogbookStore.h"
 #include "PSKUnit1.h"
@@ -46,6 +47,9 @@ struct Station {
         std::mt19937 rng(42);
         const char* heads[] = {"K", "W", "N", "DL", "G", "JA", "VK", "F", "I", "EA", "UA", "PY", "VE", "ON", "OH"};
         const int bands[] = {160, 80, 40, 30, 20, 17, 15, 12, 10, 6, 2};
+        const char* modes[] = {"USB", "CW", "FSK", "LSB"};
+        const char* states[] = {"TX", "OH", "CA", "NY", "", "ME"};
+        const char* prefixes[] = {"K", "DL", "G", "JA", "VK", "VP2E"};
         std::vector<TQsoRecord> rows;
         rows.reserve(kContacts);
         QDate day(2000, 1, 1);
@@ -58,7 +62,10 @@ struct Station {
             r.ID = i + 1;
             r.DATE = day.addDays(i / 20);
             r.TIME = QStringLiteral("%1:%2").arg(i % 24, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
-            r.MODE = QStringLiteral("USB");
+            r.MODE = QString::fromLatin1(modes[rng() % 4]);
+            r.STATE = QString::fromLatin1(states[rng() % 6]);
+            r.PREFIX = QString::fromLatin1(prefixes[rng() % 6]);
+            if (rng() % 3 == 0) r.QSLR = QStringLiteral("Y");
             r.NRSENT = r.NRRCVD = QStringLiteral("59");
             r.FREQ = QStringLiteral("14.200");
             r.SPARE1 = QStringLiteral("OPERATOR");
@@ -131,5 +138,42 @@ void BM_TypeCallsignPartial(benchmark::State& state) {
     TypeRepeatedly(state, form, QStringLiteral("K1ABC"));
 }
 BENCHMARK(BM_TypeCallsignPartial)->Unit(benchmark::kMicrosecond);
+
+// The sort box and the band filter as the operator uses them: one change per iteration.
+void ChooseRepeatedly(benchmark::State& state, zent::ComboBox* TForm1::*box, void (TForm1::*change)(), const QStringList& items) {
+    app();
+    zent::ScriptedDialogs dialogs;
+    TForm1 form(BenchServices(station(), dialogs));
+    int n = 0;
+    for (auto _ : state) {
+        (form.*box)->setText(items[n++ % items.size()]);
+        (form.*change)();
+        benchmark::DoNotOptimize(form.model().rowCount());
+    }
+}
+
+void BM_SortOrderChange(benchmark::State& state) {
+    ChooseRepeatedly(state, &TForm1::ComboBox5, &TForm1::ComboBox5Change, {"BAND", "STATION", "NUMBER", "DATE"});
+}
+BENCHMARK(BM_SortOrderChange)->Unit(benchmark::kMillisecond);
+
+void BM_BandFilterChange(benchmark::State& state) {
+    ChooseRepeatedly(state, &TForm1::ComboBox8, &TForm1::ComboBox8Change, {"20", "NONE", "40", "160"});
+}
+BENCHMARK(BM_BandFilterChange)->Unit(benchmark::kMillisecond);
+
+// A whole tally from the page: reference, pass over the logbook, grid and lists.
+void BM_Tally(benchmark::State& state, bool states) {
+    app();
+    zent::ScriptedDialogs dialogs;
+    TForm1 form(BenchServices(station(), dialogs));
+    for (auto _ : state) {
+        if (states) form.Button5Click();
+        else form.Button7Click();
+        benchmark::DoNotOptimize(form.lastTally());
+    }
+}
+BENCHMARK_CAPTURE(BM_Tally, States, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Tally, Dxcc, false)->Unit(benchmark::kMillisecond);
 
 } // namespace

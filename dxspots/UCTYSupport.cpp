@@ -158,12 +158,14 @@ void CtySupport::LoadCtyText(std::string_view text) {
     exactCalls_.clear();
     longestPrefix_ = 0;
 
+    // Lines end in LF, CR LF or a CR alone.
     std::vector<std::string_view> lines;
     for (std::size_t pos = 0; pos < text.size();) {
-        auto nl = text.find('\n', pos);
-        if (nl == std::string_view::npos) nl = text.size();
-        lines.push_back(text.substr(pos, nl - pos));
-        pos = nl + 1;
+        auto end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) end = text.size();
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 1;
+        if (end < text.size() && text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
     }
     lineCount_ = static_cast<int>(lines.size());
 
@@ -203,7 +205,10 @@ void CtySupport::LoadCtyText(std::string_view text) {
                     rest = rest.substr(comma + 1);
                     if (rest.empty()) break;          // next continuation line
                 } else {
-                    registerItem(trim(rest.substr(0, rest.find(';'))));
+                    // The entity's last item ends in ";". Text with neither
+                    // mark is no item the layout gives, so it matches nothing.
+                    if (const auto semi = rest.find(';'); semi != std::string_view::npos)
+                        registerItem(trim(rest.substr(0, semi)));
                     ended = true;
                     break;
                 }

@@ -87,11 +87,15 @@ bool LogGridModel::setData(const QModelIndex& index, const QVariant& value, int 
     return true;
 }
 
-void LogGridModel::reload() {
-    beginResetModel();
+void LogGridModel::reorder() {
     order_ = store_.sortedRows(sort_);
     rank_.assign(order_.size(), 0);
     for (int i = 0; i < int(order_.size()); ++i) rank_[order_[i]] = i;
+}
+
+void LogGridModel::reload() {
+    beginResetModel();
+    reorder();
     std::vector<CallIndex::Contact> contacts;
     contacts.reserve(store_.count());
     for (int i = 0; i < store_.count(); ++i)
@@ -133,26 +137,33 @@ bool LogGridModel::removeGridRow(int gridRow, QString* error) {
 void LogGridModel::setSortOrder(const QString& name) {
     if (name == sort_) return;
     sort_ = name;
-    reload();
-}
-
-void LogGridModel::setCallFilter(const QString& call, bool exact) {
+    // The rows did not change: only their order (the callsign index stays).
     beginResetModel();
-    filter_ = Filter{call, exact};
+    reorder();
     refilter();
     endResetModel();
 }
 
-void LogGridModel::clearCallFilter() {
+void LogGridModel::setFilter(std::optional<Filter> f) {
     beginResetModel();
-    filter_.reset();
+    filter_ = std::move(f);
     refilter();
     endResetModel();
 }
+
+void LogGridModel::setCallFilter(const QString& call, bool exact) { setFilter(Filter{call, exact, std::nullopt}); }
+void LogGridModel::setBandFilter(qint64 band) { setFilter(Filter{QString(), false, band}); }
+void LogGridModel::clearFilter() { setFilter(std::nullopt); }
 
 void LogGridModel::refilter() {
     if (!filter_) {
         visible_ = order_;
+        return;
+    }
+    if (filter_->band) {
+        visible_.clear();
+        for (int row : order_)
+            if (store_.number(row, fBAND) == filter_->band) visible_.push_back(row);
         return;
     }
     visible_ = index_.matches(filter_->call, filter_->exact);

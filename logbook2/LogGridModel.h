@@ -1,6 +1,7 @@
 #pragma once
 // The rows of the open logbook as the log grids show them: in the chosen sort
-// order, narrowed by the callsign typed on the LOG page. Filters are typed
+// order, narrowed by one filter at a time (the callsign typed on the LOG page,
+// Find Call, or the band filter; each replaces the other). Filters are typed
 // predicates over the rows, never expression text.
 #include "LogIt.h"
 #include "LogbookStore.h"
@@ -40,7 +41,9 @@ public:
 
     // Only contacts whose callsign equals `call` (exact) or begins with it.
     void setCallFilter(const QString& call, bool exact);
-    void clearCallFilter();
+    // Only contacts on this band (metres).
+    void setBandFilter(qint64 band);
+    void clearFilter();
     bool filtered() const { return filter_.has_value(); }
 
     // Same callsign on the same band.
@@ -51,6 +54,7 @@ public:
     const CallIndex& callIndex() const { return index_; }
 
 private:
+    void reorder();
     void refilter();
 
     LogbookStore& store_;
@@ -58,7 +62,12 @@ private:
     std::vector<int> order_;   // store rows in sort order
     std::vector<int> rank_;    // position of each store row in order_
     std::vector<int> visible_; // store rows shown, in sort order
-    struct Filter { QString call; bool exact; };
+    struct Filter {
+        QString call;
+        bool exact = false;
+        std::optional<qint64> band; // set: the band filter, the call is unused
+    };
+    void setFilter(std::optional<Filter> f);
     std::optional<Filter> filter_;
     CallIndex index_;
 };

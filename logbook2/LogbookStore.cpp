@@ -384,7 +384,7 @@ bool LogbookStore::create(const QString& path, QString* error) {
     return ok;
 }
 
-LogbookStore::OpenResult LogbookStore::open(const QString& path, QString* error) {
+LogbookStore::OpenResult LogbookStore::open(const QString& path, QString* error, Access access) {
     close();
     const QString name = QFileInfo(path).fileName();
     if (!QFileInfo(path).isFile()) {
@@ -393,7 +393,8 @@ LogbookStore::OpenResult LogbookStore::open(const QString& path, QString* error)
     }
     if (const OpenResult verdict = checkBeforeOpening(path, error); verdict != OpenResult::Opened) return verdict;
     const QByteArray p = QFile::encodeName(path);
-    if (sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    const int mode = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (sqlite3_open_v2(p.constData(), &db_, mode, nullptr) != SQLITE_OK) {
         if (error) *error = QStringLiteral("Could not open %1: %2").arg(name, db_ ? sqlError(db_) : QString());
         sqlite3_close(db_);
         db_ = nullptr;

@@ -25,6 +25,7 @@ namespace zent::log2 {
 class LogbookStore {
 public:
     enum class OpenResult { Opened, Missing, NotALogbook, Damaged, Failed };
+    enum class Access { ReadWrite, ReadOnly }; // read only: every write fails, the file is never changed
 
     LogbookStore() = default;
     ~LogbookStore();
@@ -38,7 +39,7 @@ public:
 
     // Closes any open logbook first. On anything but Opened no logbook is
     // open and *error says why; the file is never changed by a refusal.
-    OpenResult open(const QString& path, QString* error = nullptr);
+    OpenResult open(const QString& path, QString* error = nullptr, Access access = Access::ReadWrite);
     void close();
     bool isOpen() const { return db_ != nullptr; }
     const QString& path() const { return path_; }

@@ -1,6 +1,12 @@
 #include "PSKUnit1.h"
 
+#include "LogGrid.h"
+#include "LogReaders.h"
+#include "MenuKeys.h"
 #include "RadioItems.h"
+#include "Tally.h"
+#include "orderit.h"
+#include "parlancelog.h"
 
 #include "AnsiText.h"
 #include "Dialogs.h"
@@ -18,6 +24,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPalette>
@@ -32,10 +39,6 @@ namespace zent::log2 {
 namespace {
 constexpr const char* kVersion = " Version 2.02";
 constexpr const char* kConfigFile = "ConfigLog.cfg";
-
-QString spelled(const QString& text, const char* close = " </SPELL>") {
-    return QStringLiteral("<SPELL> ") + escapeOutside(text) + QLatin1String(close);
-}
 
 Edit* upperEdit(const QString& name, int maxLength, QWidget* parent) {
     auto* e = new Edit(name, parent);
@@ -62,9 +65,15 @@ TForm1::TForm1(Log2Services services, QWidget* parent) : QMainWindow(parent), sv
     if (!svc_.localNow) svc_.localNow = [] { return QDateTime::currentDateTime(); };
     model_ = new LogGridModel(store_, this);
     buildWidgets();
+    bindReview();
+    bindTally();
+    bindSpeech();
     buildMenus();
     buildKeys();
     wireEntryFields();
+    // The menu keys (Ctrl+C "Clear", Ctrl+Z "Log Contacts", Ctrl+A, Ctrl+X ...)
+    // win over the entry fields' own editing keys.
+    giveMenuKeysPriority(this);
     FormCreate();
 }
 
@@ -73,7 +82,7 @@ TForm1::~TForm1() {
     // change on the way must not reach our handlers.
     for (Edit* e : {LogEdit3, Edit3, LogEdit9, Edit4, LogEdit4, LogEdit5, LogEdit8, logedit10, LogEdit6, Edit20,
                     Edit22, Edit23, LogEdit7, Edit6, Edit7, CQZoneEdit, ITUZoneEdit, Edit12, Edit17, Edit13, Edit14,
-                    Edit16, Edit18}) {
+                    Edit16, Edit18, Edit19, Edit21, DBEdit1}) {
         e->OnEnter = nullptr;
         e->OnExit = nullptr;
         e->OnKeyPress = nullptr;
@@ -85,6 +94,12 @@ TForm1::~TForm1() {
         l->OnDblClick = nullptr;
     }
     Timer1->OnTimer = nullptr;
+    DBGrid1->OnKeyDown = nullptr;
+    // Pages and rows going away must not reach the readers of a window that is gone.
+    DBGrid1->selectionModel()->disconnect(this);
+    model_->disconnect(this);
+    PageControl1->disconnect(this);
+    PageControl1->OnChange = nullptr;
 }
 
 QString TForm1::logbooksDir() const { return resolveFileName(svc_.programDir + QStringLiteral("logbooks")); }
@@ -93,8 +108,18 @@ void TForm1::information(const QString& text) {
     if (svc_.dialogs) svc_.dialogs->information(QString(), text);
 }
 
+bool TForm1::speechOn() const { return svc_.voice && CheckBox11->checked(); }
+
 void TForm1::say(const QString& text) {
-    if (svc_.voice && CheckBox11->checked()) svc_.voice->speak(text);
+    if (speechOn()) svc_.voice->speak(text);
+}
+
+void TForm1::say(const QStringList& texts) {
+    for (const QString& t : texts) say(t);
+}
+
+void TForm1::sayAlways(const QString& text) {
+    if (svc_.voice) svc_.voice->speak(text);
 }
 
 // ---------------------------------------------------------------- widgets
@@ -210,17 +235,9 @@ void TForm1::buildWidgets() {
     FileListBox1->hide();
     log->addWidget(FileListBox1, 5, 0, 1, 2);
 
-    auto makeGrid = [this](const QString& name, QWidget* parent) {
-        auto* g = new QTableView(parent);
-        g->setObjectName(name);
-        g->setModel(model_);
-        g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-        return g;
-    };
-    DBGrid1 = makeGrid(QStringLiteral("DBGrid1"), TabSheet1);
+    DBGrid1 = new LogGrid(QStringLiteral("DBGrid1"), TabSheet1);
+    DBGrid1->setModel(model_);
+    DBGrid1->setEditable(false); // "Edit?" is unchecked at start
     log->addWidget(DBGrid1, 6, 0, 1, 8);
     log->setRowStretch(6, 1);
 
@@ -243,7 +260,12 @@ void TForm1::buildWidgets() {
 
     // ---- Edit page
     auto* editPage = new QVBoxLayout(TabSheet2);
-    DBGrid3 = makeGrid(QStringLiteral("DBGrid3"), TabSheet2);
+    DBGrid3 = new LogGrid(QStringLiteral("DBGrid3"), TabSheet2);
+    DBGrid3->setModel(model_);
+    QItemSelectionModel* own = DBGrid3->selectionModel();
+    DBGrid3->setSelectionModel(DBGrid1->selectionModel()); // one cursor for both grids
+    delete own;
+    DBGrid3->setEditable(true);
     editPage->addWidget(DBGrid3);
 
     // ---- Set page
@@ -352,13 +374,14 @@ void TForm1::buildWidgets() {
     };
     FileListBox1->OnClick = [this] {
         if (auto* item = FileListBox1->currentItem()) {
-            say(spelled(item->text()));
+            say(spelledText(item->text()));
             FileListBox1->clearFocus();
         }
     };
     FileListBox1->OnDblClick = [this] {
         if (auto* item = FileListBox1->currentItem()) Button16Click(item->text());
     };
+    CheckBox11->OnClick = [this] { CheckBox11Click(); };
     Edit6->OnChange = [this] { Edit6Change(); };
     Edit7->OnChange = [this] { Edit7Change(); };
     LogEdit3->OnChange = [this] { LogEdit3Change(); };
@@ -378,6 +401,7 @@ void TForm1::buildMenus() {
         };
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+    add(file, QStringLiteral("NEW Logbook"), {}, [this] { showToolWindow(PrintForm); });
     add(file, QStringLiteral("Load Existing Logbook"), {}, [this] {
         PageControl1->setActivePage(TabSheet1);
         refreshFileLists();
@@ -405,6 +429,11 @@ void TForm1::buildMenus() {
     IcomStyle1 = add(settings, QStringLiteral("ICOM Logbook Style"), {}, [this] { setStyleName("Auric"); });
     for (QAction* a : {ClassicStyle1, KenwoodStyle1, IcomStyle1}) a->setCheckable(true);
     KenwoodStyle1->setChecked(true);
+    WhiteLog1 = add(settings, QStringLiteral("White Log Spreadsheet Option"), {}, [this] { setSpreadsheetColours(false); });
+    RedLog1 = add(settings, QStringLiteral("Red Log Spreadsheet Option"), {}, [this] { setSpreadsheetColours(true); });
+    WhiteLog1->setCheckable(true);
+    RedLog1->setCheckable(true);
+    WhiteLog1->setChecked(true);
 
     QMenu* maint = menuBar()->addMenu(QStringLiteral("Maintenance"));
     add(maint, QStringLiteral("Toggle Adjust LogBook Screen"), {}, [this] {
@@ -413,13 +442,29 @@ void TForm1::buildMenus() {
         if (show) showPage(TabSheet2, "Edit log book sheet active");
         else PageControl1->setActivePage(TabSheet1);
     });
+    CreateADIF1 = add(maint, QStringLiteral("Create ADIF from ZENT Log II Logbook"), {}, [this] { CreateADIF1Click(); });
+    ConvertADIF1 = add(maint, QStringLiteral("Convert ADIF to ZENT Log II Logbook"), {}, [this] { ConvertADIF1Click(); });
+    for (QAction* a : {CreateADIF1, ConvertADIF1}) a->setEnabled(false);
 
     QMenu* activity = menuBar()->addMenu(QStringLiteral("Activity"));
     add(activity, QStringLiteral("Log Contacts"), QKeySequence(QStringLiteral("Ctrl+Z")), focusOn(LogEdit3));
+    add(activity, QStringLiteral("View Log"), QKeySequence(QStringLiteral("Ctrl+A")), [this] { ViewLog1Click(); });
+    add(activity, QStringLiteral("Observe and Edit Logbook"), QKeySequence(QStringLiteral("Ctrl+O")),
+        [this] { EditLogbook1Click(); });
+    add(activity, QStringLiteral("Check DX Record"), QKeySequence(QStringLiteral("Ctrl+X")), [this] {
+        say(QStringLiteral("Checking DX activity."));
+        Button7Click();
+    });
+    add(activity, QStringLiteral("Check W.A.S."), QKeySequence(QStringLiteral("Ctrl+F")), [this] {
+        say(QStringLiteral("Checking worked all states activity."));
+        Button5Click();
+    });
 
     QMenu* utilities = menuBar()->addMenu(QStringLiteral("Utilities"));
+    add(utilities, QStringLiteral("Halt Speech Cue"), QKeySequence(QStringLiteral("F3")), [this] { HaltSpeechCue1Click(); });
     add(utilities, QStringLiteral("Next Tab"), {}, [this] { focusNextChild(); });
     add(utilities, QStringLiteral("Previous Tab"), {}, [this] { focusPreviousChild(); });
+    add(utilities, QStringLiteral("Create Announcement List"), {}, [this] { showToolWindow(OrderItfm, true); });
 
     QMenu* cmds = menuBar()->addMenu(QStringLiteral("Log Commands"));
     add(cmds, QStringLiteral("Station"), QKeySequence(QStringLiteral("Ctrl+S")), focusOn(LogEdit3));
@@ -441,10 +486,44 @@ void TForm1::buildMenus() {
         PageControl1->setActivePage(TabSheet1);
         BitBtn2Click();
     });
+    add(cmds, QStringLiteral("Review"), QKeySequence(QStringLiteral("Ctrl+R")), [this] { Review1Click(); });
+    add(cmds, QStringLiteral("DX Country"), QKeySequence(QStringLiteral("Ctrl+D")), [this] { DXCountry1Click(); });
+
+    // Ctrl+G belongs to "Grid Square" above; the menu only shows it here.
+    QMenu* viewing = menuBar()->addMenu(QStringLiteral("\"Viewing\" Commands"));
+    auto toView = [this](void (TForm1::*move)()) {
+        return [this, move] {
+            PageControl1->setActivePage(TabSheet5);
+            (this->*move)();
+        };
+    };
+    add(viewing, QStringLiteral("Most Recent Contact\tCtrl+G"), {}, toView(&TForm1::Button26Click));
+    add(viewing, QStringLiteral("Earlier Contact"), QKeySequence(QStringLiteral("Ctrl+H")), toView(&TForm1::Button30Click));
+    add(viewing, QStringLiteral("Later Contact"), QKeySequence(QStringLiteral("Ctrl+I")), toView(&TForm1::Button29Click));
+    add(viewing, QStringLiteral("Find a Contact"), QKeySequence(QStringLiteral("Ctrl+J")), [this] { FindaContact1Click(); });
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
     FullScreen1 = add(tools, QStringLiteral("Full Screen"), {}, [this] { FullScreen1Click(); });
     FullScreen1->setCheckable(true);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    add(help, QStringLiteral("Help"), QKeySequence(QStringLiteral("F1")), [this] { Help2Click(); });
+    add(help, QStringLiteral("Pause Help"), QKeySequence(QStringLiteral("F2")), [this] { PauseHelp1Click(); });
+    add(help, QStringLiteral("About"), {}, [this] {
+        information(QStringLiteral("ZENT Log II, version 2.02.\nThe logbook of the ZENT station suite: contacts, "
+                                   "duplicate check, WAS and DXCC tallies, spoken entry and review."));
+    });
+}
+
+void TForm1::showToolWindow(QWidget* w, bool toggle) {
+    if (!w) return;
+    if (toggle && w->isVisible()) {
+        w->hide();
+        return;
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 // Prompts and echo of the entry fields (spoken only with "Speak" checked).
@@ -475,7 +554,7 @@ void TForm1::wireEntryFields() {
         e->OnExit = [this, e, s] {
             if (e->text().isEmpty()) return;
             if (s.onExit == FieldSpeech::Plain) say(escapeOutside(e->text()));
-            if (s.onExit == FieldSpeech::Spelled) say(spelled(e->text()));
+            if (s.onExit == FieldSpeech::Spelled) say(spelledText(e->text()));
         };
         if (s.echo)
             e->OnKeyPress = [this](QChar& c) {
@@ -485,26 +564,22 @@ void TForm1::wireEntryFields() {
             if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
             const QString t = e->text();
             if (e == LogEdit3) {
-                if (!t.isEmpty()) say(spelled(t, "</SPELL>"));
+                if (!t.isEmpty()) say(spelledText(t, "</SPELL>"));
             } else if (e == LogEdit4) {
-                say(spelled(t)); // even when empty
+                say(spelledText(t)); // even when empty
             } else if (e == LogEdit6) {
                 if (t.isEmpty()) return;
-                for (const QString& line : wordList_) {
-                    if (line.startsWith(t, Qt::CaseInsensitive)) {
-                        const QString name = line.section(QLatin1Char('\t'), 1).trimmed().left(24);
-                        if (!name.isEmpty()) say(escapeOutside(name));
-                        break;
-                    }
-                }
+                const QString name = spokenForm(wordList_, t);
+                if (!name.isEmpty()) say(escapeOutside(name));
             } else if (s.onEnterKey == FieldSpeech::Plain && !t.isEmpty()) {
                 say(escapeOutside(t));
             }
         };
     }
+    // Typed characters other than digits are refused; keys that carry a control
+    // character (Backspace, Tab, Delete, Enter) keep their work.
     Edit22->OnKeyPress = [this](QChar& c) {
-        if (c.isDigit() && c.unicode() < 128) return;
-        if (c == QLatin1Char('\b')) return;
+        if ((c.isDigit() && c.unicode() < 128) || c.unicode() < 0x20 || c.unicode() == 0x7f) return;
         c = QChar();
         information(QStringLiteral("Invalid key"));
     };
@@ -564,10 +639,7 @@ void TForm1::FormCreate() {
         if (!defaultName.isEmpty() && !isRefusedLogbookName(defaultName)) LogbookStore::create(dir + QLatin1Char('/') + defaultName);
     }
 
-    if (auto words = readAnsiLines(resolveFileName(svc_.programDir + QStringLiteral("wordlist.txt")), 1024 * 1024)) {
-        for (QString& w : *words) w.replace(QLatin1Char(','), QLatin1Char('\t'));
-        wordList_ = *words;
-    }
+    loadSpokenTexts();
 
     PageControl1->setTabVisible(TabSheet2, false);
     PageControl1->setTabVisible(TabSheet3, false);
@@ -624,17 +696,23 @@ void TForm1::Button16Click(const QString& fileName) {
         StatusBar1->setPanelText(1, QStringLiteral(" LogBook: None Loaded"));
         return;
     }
-    openLogbook(fileName);
-    if (!store_.isOpen()) return;
-    goLast();
-    currentLog_ = fileName;
-    currentLogBase_ = fileName.section(QLatin1Char('.'), 0, 0);
-    FileListBox1->hide();
-    StatusBar1->setPanelText(1, QStringLiteral("Current Log: ") + fileName);
+    if (!useLogbook(fileName)) return;
     say(QStringLiteral("Current Log is ") + escapeOutside(fileName));
     LogEdit3->setFocus();
     DBGrid1->show();
     DBGrid3->show();
+}
+
+bool TForm1::useLogbook(const QString& fileName) {
+    openLogbook(fileName);
+    if (!store_.isOpen()) return false;
+    goLast();
+    currentLog_ = fileName;
+    currentLogBase_ = fileName.section(QLatin1Char('.'), 0, 0);
+    refreshFileLists();
+    FileListBox1->hide();
+    StatusBar1->setPanelText(1, QStringLiteral("Current Log: ") + fileName);
+    return true;
 }
 
 void TForm1::BitBtn4Click() {
@@ -660,7 +738,7 @@ void TForm1::writeSettings() {
 }
 
 void TForm1::Exit1Click() {
-    if (svc_.voice && CheckBox11->checked()) svc_.voice->cancelAll();
+    if (speechOn()) svc_.voice->cancelAll();
     say(QStringLiteral("The logbook is closing."));
     Timer1->setEnabled(false);
     close();
@@ -777,16 +855,13 @@ void TForm1::buildKeys() {
         if (DBGrid1->hasFocus()) LogEdit3->setFocus();
         else DBGrid1->setFocus();
     });
-    key("F3", [this] {
-        if (svc_.voice) svc_.voice->cancelAll();
-    });
     key("Ctrl+F2", [this, only] {
         only({TabSheet1});
         showPage(TabSheet1, "Log sheet active");
         LogEdit3->setFocus();
     });
     key("Ctrl+F3", [this, only] {
-        if (svc_.voice) svc_.voice->cancelAll();
+        haltSpeech();
         only({TabSheet2});
         showPage(TabSheet2, "Edit sheet active");
     });
@@ -873,7 +948,7 @@ void TForm1::LogEdit3Change() {
     }
     StaticText1->hide();
     const QString call = LogEdit3->text().trimmed();
-    if (CheckBox10->checked() && call.isEmpty()) model_->clearCallFilter();
+    if (CheckBox10->checked() && call.isEmpty()) model_->clearFilter();
     else model_->setCallFilter(call, CheckBox10->checked());
 
     bool ok = false;
@@ -893,14 +968,7 @@ void TForm1::LogEdit3Change() {
     }
 }
 
-void TForm1::goLast() {
-    const int last = model_->rowCount() - 1;
-    for (QTableView* g : {DBGrid1, DBGrid3}) {
-        if (last < 0) continue;
-        g->setCurrentIndex(model_->index(last, 0));
-        g->scrollToBottom();
-    }
-}
+void TForm1::goLast() { setCurrentGridRow(model_->rowCount() - 1); }
 
 void TForm1::refuse(const QString& why) {
     say(escapeOutside(why));

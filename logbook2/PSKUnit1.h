@@ -15,10 +15,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QGroupBox;
 class QMenu;
+class QStandardItemModel;
 class QTableView;
 
 namespace zent {
@@ -28,6 +30,13 @@ class Voice;
 } // namespace zent
 
 namespace zent::log2 {
+
+class LogGrid;
+class TFreqForm;
+class TOrderItfm;
+class TPrintForm;
+struct TallyResult;
+class TADIFform;
 
 // The eight outputs of the country look-up.
 struct CountryInfo {
@@ -51,6 +60,13 @@ inline constexpr const char* kRadioTopic = "zentDDESConv1";
 inline constexpr const char* kFrequencyItem = "zentDDEItem1";
 inline constexpr const char* kModeItem = "zentDDEItem2";
 
+// The window is split over source files by subject; the state is not:
+//   PSKUnit1.cpp          construction, start, settings, close, menus, keys, contact entry
+//   PSKUnit1_review.cpp   sort, filters, Find Call, Locate, the grids, the Edit and View pages
+//   PSKUnit1_tally.cpp    the DX / WAS page
+//   PSKUnit1_speech.cpp   halting and pausing speech, spoken help and the readers
+// Each subject builds its components in its bind function, which the
+// constructor runs once, after the LOG and Set pages exist.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -75,7 +91,7 @@ public:
     CheckBox *CheckBox10, *CheckBox15, *CheckBox16, *CheckBox2, *CheckBox11;
     QGroupBox* GroupBox3;           // County / TenTen / IOTA
     ComboBox *ComboBox5, *ComboBox8; // sort order, band filter
-    QTableView *DBGrid1, *DBGrid3;
+    LogGrid *DBGrid1, *DBGrid3;
     ListBox* FileListBox1;
 
     // Set page
@@ -89,6 +105,40 @@ public:
 
     // menu items the handlers check
     QAction *FullScreen1, *ClassicStyle1, *KenwoodStyle1, *IcomStyle1;
+    QAction *WhiteLog1 = nullptr, *RedLog1 = nullptr;
+
+    // ---- reviewing: the grid options, the Edit and View pages
+    CheckBox *CheckBox3, *CheckBox4, *CheckBox14, *CheckBox6; // Edit?, Magnify? (log grid), Toggle Ss, Magnify? (Edit page)
+    QWidget* DBNavigator1;
+    Button *NavFirst, *NavPrior, *NavNext, *NavLast, *NavInsert, *NavDelete, *NavEdit, *NavPost, *NavCancel;
+    Label* Label10;
+    Edit* Edit19;   // Find Call
+    Button* Button14;
+    Edit* DBEdit1;  // the View page's callsign (editable)
+    Label *DBText1, *DBText2, *DBText3, *DBText4, *DBText5, *DBText6, *DBText7, *DBText8, *DBText9; // date ... name
+    Button *Button26, *Button30, *Button29; // Last, < Previous, Next >
+    Edit* Edit21;   // Locate
+    Button *Button31, *Button33;            // < Locate, Read the log entry
+    ListBox* ListBox9;                      // the announcement order
+
+    // ---- the DX / WAS page
+    Button *Button5, *Button7, *Button32;   // Check WAS, Check DX, Hide
+    Label *Panel7, *Label66;
+    QTableView *DBGrid4, *DBGrid6;
+    QStandardItemModel *statesdata, *DXData;
+    CheckBox *CheckBox9, *CheckBox5;        // Statistics, Magnify? (DXCC grid)
+    QGroupBox* GroupBox1;
+    ListBox *ListBox4, *ListBox5, *ListBox6, *ListBox7;
+    Label *Label46, *Label47, *Label48, *Label49;
+
+    // ---- speech
+    Memo* Memo2; // the spoken help (never shown)
+
+    // The tool windows, created at start after this one (null until then).
+    TPrintForm* PrintForm = nullptr;
+    TFreqForm* FreqForm = nullptr;
+    TOrderItfm* OrderItfm = nullptr;
+    QAction *CreateADIF1, *ConvertADIF1; // Maintenance: usable once the ADIF window is set
 
     // ---- handlers ----
     void FormCreate();
@@ -111,6 +161,53 @@ public:
     void BitBtn7Click(); // Log It without the question
     void BitBtn3Click(); // Clear
 
+    // reviewing
+    void ComboBox5Change();  // sort
+    void ComboBox8Change();  // band filter
+    void Button14Click();    // Find Call
+    void Button31Click();    // Locate
+    void Button26Click();    // the most recent contact
+    void Button30Click();    // the earlier contact
+    void Button29Click();    // the later contact
+    void FindaContact1Click();
+    void CheckBox3Click();   // Edit?
+    void CheckBox14Click();  // Toggle Ss
+    void setSpreadsheetColours(bool red);
+    void navigatorDelete();
+    void navigatorInsert();
+
+    // tallies
+    void Button5Click(); // states
+    void Button7Click(); // DXCC entities
+    const TallyResult* lastTally() const { return lastTally_.get(); }
+
+    // speech
+    void HaltSpeechCue1Click();
+    void PauseHelp1Click();
+    void Help2Click();
+    void ViewLog1Click();
+    void EditLogbook1Click();
+    void Button17Click();  // the View page is shown
+    void Button15Click();  // reads the current contact
+    void Button33Click();  // announces the current contact
+    void Review1Click();
+    void DXCountry1Click();
+    void DBGrid1ColEnter();
+    void DBGrid1KeyDown(int key);
+    void CheckBox11Click(); // Speak
+
+    // The contact at the grids' cursor (-1: none) and moving the cursor.
+    int currentGridRow() const;
+    void setCurrentGridRow(int row);
+    std::optional<TQsoRecord> currentRecord() const;
+    // Makes a logbook of logbooks/ the open one (false when it cannot be opened).
+    bool useLogbook(const QString& fileName);
+    void refreshFileLists();
+    // The ADIF window (created after this one); both Maintenance items open it.
+    void setAdifWindow(TADIFform* adif);
+    void CreateADIF1Click();
+    void ConvertADIF1Click();
+
     // ---- state other parts use ----
     LogbookStore& store() { return store_; }
     LogGridModel& model() { return *model_; }
@@ -128,6 +225,18 @@ public:
 
     // Speaks when "Speak" is checked.
     void say(const QString& text);
+    void say(const QStringList& texts);
+    // Speaks whatever the switch (the few texts that always speak).
+    void sayAlways(const QString& text);
+    void haltSpeech();
+    bool speechOn() const;
+    Dialogs* dialogs() const { return svc_.dialogs; }
+    const QString& programDir() const { return svc_.programDir; }
+    const QStringList& wordList() const { return wordList_; }
+    // The announcement order, as the reader follows it and the View page shows it.
+    const QStringList& announceList() const { return announceList_; }
+    void setAnnounceList(const QStringList& lines);
+    bool pauseFlag() const { return paused_; }
     // Moves the grids to the last contact.
     void goLast();
 
@@ -138,13 +247,16 @@ protected:
 
 private:
     void buildWidgets();
+    void bindReview();
+    void bindTally();
+    void bindSpeech();
+    void loadSpokenTexts();  // word list, spoken help, announcement order
     void buildMenus();
     void buildKeys();
     void wireEntryFields();
     void readSettings();
     void showSettings();
     void writeSettings();
-    void refreshFileLists();
     void openLogbook(const QString& fileName);
     void logContact(bool direct);
     void emptyEntryFields(bool direct);
@@ -152,6 +264,10 @@ private:
     void showPage(TabSheet* sheet, const char* spoken);
     void scaleBy(int num, int den);
     void information(const QString& text);
+    void showToolWindow(QWidget* w, bool toggle = false);
+    void runTally(bool states);
+    void showCurrentRowOnViewPage();
+    void readEntryIfViewing();
 
     Log2Services svc_;
     ConfigLog config_;
@@ -165,7 +281,12 @@ private:
     bool closing_ = false;
     QString currentLog_, currentLogBase_, defaultLog_, prefix_;
     QStringList wordList_;
+    QStringList announceList_;
+    bool paused_ = false;
+    int cursorContact_ = -1; // the contact at the cursor while the rows are rebuilt
+    std::unique_ptr<TallyResult> lastTally_;
     ActiveField active_ = ActiveField::None;
+    TADIFform* adif_ = nullptr;
 };
 
 // Logbook file names the list refuses (template and reference files).

@@ -1,6 +1,10 @@
 // zentLog2: the logbook program.
 #include "LogCountry.h"
 #include "PSKUnit1.h"
+#include "freqinput.h"
+#include "orderit.h"
+#include "parlancelog.h"
+#include "QOR_ADIF.h"
 
 #include "Dialogs.h"
 #include "InstanceEndpoint.h"
@@ -44,6 +48,11 @@ int main(int argc, char** argv) {
     services.country = zent::log2::loadCountryLookup(zent::log2::countryFilePath(programDir), &ctyError);
 
     zent::log2::TForm1 form(services);
+    zent::log2::TADIFform adifForm(programDir, dialogs);
+    form.setAdifWindow(&adifForm);
+    zent::log2::TPrintForm printForm(form); // new logbook
+    zent::log2::TFreqForm freqForm(form);   // large-print input
+    zent::log2::TOrderItfm orderForm(form); // announcement list
     dialogs.setParent(&form);
     form.setStyleName(QStringLiteral("Carbon"));
     if (!ctyError.isEmpty()) dialogs.warning(QString(), ctyError);

@@ -25,6 +25,7 @@ public:
     void setMyCallsign(const QString& call) override;
     void setClusterStatus(const QString& text) override;
     QString homeGrid() const override;
+    QString operatingFrequencyCaption() const override;
 
 private:
     TPktForm1& main_;

@@ -4,6 +4,7 @@
 #include "ClusterLink.h"
 #include "InstanceEndpoint.h"
 #include "SystemCriticalU.h"
+#include "UCTYSupport.h"
 #include "countries.h"
 #include "QORpktMain.h"
 #include "Station.h"
@@ -78,7 +79,9 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     t.FreqForm = create<TFreqForm>(t);
     t.CallbookForm = create<TCallbookForm>(t);
     t.Printpreview = create<TPrintpreview>(t);
-    t.FreqChartFm = create<TFreqChartFm>(t);
+    t.FreqChartFm = create<TFreqChartFm>(
+        t, TFreqChartFm::Services{*t.clusterLink, station.dialogs, station.clock, zent::UCTYSupport()}, root);
+    t.FreqChartFm->setClusterWindow(t.DXNMainForm);
     t.Win7AudioFm = create<TWin7AudioFm>(t);
     t.SlideRuleFm = create<TSlideRuleFm>(t);
     t.CTConvert = create<TCTConvert>(t);

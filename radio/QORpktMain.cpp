@@ -115,6 +115,7 @@ TPktForm1::TPktForm1(Station& station, Windows& windows, QWidget* parent)
     bindPanel();
     bindSpeech();
     bindLink();
+    bindMemories();
 }
 
 TPktForm1::~TPktForm1() {
@@ -321,9 +322,10 @@ void TPktForm1::buildFrontPanel() {
     // Pages.
     PageControl1 = new zent::PageControl(QStringLiteral("PageControl1"), body);
     const char* captions[16] = {"Terminal", "Int. TNC", "P.C.T. ", "Memory", "CW", "Phone", "Playground", "Misc.",
-                                "Talk to Me", "About Panel", "Digital", "Ext. Memories", "Repeaters", "Scan",
+                                "Talk to Me", "About Panel", "Digital", "", "Repeaters", "Scan",
                                 "Menu", "Remote C"};
     for (int i = 0; i < 16; ++i) {
+        if (i == 11) continue; // no TabSheet12: the external memories live on the Memory tab
         TabSheets[size_t(i)] = new zent::TabSheet(QStringLiteral("TabSheet%1").arg(i + 1), QString::fromLatin1(captions[i]));
         new QVBoxLayout(TabSheets[size_t(i)]);
         PageControl1->addSheet(TabSheets[size_t(i)]);
@@ -371,8 +373,7 @@ void TPktForm1::buildFrontPanel() {
     ComboBox9 = new zent::ComboBox(QStringLiteral("ComboBox9"), body);
     ComboBox9->setItems({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
     Button135 = new zent::Button(QStringLiteral("Button135"), QStringLiteral("PTT Receive"), body);
-    RadioGroup26 = group(QStringLiteral("RadioGroup26"), QStringLiteral("TX Filter"), {"Narrow", "Wide", "Wider"}, 3);
-    for (QWidget* w : std::initializer_list<QWidget*>{ComboBox9, Button135, RadioGroup26}) put(6, w);
+    for (QWidget* w : std::initializer_list<QWidget*>{ComboBox9, Button135}) put(6, w);
     Memo8 = new zent::Memo(QStringLiteral("Memo8"), body);
     Memo8->setReadOnly(true);
     put(9, Memo8);
@@ -741,8 +742,6 @@ void TPktForm1::ApplyStyle(const QString& name) {
 void TPktForm1::RadioGroup22Click() {
     StatusBar1->setPanelText(5, QString::fromStdString(RadioTypeClickText(RadioGroup22->itemIndex())));
 }
-
-void TPktForm1::LoadMemories() {}
 
 void TPktForm1::TitleMenuGrid() {
     StringGrid3->setColCount(5);

@@ -14,6 +14,7 @@
 //   QORpktMain_panel.cpp    front panel, tuning, filters, digital
 //   QORpktMain_speech.cpp   the voice, hints and announcements
 //   QORpktMain_link.cpp     the item server
+//   QORpktMain_memories.cpp memory channels, external memories, repeater sheets
 // Each subject file has a bind function that the constructor runs once, after
 // every component exists, and a radio/cmake/<subject>.cmake that adds its
 // sources (and tests) to the build. A subject adds its components to its
@@ -23,6 +24,7 @@
 #include "ComTerminal.h"
 #include "Controls.h"
 #include "DataPacket.h"
+#include "FreqText.h"
 #include "PktState.h"
 #include "StringGrid.h"
 #include "Timer.h"
@@ -39,6 +41,7 @@ class QAction;
 class QTimer;
 class QGroupBox;
 class QMenu;
+class QPagedPaintDevice;
 class QProgressBar;
 class QSystemTrayIcon;
 class QTime;
@@ -125,7 +128,7 @@ public:
     zent::Label* Label20;        // the locale's decimal separator
     QSystemTrayIcon* TrayIcon1;
     zent::PageControl* PageControl1;
-    std::array<zent::TabSheet*, 16> TabSheets; // TabSheet1..TabSheet16
+    std::array<zent::TabSheet*, 16> TabSheets{}; // TabSheet1..TabSheet16 (no TabSheet12)
     zent::TabSheet* tabSheet(int n) const { return TabSheets[size_t(n - 1)]; }
 
     // ---- menus --------------------------------------------------------------
@@ -255,7 +258,7 @@ public:
     zent::RadioGroup* RadioGroup10; // "SubRadio": Off, On
     zent::RadioGroup* RadioGroup11; // NR: "NR Off", "NR 1 On", "NR 2 On"
     zent::RadioGroup* RadioGroup15; // "FSK Frequencies"
-    zent::RadioGroup* RadioGroup26;
+    zent::RadioGroup* RadioGroup26; // "Write this to:" (Repeaters tab)
     // Switches and sliders.
     zent::CheckBox* CheckBox16;  // "Beat &Cancel"
     zent::CheckBox* CheckBox19;  // "ExtensionPacket Off"
@@ -616,6 +619,121 @@ public:
 
 private:
     QString item1_;
+
+public:
+
+    // ---- memories and repeaters (QORpktMain_memories.cpp) -------------------
+    // Builds the Memory and Repeaters tabs and the channel box and binds their
+    // handlers (run once by the constructor). Every MR answer is placed in the
+    // memory grid row of the bank and channel it carries, so a late or lost
+    // answer never moves another channel's row.
+    void bindMemories();
+
+    // The Memory tab: one bank of the radio's channels.
+    zent::Button* Button34;      // "Load" / "reLOAD"
+    QGroupBox* Panel6;           // "Internal Memory": "Memory n Loaded"
+    zent::Button* Button201;     // "Print" (in Panel6)
+    zent::Button* Button202;     // "Print"
+    zent::Button* Button251;     // "<Reset>" column spacing
+    zent::CheckBox* CheckBox23;  // "Font "
+    zent::Button* Button123;     // "+"
+    zent::Button* Button124;     // "-"
+    zent::Button* Button131;     // "Start Scan" / "Scanning"
+    zent::Timer* Timer2;         // 20 ms steps of the bank read
+    zent::ListBox* ListBox1;     // hidden: the cells of the last double-clicked row
+    zent::Edit* Edit10;          // hidden: the last MR answer, whole
+    // The channel box (GroupBox4, beside the receiver selector).
+    zent::Label* Label78;        // the channel's name
+    zent::SpinEdit* SpinEdit2;   // bank 0-2
+    zent::Timer* Timer12;        // 500 ms: a run of channel changes selects once
+    QString MemoryBankText;      // bank digit of the channel box's commands
+    // The external memories (Panel8 on the Memory tab).
+    zent::StringGrid* StringGrid2;
+    zent::CheckBox* CheckBox4;   // "Edit A/B"
+    zent::Button* Button32;      // "Save"
+    zent::Button* Button33;      // "SCAN"
+    zent::SpinEdit* SpinEdit5;   // dwell
+    zent::SpinEdit* SpinEdit6;   // first row
+    zent::SpinEdit* SpinEdit7;   // last row
+    zent::CheckBox* CheckBox15;  // "Seconds" / "Minutes"
+    zent::Label* Label66;        // "Starting..."
+    zent::Label* Label67;        // "Scan Mem#"
+    zent::Timer* Timer3;         // scan dwell
+    zent::ListBox* ListBox10;    // hidden: the cells of the row being written
+    int ExternalScanRow = 0;     // the row the scan wrote last
+    // The Repeaters tab.
+    zent::RadioGroup* RadioGroup21; // "Tone Function"
+    zent::RadioGroup* RadioGroup23; // "Sub-tone Mode"
+    zent::RadioGroup* RadioGroup24; // "Auto Repeater Offset"
+    zent::RadioGroup* RadioGroup25; // "1750 Hz TX Hold"
+    zent::RadioGroup* RadioGroup27; // "Repeater Offset"
+    zent::RadioGroup* RadioGroup28; // "FM Filter"
+    QGroupBox* GroupBox19;       // "Offset Freq." (the OF answer writes its title)
+    zent::SpinEdit* SpinEdit9;   // offset, kHz
+    zent::Button* Button18;      // "kHz": sends the offset
+    zent::ComboBox* ComboBox12;  // tones
+    zent::Button* Button213;     // "Load"
+    zent::Button* Button214;     // "Save"
+    zent::Button* Button215;     // "Import CSV"
+    zent::Button* Button216;     // "Search>"
+    zent::Edit* Edit21;          // search text
+    zent::Button* Button217;     // "SORT on Field # >"
+    zent::SpinEdit* SpinEdit4;   // column to sort on
+    zent::CheckBox* CheckBox40;  // "Edit Spreadsheet"
+
+    void Button34Click();
+    void CMemoryPacketPacket(const QByteArray& str);
+    void RadioGroup3Click();
+    void TabSheet4Show();
+    void StringGrid1DblClick();
+    void SpinEdit8Change();
+    void SpinEdit2Change();
+    void Timer12Timer();
+    void IncrementChannelNumber1Click();
+    void DecrementChannelNumber1Click();
+    void Button131Click();
+    void Button201Click();
+    void Button202Click();
+    void Button251Click();
+    void CheckBox23Click();
+    void ScaleMemoryGrid(double factor);
+    void Button2Click();
+    void Button32Click();
+    void StringGrid2DblClick();
+    void Button33Click();
+    void Timer3Timer();
+    void SpinEdit5Change();
+    void CheckBox15Click();
+    void RadioGroup7Click();
+    void TabSheet13Show();
+    void StringGrid4DblClick();
+    void Button18Click();
+    void Button213Click();
+    void Button214Click();
+    void Button216Click();
+    void Button217Click();
+    void ComboBox12Change();
+    void RadioGroupRepeaterClick(zent::RadioGroup* group);
+    void RadioGroup26Click();
+    void CSVfiles1Click();
+    // Prints a grid on one page; false (and nothing printed) when no printer is there.
+    bool PrintStringGrid(zent::StringGrid* grid, const QString& title);
+    // Where printing goes; tests and systems without a printer replace it.
+    // Returns nullptr when there is no printer.
+    std::function<std::unique_ptr<QPagedPaintDevice>(const QString& title)> OpenPrinter;
+
+private:
+    void memoryStep(bool fromTimer);
+    void markMemoryGrid();
+    void writeExternalRow(int row, bool scanning);
+    bool frequencyToRadio(const QString& mhz, const char* vfoCode);
+    zent::FreqRange catRange() const;
+    void buildMemoryTab();
+    void buildRepeaterTab();
+    void bindMemoryHandlers();
+    int pendingChannel_ = -1;        // channel box: the operator's channel waiting for Timer12
+    int pendingSpeechChannel_ = -1;  // channel box: speak when this channel's answer comes
+    int pendingSpeechBank_ = -1;
 
 public:
 

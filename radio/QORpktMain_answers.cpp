@@ -92,10 +92,8 @@ constexpr Design kDesigns[] = {
     {"SCheckBox3", "VOX On", 0, 0, false},
     {"TrackBar6", "", 400, 1000, false},              // IF shift
     {"SpinEdit1", "", 10, 60, false},                 // keyer speed
-    {"SpinEdit9", "", 0, 59950, false},               // repeater offset, kHz
     {"RadioGroup14", "Select Menu", 0, 0, false},
     {"GroupBox1", "", 0, 0, false},                   // DX spot box
-    {"GroupBox19", "Offset Freq.", 0, 0, false},
 };
 
 const Design* designOf(const char* name) {

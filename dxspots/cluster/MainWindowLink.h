@@ -32,6 +32,8 @@ public:
     virtual void setClusterStatus(const QString& text) = 0;
     // HomeGrid.
     virtual QString homeGrid() const { return {}; }
+    // Label11: the operating frequency in MHz, "." as decimal separator.
+    virtual QString operatingFrequencyCaption() const { return {}; }
 };
 
 }  // namespace zent

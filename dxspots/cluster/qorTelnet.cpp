@@ -325,6 +325,8 @@ void TDXNMainForm::buildUi() {
     s_.keepAwake.OnUnavailable = [this](const QString& why) {
         StatusBar1->setPanelText(1, QStringLiteral("Keep-awake not available: ") + why);
     };
+    bindDisplays();
+    bindCommands();
     resize(900, 600);
 }
 
@@ -349,6 +351,8 @@ void TDXNMainForm::setDXCC(TDXCC* dxcc) {
 void TDXNMainForm::FormCreate() {
     creating_ = true;
     RateStartTime = s_.clock.nowMs();
+    setFieldColour(Edit4);
+    setFieldColour(Edit3);
     LineState = 0;
     Edit10->setVisible(true);
     ListBox3->hide();
@@ -550,7 +554,7 @@ void TDXNMainForm::loginSteps() {
     Label36->show();
     CheckBox5->show();
     Edit10->show();
-    Button5->setEnabled(true);
+    for (Button* b : {Button13, Button10, Button14, Button5, Button17, Button20, Button24}) b->setEnabled(true);
     QPalette p = Label14->palette();
     p.setColor(QPalette::Window, QColor(0x00, 0xFF, 0x00));
     Label14->setAutoFillBackground(true);

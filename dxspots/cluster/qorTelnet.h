@@ -18,6 +18,7 @@
 #include <functional>
 
 class QTcpSocket;
+class QUrl;
 class QAction;
 
 namespace zent {
@@ -136,6 +137,65 @@ public:
     QAction* Exit2;          // "EXIT" > "Exit"
     QAction* DXClusterWindow1;   // "Spots" > "DXCluster Window"
 
+    // Command buttons: the toolbar and the listing tabs.
+    Button* Button13;        // toolbar "s/dx"
+    Button* Button17;        // toolbar "s/wwv"
+    Button* Button20;        // toolbar "s/wcy"
+    Button* Button24;        // toolbar "s/filters"
+    Button* Button19;        // "s/muf ->" (Propagation)
+    Edit* Edit12;            // the prefix for "s/muf"
+    Button* Button21;        // "s/wwv" (Propagation)
+    Button* Button22;        // "s/wcy" (Propagation)
+    Label* Panel7;           // the propagation listing's header
+    Button* Button25;        // "s/ VHF DX"
+    Button* Button26;        // "s/ ALL DX"
+    Button* Button28;        // "s/ UHF DX"
+    Button* Button29;        // "s/HF DX"
+    ComboBox* ComboBox10;    // the number of spots to show
+    Label* Panel8;           // the show-DX listing's header
+    Button* Button3;         // "Clear" Telnet Traffic
+    Button* Button23;        // "Clear" Propagation
+    Button* Button27;        // "Clear" Latest Spots
+    Button* Button50;        // "Clear" AR-Cluster Messages
+    QAction* CommandSummary1;    // "Help" > "Command Summary"
+
+    // Spot / Your Info: posting and personal data.
+    Edit* Edit3;             // frequency, MHz
+    Edit* Edit4;             // DX call
+    Edit* Edit5;             // remarks
+    Button* Button10;        // "Send a Spot"
+    Button* Button15;        // "Get Freq"
+    Button* Button40;        // "G"
+    Edit* Edit6;             // name
+    Edit* Edit7;             // QTH
+    Edit* Edit8;             // locator
+    Edit* Edit9;             // home node
+    Button* Button14;        // "Send All Info"
+    static constexpr int kMaxRemarks = 30;
+
+    // Utilities: the host list editor.
+    QAction* ModifyHostList1;    // "Utilities" > "Modify DXCluster Host List"
+    Memo* Memo4;
+    RadioGroup* RadioGroup1; // "DX Cluster Server"
+    Label* Label45;          // "DXSpider Host List"
+    Button* Button37;        // "Load"
+    Button* Button38;        // "Save Edited List"
+    Button* Button39;        // "Replace DXSpider List"
+    Button* Button51;        // "Close"
+
+    // Help and about.
+    QAction* QuickStart1;
+    QAction* GeneralHelp1;
+    QAction* SpiderCommands1;
+    QAction* SpiderServers1;
+    QAction* ArCommands1;
+    QAction* ArGeneral1;
+    QAction* AboutSpotweave1;
+    QAction* AboutSpider1;
+    QAction* AboutAr1;
+    // Opens a web page or a file with the desktop's viewer (tests replace it).
+    std::function<void(const QUrl&)> OpenUrl;
+
     // Unit state.
     int LineState = 0;
     int64_t BandLowHz = kDefaultBandLowHz;
@@ -144,6 +204,8 @@ public:
     QString LastDxCall;
     int64_t RateStartTime = 0;   // clock milliseconds
     int RateStartCount = 0;
+    bool WwvRequested = false;   // the forecast asked for last
+    bool WcyRequested = false;
 
     // Handlers.
     void FormCreate();
@@ -170,6 +232,35 @@ public:
     void CheckBox8Click();
     void DXClusterWindow1Click();
     void Timer3Timer();
+
+    // Commands and posting.
+    void Button13Click();
+    void Button17Click();
+    void Button20Click();
+    void Button24Click();
+    void Button19Click();
+    void Button21Click();
+    void Button22Click();
+    void showDx(const QString& suffix);   // Button25/26/28/29
+    void ListBox3DblClick();
+    void ComboBox4DblClick();
+    void ComboBox11DblClick();
+    void ComboBox12Click();
+    void CommandSummary1Click();
+    void Button10Click();
+    void Button15Click();
+    void Button40Click();
+    void Button14Click();
+    void RadioGroup1Click();
+    void Button37Click();
+    void Button38Click();
+    void Button39Click();
+    void Button51Click();
+
+    // Displays.
+    void Memo1Change();
+    void Memo2Change();
+    void Memo2DblClick();
     // The Maps tab's "Calculate": starts measuring the spot rate.
     void startSpotRate();
     // Tunes VFO A to a spot line (list double-clicks and the DX Spots window).
@@ -191,6 +282,13 @@ protected:
 
 private:
     void buildUi();
+    void bindCommands();   // command buttons, posting, host lists, help
+    void bindDisplays();   // listing headers, clear buttons, forecast summary
+    void setFieldColour(Edit* edit);
+    bool fieldFilled(const Edit* edit) const;
+    QString hostListFile() const;
+    bool askOnline();
+    void propagationForecast(bool wcy, const QString& arRefusal, const QString& header);
     void loadList(const QString& name, ComboBox* box, const QString& missing);
     void loadSpiderServer();
     void saveSpiderServer();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,5 +19,20 @@ inline std::string readText(const std::string& path) {
 inline const char* installedCty() { return "/usr/share/hamradio-files/cty.dat"; }
 
 inline bool exists(const std::string& path) { return std::ifstream(path).good(); }
+
+// A node's spot line in the usual columns: the kHz right-aligned in 16-24,
+// the DX call from column 27, the time at 76-80.
+inline std::string spot(const std::string& khz, const std::string& call = "JA1XYZ") {
+    std::string s = "DX de W1AW:    ";
+    s += std::string(9 - khz.size(), ' ') + khz + "  " + call;
+    s.resize(std::max<std::size_t>(s.size(), 75), ' ');
+    return s + "1234Z";
+}
+
+// A WWV and a WCY reply as a node lays them out: header and data rows.
+inline constexpr const char* kWwvHeader = "Date        Hour   SFI   A   K Forecast                               Logger";
+inline constexpr const char* kWwvRow = "17-Dec-2026   18   150  10   2 No Storms -> No Storms                 <VE7CC>";
+inline constexpr const char* kWcyHeader = "Date        Hour   SFI   A   K Exp.K   R SA    GMF   Aurora   Logger";
+inline constexpr const char* kWcyRow = "17-Dec-2026   18   148    8   2    3  95 qui    act         no <DK0WCY>";
 
 }  // namespace zent::test

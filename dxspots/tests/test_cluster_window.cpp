@@ -1,28 +1,9 @@
 // The DX cluster window against a fake node on 127.0.0.1: login, the lines
 // of the buttons, the node's streams (transcripts, split, over-long, Latin-1),
 // drops, refusals, the spot lists, tuning and the DX Spots window.
-#include "AlertSounds.h"
+#include "ClusterFixture.h"
 #include "ClusterWindows.h"
-#include "AnsiText.h"
-#include "Clock.h"
-#include "Dialogs.h"
-#include "DisplayWindow1.h"
-#include "MainWindowLink.h"
-#include "SystemCriticalU.h"
 #include "TestData.h"
-#include "qorTelnet.h"
-
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -30,124 +11,7 @@
 #include <unistd.h>
 
 using namespace zent;
-
-namespace {
-
-QApplication* app() {
-    static int argc = 1;
-    static char name[] = "test_cluster_window";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return &a;
-}
-
-bool waitFor(const std::function<bool()>& cond, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > ms) return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
-
-struct FakeMain : MainWindowLink {
-    QString call = QStringLiteral("K2XYZ");
-    QStringList written;
-    QString status;
-    void writeStr(const QString& cmd) override { written << cmd; }
-    QString callsignCaption() const override { return call; }
-    void setCallsignCaption(const QString& c) override { call = c; }
-    void setWelcomeText(const QString&) override {}
-    void setCqText(const QString&) override {}
-    void setMyCallsign(const QString&) override {}
-    void setClusterStatus(const QString& text) override { status = text; }
-    QString homeGrid() const override { return QStringLiteral("FN31"); }
-};
-
-// A cluster node: records every line it receives, sends what the test says.
-class FakeNode {
-public:
-    FakeNode() {
-        server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server, &QTcpServer::newConnection, [this] {
-            peer = server.nextPendingConnection();
-            ++connections;
-            QObject::connect(peer, &QTcpSocket::readyRead, [p = peer, this] { received += p->readAll(); });
-            QObject::connect(peer, &QTcpSocket::disconnected, [this] { ++hangups; });
-        });
-    }
-    quint16 port() const { return server.serverPort(); }
-    QStringList lines() const {
-        QStringList l = QString::fromLatin1(received).split(QStringLiteral("\r\n"));
-        l.removeLast();
-        return l;
-    }
-    void send(const QByteArray& bytes) {
-        peer->write(bytes);
-        peer->flush();
-    }
-    QTcpServer server;
-    QTcpSocket* peer = nullptr;
-    QByteArray received;
-    int connections = 0;
-    int hangups = 0;
-};
-
-// A port nobody listens on.
-quint16 closedPort() {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    const quint16 p = s.serverPort();
-    s.close();
-    return p;
-}
-
-std::string spot(const std::string& khz, const std::string& call = "JA1XYZ") {
-    std::string s = "DX de W1AW:    ";
-    s += std::string(9 - khz.size(), ' ') + khz + "  " + call;
-    s.resize(std::max<std::size_t>(s.size(), 75), ' ');
-    return s + "1234Z";
-}
-
-class ClusterWindow : public ::testing::Test {
-protected:
-    ClusterWindow() : critical(std::make_unique<RecordingKeepAwake>()) {
-        keepAwake = static_cast<RecordingKeepAwake*>(&critical.backend());
-        for (const char* f : {"SpiderDX.txt", "SpiderFilters.txt", "SDXcommands.txt", "AR-ClusterDX.txt",
-                              "arcluster2.txt", "arcluster.txt"})
-            QFile::copy(QStringLiteral(ZENT_DATA_DIR "/") + QLatin1String(f), folder() + QLatin1String(f));
-        writeFile(QStringLiteral("SpiderServer.txt"), {QStringLiteral("127.0.0.1:%1").arg(node.port())});
-    }
-    QString folder() const { return dir.path() + QLatin1Char('/'); }
-    void writeFile(const QString& name, const QStringList& lines) { writeAnsiLines(folder() + name, lines); }
-    TDXNMainForm& form() {
-        if (!form_) {
-            form_ = std::make_unique<TDXNMainForm>(
-                TDXNMainForm::Services{main, dialogs, critical, sounds, clock, &display}, folder());
-        }
-        return *form_;
-    }
-    void login() {
-        form().BitBtn1->click();
-        ASSERT_TRUE(waitFor([&] { return node.lines().size() >= 1; }));
-    }
-    void feed(const std::string& bytes) { form().HandleLine(bytes); }
-
-    QApplication* a = app();
-    QTemporaryDir dir;
-    FakeNode node;
-    FakeMain main;
-    ScriptedDialogs dialogs;
-    TSystemCritical critical;
-    RecordingKeepAwake* keepAwake;
-    RecordingAlerts sounds;
-    VirtualClock clock;
-    TDisplayWindow display;
-    std::unique_ptr<TDXNMainForm> form_;
-};
-
-}  // namespace
+using namespace zent::test;
 
 TEST_F(ClusterWindow, LoginSendsTheCallsignLineAndKeepsAwake) {
     login();

@@ -163,6 +163,21 @@ TEST(CtyReader, BlankLinesAndTrailingTextDoNotBreakLookups) {
     EXPECT_EQ(cty.Find("DL1ABC")->entry.Name, "Germany");
 }
 
+TEST(CtyReader, CarriageReturnLineEndsAndTextThatIsNoItem) {
+    // Lines ended by CR alone; the entity's second line holds neither "," nor
+    // ";", which the layout gives no item: it matches nothing and ends the entity.
+    CtySupport cty;
+    cty.LoadCtyText(
+        "Fed. Rep. of Germany:     14:  28:  EU:   51.00:   -10.00:    -1.0:  DL:\r    DA,DL,\r    DJ\r"
+        "Japan:                    25:  45:  AS:   36.40:  -138.38:    -9.0:  JA:\r    JA,JR;\r");
+    EXPECT_EQ(cty.entityCount(), 2u);
+    EXPECT_EQ(cty.Find("DL1ABC")->entry.Name, "Fed. Rep. of Germany");
+    EXPECT_FALSE(cty.Find("DJ1ABC"));
+    EXPECT_FALSE(cty.Find("DJ"));
+    EXPECT_EQ(cty.Find("JR1ABC")->entry.Name, "Japan");
+    EXPECT_EQ(cty.Find("JA1ABC")->entry.Lon, "-138.38");
+}
+
 TEST(CtyReader, MissingFileLeavesAnEmptyReader) {
     CtySupport cty;
     cty.LoadCtyPath(dataPath("cty_fixture.dat"));

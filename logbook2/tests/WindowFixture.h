@@ -2,8 +2,12 @@
 // A logbook window on a private station folder, with scripted boxes, a
 // recording voice, a clock the test sets and an in-process radio link server
 // publishing the radio program's two items.
+#include "LogGrid.h"
 #include "LogbookStore.h"
 #include "PSKUnit1.h"
+#include "freqinput.h"
+#include "orderit.h"
+#include "parlancelog.h"
 
 #include "AnsiText.h"
 #include "Dialogs.h"
@@ -13,6 +17,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardItemModel>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -58,6 +63,9 @@ struct WindowBench {
     QDateTime now{QDate(2014, 3, 14), QTime(20, 30)};
     std::unique_ptr<LinkServer> radio;
     std::unique_ptr<TForm1> form;
+    std::unique_ptr<TPrintForm> printForm;
+    std::unique_ptr<TFreqForm> freqForm;
+    std::unique_ptr<TOrderItfm> orderForm;
     CountryLookup country;
 
     explicit WindowBench(const QStringList& config = configLines(), bool makeLogbook = true) {
@@ -81,10 +89,14 @@ struct WindowBench {
         s.country = country;
         s.radioService = radio->service();
         form = std::make_unique<TForm1>(s);
-        form->CheckBox11->setChecked(speak);
+        form->CheckBox11->setChecked(speak); // before the input window exists, as the operator never did
+        printForm = std::make_unique<TPrintForm>(*form);
+        freqForm = std::make_unique<TFreqForm>(*form);
+        orderForm = std::make_unique<TOrderItfm>(*form);
         form->FormShow();
         return *form;
     }
+
 
     // The radio program publishes a frequency and a mode; waits until the window has them.
     void tune(const QString& freq, const QString& mode = QStringLiteral("USB , 300 , 2700 , 100")) {

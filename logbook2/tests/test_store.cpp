@@ -234,3 +234,25 @@ TEST(LogbookStore, ManyContactsInOneTransaction) {
     EXPECT_EQ(other.count(), 500);
     EXPECT_EQ(other.row(499).STATION, "K499AB");
 }
+
+TEST(LogbookStore, ReadOnlyOpeningNeverChangesTheFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mylog.cds");
+    ASSERT_TRUE(LogbookStore::create(path));
+    {
+        LogbookStore s;
+        ASSERT_EQ(s.open(path), LogbookStore::OpenResult::Opened);
+        ASSERT_TRUE(s.append(contact("K1AB", 1, 20, QDate(2014, 3, 15), "10:00")));
+    }
+    const QByteArray before = fileBytes(path);
+    LogbookStore s;
+    ASSERT_EQ(s.open(path, nullptr, LogbookStore::Access::ReadOnly), LogbookStore::OpenResult::Opened);
+    EXPECT_EQ(s.count(), 1);
+    QString error;
+    EXPECT_FALSE(s.append(contact("K2CD", 2, 20, QDate(2014, 3, 15), "10:01"), &error));
+    EXPECT_FALSE(s.appendMany({contact("K2CD", 2, 20, QDate(2014, 3, 15), "10:01")}));
+    EXPECT_FALSE(s.remove(0));
+    EXPECT_EQ(s.count(), 1);
+    s.close();
+    EXPECT_EQ(fileBytes(path), before);
+}

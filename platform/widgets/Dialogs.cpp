@@ -1,6 +1,8 @@
 #include "Dialogs.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -74,6 +76,8 @@ DialogButton QtDialogs::ask(DialogKind kind, const QString& title, const QString
     case DialogKind::Error: box.setIcon(QMessageBox::Critical); break;
     case DialogKind::Confirmation:
     case DialogKind::Input: box.setIcon(QMessageBox::Question); break;
+    case DialogKind::File:
+    case DialogKind::Font: break;
     }
     std::vector<std::pair<QAbstractButton*, DialogButton>> made;
     for (DialogButton b : buttons) {
@@ -100,6 +104,61 @@ std::optional<QString> QtDialogs::inputQuery(const QString& title, const QString
     return v;
 }
 
+namespace {
+
+// "Text files|*.txt|Sheets|*.arp" -> {"Text files (*.txt)", "Sheets (*.arp)"}.
+QStringList qtFilters(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        out << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                   QLatin1Char(')');
+    return out;
+}
+
+std::optional<QString> runFileDialog(QWidget* parent, const FileDialogSpec& spec, bool save) {
+    QFileDialog d(parent, titleOr(spec.title), spec.folder);
+    d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = qtFilters(spec.filter);
+    d.setNameFilters(filters);
+    if (spec.filterIndex >= 0 && spec.filterIndex < filters.size()) d.selectNameFilter(filters[spec.filterIndex]);
+    if (!spec.defaultSuffix.isEmpty()) d.setDefaultSuffix(spec.defaultSuffix);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    return d.selectedFiles().front();
+}
+
+} // namespace
+
+std::optional<QString> QtDialogs::openFile(const FileDialogSpec& spec) { return runFileDialog(parent_, spec, false); }
+
+std::optional<QString> QtDialogs::saveFile(const FileDialogSpec& spec) { return runFileDialog(parent_, spec, true); }
+
+std::optional<QStringList> QtDialogs::openFiles(const FileDialogSpec& spec, bool multiple) {
+    if (!multiple) {
+        const auto one = runFileDialog(parent_, spec, false);
+        if (!one) return std::nullopt;
+        return QStringList{*one};
+    }
+    QFileDialog d(parent_, titleOr(spec.title), spec.folder);
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setFileMode(QFileDialog::ExistingFiles);
+    const QStringList filters = qtFilters(spec.filter);
+    d.setNameFilters(filters);
+    if (spec.filterIndex >= 0 && spec.filterIndex < filters.size()) d.selectNameFilter(filters[spec.filterIndex]);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    return d.selectedFiles();
+}
+
+std::optional<QFont> QtDialogs::chooseFont(const QString& title, const QFont& initial, int minPt, int maxPt) {
+    QFontDialog d(initial, parent_);
+    d.setWindowTitle(titleOr(title));
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    QFont f = d.selectedFont();
+    f.setPointSize(std::clamp(f.pointSize() > 0 ? f.pointSize() : minPt, minPt, maxPt));
+    return f;
+}
+
 // ---- ScriptedDialogs --------------------------------------------------------
 
 DialogButton ScriptedDialogs::ask(DialogKind kind, const QString& title, const QString& text,
@@ -121,16 +180,59 @@ DialogButton ScriptedDialogs::ask(DialogKind kind, const QString& title, const Q
 
 std::optional<QString> ScriptedDialogs::inputQuery(const QString& title, const QString& prompt,
                                                    const QString& initial) {
-    Record r{DialogKind::Input, title, prompt, {DialogButton::Ok, DialogButton::Cancel}, DialogButton::Cancel,
-             std::nullopt, false};
-    if (!inputs_.empty()) {
-        r.input = inputs_.front();
-        inputs_.pop_front();
+    return textBox({DialogKind::Input, title, prompt, {DialogButton::Ok, DialogButton::Cancel}, DialogButton::Cancel,
+                    std::nullopt, false},
+                   inputs_);
+}
+
+std::optional<QString> ScriptedDialogs::textBox(Record r, std::deque<std::optional<QString>>& queue) {
+    if (!queue.empty()) {
+        r.input = queue.front();
+        queue.pop_front();
         r.scripted = true;
         r.answer = r.input ? DialogButton::Ok : DialogButton::Cancel;
     }
     records_.push_back(r);
     return r.input;
+}
+
+std::optional<QString> ScriptedDialogs::fileDialog(const FileDialogSpec& spec) {
+    return textBox({DialogKind::File, spec.title, spec.title, {DialogButton::Ok, DialogButton::Cancel},
+                    DialogButton::Cancel, std::nullopt, false, true, spec},
+                   files_);
+}
+
+std::optional<QString> ScriptedDialogs::openFile(const FileDialogSpec& spec) { return fileDialog(spec); }
+
+std::optional<QString> ScriptedDialogs::saveFile(const FileDialogSpec& spec) { return fileDialog(spec); }
+
+std::optional<QStringList> ScriptedDialogs::openFiles(const FileDialogSpec& spec, bool multiple) {
+    Record r{DialogKind::File, spec.title, spec.title, {DialogButton::Ok, DialogButton::Cancel}, DialogButton::Cancel,
+             std::nullopt, false, true, spec};
+    if (!fileLists_.empty()) {
+        r.files = fileLists_.front();
+        fileLists_.pop_front();
+        r.scripted = true;
+        if (r.files && !multiple && r.files->size() > 1) r.answerFitted = false;
+        r.answer = r.files ? DialogButton::Ok : DialogButton::Cancel;
+    }
+    records_.push_back(r);
+    return r.files;
+}
+
+std::optional<QFont> ScriptedDialogs::chooseFont(const QString& title, const QFont& initial, int minPt, int maxPt) {
+    Record r{DialogKind::Font, title, title, {DialogButton::Ok, DialogButton::Cancel}, DialogButton::Cancel,
+             std::nullopt, false};
+    std::optional<QFont> font;
+    if (!fonts_.empty()) {
+        font = fonts_.front();
+        fonts_.pop_front();
+        r.scripted = true;
+        r.answer = font ? DialogButton::Ok : DialogButton::Cancel;
+        if (font && font->pointSize() > 0) font->setPointSize(std::clamp(font->pointSize(), minPt, maxPt));
+    }
+    records_.push_back(r);
+    return font;
 }
 
 QStringList ScriptedDialogs::texts() const {
@@ -142,6 +244,9 @@ QStringList ScriptedDialogs::texts() const {
 void ScriptedDialogs::clear() {
     answers_.clear();
     inputs_.clear();
+    files_.clear();
+    fileLists_.clear();
+    fonts_.clear();
     records_.clear();
 }
 

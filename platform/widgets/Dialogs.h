@@ -10,8 +10,14 @@
 //   switch (dialogs.ask(DialogKind::Warning, title, text,
 //           {DialogButton::Ok, DialogButton::Cancel, DialogButton::Ignore, DialogButton::Help})) ...
 //   if (auto v = dialogs.inputQuery(title, prompt, initial)) use(*v);
+//   if (auto path = dialogs.openFile({title, folder, "Sheets|*.arp|Text files|*.txt"})) load(*path);
+//   if (auto font = dialogs.chooseFont(title, current, 12, 36)) use(*font);
+//
+// File filters are written as pairs "description|pattern|description|pattern";
+// a pattern may list several globs separated by ";".
 //
 // An empty title means the program's name (QCoreApplication::applicationName()).
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -23,8 +29,17 @@ class QWidget;
 
 namespace zent {
 
-enum class DialogKind { Information, Warning, Error, Confirmation, Input };
+enum class DialogKind { Information, Warning, Error, Confirmation, Input, File, Font };
 enum class DialogButton { None, Ok, Cancel, Yes, No, Abort, Retry, Ignore, Help, All, NoToAll, YesToAll };
+
+// What an open or save dialog shows and starts with.
+struct FileDialogSpec {
+    QString title;
+    QString folder;           // where the dialog starts
+    QString filter;           // "description|pattern|description|pattern"
+    int filterIndex = 0;      // the pair chosen at the start (0-based)
+    QString defaultSuffix;    // added to a typed name without one ("arp")
+};
 
 class Dialogs {
 public:
@@ -38,6 +53,13 @@ public:
     // A one-line text; nullopt when the operator cancels.
     virtual std::optional<QString> inputQuery(const QString& title, const QString& prompt,
                                               const QString& initial = {}) = 0;
+    // An existing file to open, a file name to save to; nullopt when cancelled.
+    virtual std::optional<QString> openFile(const FileDialogSpec& spec) = 0;
+    virtual std::optional<QString> saveFile(const FileDialogSpec& spec) = 0;
+    // Existing files to open (one unless `multiple`); nullopt when cancelled.
+    virtual std::optional<QStringList> openFiles(const FileDialogSpec& spec, bool multiple) = 0;
+    // A font with a point size within minPt..maxPt; nullopt when cancelled.
+    virtual std::optional<QFont> chooseFont(const QString& title, const QFont& initial, int minPt, int maxPt) = 0;
 
     void showMessage(const QString& text) { information({}, text); }
     void information(const QString& title, const QString& text);
@@ -57,6 +79,10 @@ public:
     DialogButton ask(DialogKind kind, const QString& title, const QString& text,
                      const std::vector<DialogButton>& buttons, DialogButton def = DialogButton::None) override;
     std::optional<QString> inputQuery(const QString& title, const QString& prompt, const QString& initial = {}) override;
+    std::optional<QString> openFile(const FileDialogSpec& spec) override;
+    std::optional<QString> saveFile(const FileDialogSpec& spec) override;
+    std::optional<QStringList> openFiles(const FileDialogSpec& spec, bool multiple) override;
+    std::optional<QFont> chooseFont(const QString& title, const QFont& initial, int minPt, int maxPt) override;
 
 private:
     QWidget* parent_;
@@ -68,6 +94,9 @@ private:
 // first button when none is given); an input query with no queued answer is
 // cancelled. A queued answer is used even when the box lacks that button,
 // and such a box is recorded with answerFitted == false so tests can see it.
+// File and font dialogs take their own queues; with none queued they are
+// cancelled. They are recorded with kind File or Font, the title as text,
+// the file chosen as input and their spec in `file`.
 class ScriptedDialogs : public Dialogs {
 public:
     struct Record {
@@ -79,24 +108,40 @@ public:
         std::optional<QString> input; // for input queries
         bool scripted;
         bool answerFitted = true;
+        FileDialogSpec file = {};      // for file dialogs
+        std::optional<QStringList> files = std::nullopt; // what a many-file choice returned
     };
 
     void answerNext(DialogButton b) { answers_.push_back(b); }
     void answerNextInput(std::optional<QString> value) { inputs_.push_back(std::move(value)); }
+    void answerNextFile(std::optional<QString> path) { files_.push_back(std::move(path)); }
+    // The paths the next many-file choice returns; nullopt is a cancel.
+    void answerNextFiles(std::optional<QStringList> paths) { fileLists_.push_back(std::move(paths)); }
+    void answerNextFont(std::optional<QFont> font) { fonts_.push_back(std::move(font)); }
 
     DialogButton ask(DialogKind kind, const QString& title, const QString& text,
                      const std::vector<DialogButton>& buttons, DialogButton def = DialogButton::None) override;
     std::optional<QString> inputQuery(const QString& title, const QString& prompt, const QString& initial = {}) override;
+    std::optional<QString> openFile(const FileDialogSpec& spec) override;
+    std::optional<QString> saveFile(const FileDialogSpec& spec) override;
+    std::optional<QStringList> openFiles(const FileDialogSpec& spec, bool multiple) override;
+    std::optional<QFont> chooseFont(const QString& title, const QFont& initial, int minPt, int maxPt) override;
 
     const std::vector<Record>& records() const { return records_; }
     const Record* last() const { return records_.empty() ? nullptr : &records_.back(); }
     QStringList texts() const;
-    bool allAnswersUsed() const { return answers_.empty() && inputs_.empty(); }
+    bool allAnswersUsed() const { return answers_.empty() && inputs_.empty() && files_.empty() && fileLists_.empty() && fonts_.empty(); }
     void clear();
 
 private:
     std::deque<DialogButton> answers_;
     std::deque<std::optional<QString>> inputs_;
+    std::deque<std::optional<QString>> files_;
+    std::deque<std::optional<QFont>> fonts_;
+    std::deque<std::optional<QStringList>> fileLists_;
+    std::optional<QString> fileDialog(const FileDialogSpec& spec);
+    // An input or file box answered from `queue` (cancelled when it is empty).
+    std::optional<QString> textBox(Record r, std::deque<std::optional<QString>>& queue);
     std::vector<Record> records_;
 };
 

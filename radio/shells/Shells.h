@@ -10,6 +10,7 @@
 // the cluster library; the table's users see them through these headers.
 #include "DConfig.h"
 #include "DisplayWindow1.h"
+#include "FreChart.h"
 #include "mapstuff.h"
 #include "qorTelnet.h"
 #include "qorlLogger.h"
@@ -53,7 +54,6 @@ ZENT_SHELL(TDXfunctionsMap, QStringLiteral("Web Map"))
 ZENT_SHELL(TFreqForm, QStringLiteral("Enter Frequency"))
 ZENT_SHELL(TCallbookForm, QStringLiteral("CallBook"))
 ZENT_SHELL(TPrintpreview, QStringLiteral("Print Preview"))
-ZENT_SHELL(TFreqChartFm, QStringLiteral("Band Chart"))
 ZENT_SHELL(TWin7AudioFm, QStringLiteral("Master Volume"))
 ZENT_SHELL(TCTConvert, QStringLiteral("Country and Map Tool"))
 ZENT_SHELL(TScanDisplay, QStringLiteral("Scan Display"))

@@ -94,5 +94,27 @@ TEST(ClusterWiring, TheConfiguredCallsignReachesTheMainWindow) {
     EXPECT_EQ(m.Label32->caption(), "K2XYZ");
 }
 
+TEST(ClusterWiring, TheBandChartChartsTheSpotListAndTunesTheRadio) {
+    Bench bench;
+    bench.writeFile(QStringLiteral("ZENT2.cfg"), {QStringLiteral("W1ABC")});  // spots need a login call
+    bench.create();
+    Windows& w = *bench.windows;
+    ASSERT_NE(w.FreqChartFm, nullptr);
+    EXPECT_EQ(w.FreqChartFm->windowTitle(), "Spotweave Spots");
+    w.DXNMainForm->HandleLine(spotLine("14025.0"));
+    w.FreqChartFm->Button6Click();
+    EXPECT_EQ(w.FreqChartFm->Chart1->scene().points.size(), 1u);
+    w.FreqChartFm->SCheckBox1->setChecked(true);
+    bench.mark();
+    w.FreqChartFm->Chart1ClickAxis(zent::BandChart::Axis::Top, 14.0253846);
+    bench.settle();
+    EXPECT_EQ(bench.sent(), (Transcript{"FA00014025384;"}));
+
+    // "Get Freq" reads the main window's operating frequency.
+    bench.main().Label11->setCaption(QStringLiteral("14.02538"));
+    w.DXNMainForm->Button15->click();
+    EXPECT_EQ(w.DXNMainForm->Edit3->text(), "14.02538");
+}
+
 } // namespace
 } // namespace radio::test

@@ -1,4 +1,5 @@
 #include "Dialogs.h"
+#include "TestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -40,4 +41,49 @@ TEST(ScriptedDialogs, AnAnswerTheBoxCannotGiveIsFlagged) {
     d.answerNext(DialogButton::Retry);
     EXPECT_EQ(d.okCancel("", "Save?"), DialogButton::Retry);
     EXPECT_FALSE(d.last()->answerFitted);
+}
+
+TEST(ScriptedDialogs, FileAndFontDialogsTakeTheirOwnQueues) {
+    testApp();
+    ScriptedDialogs d;
+    d.answerNextFile(QString("/tmp/a.arp"));
+    d.answerNextFile(std::nullopt);
+    QFont big("Sans", 48);
+    d.answerNextFont(big);
+    d.answerNext(DialogButton::No);  // a message box's answer is not taken by a file dialog
+    const FileDialogSpec spec{"Load sheet", "/tmp", "Sheets|*.arp|Text files|*.txt", 1, "arp"};
+    EXPECT_EQ(d.openFile(spec), QString("/tmp/a.arp"));
+    EXPECT_EQ(d.saveFile(spec), std::nullopt);
+    const auto font = d.chooseFont("Font", QFont(), 12, 36);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->pointSize(), 36) << "the size is kept within the limits";
+    EXPECT_EQ(d.chooseFont("Font", QFont(), 12, 36), std::nullopt) << "nothing queued: cancelled";
+    EXPECT_FALSE(d.yesNo("", "Really?"));
+    ASSERT_EQ(d.records().size(), 5u);
+    EXPECT_EQ(d.records()[0].kind, DialogKind::File);
+    EXPECT_EQ(d.records()[0].file.filter, "Sheets|*.arp|Text files|*.txt");
+    EXPECT_EQ(d.records()[0].file.filterIndex, 1);
+    EXPECT_EQ(d.records()[1].answer, DialogButton::Cancel);
+    EXPECT_EQ(d.records()[2].kind, DialogKind::Font);
+    EXPECT_FALSE(d.records()[3].scripted);
+    EXPECT_TRUE(d.allAnswersUsed());
+}
+
+TEST(ScriptedDialogs, ManyFileChoicesAreScriptedAndRecorded) {
+    ScriptedDialogs d;
+    d.answerNextFiles(QStringList{"/a/one.adi", "/a/two.adi"});
+    d.answerNextFiles(std::nullopt);
+    d.answerNextFiles(QStringList{"/a/x.cds", "/a/y.cds"});
+    EXPECT_EQ(d.openFiles({"Select", "/a", "ADI files|*.adi"}, true), (QStringList{"/a/one.adi", "/a/two.adi"}));
+    EXPECT_EQ(d.openFiles({"Select", "/a", "ADI files|*.adi"}, true), std::nullopt);
+    EXPECT_TRUE(d.openFiles({"One", "/a", "Logbooks|*.cds"}, false).has_value());
+    EXPECT_EQ(d.openFiles({"Unscripted", "/b", "All|*"}, true), std::nullopt); // as a cancel
+    EXPECT_TRUE(d.allAnswersUsed());
+    ASSERT_EQ(d.records().size(), 4u);
+    EXPECT_EQ(d.records()[0].kind, DialogKind::File);
+    EXPECT_EQ(d.records()[0].file.folder, "/a");
+    EXPECT_EQ(d.records()[0].file.filter, "ADI files|*.adi");
+    EXPECT_EQ(d.records()[1].answer, DialogButton::Cancel);
+    EXPECT_FALSE(d.records()[2].answerFitted); // two files where one was asked for
+    EXPECT_FALSE(d.records()[3].scripted);
 }

@@ -1,0 +1,38 @@
+#pragma once
+// "Create New LogBook ": makes a new, empty logbook in the logbooks folder and
+// makes it the open logbook of the logbook window.
+#include "Controls.h"
+
+#include <QWidget>
+
+namespace zent::log2 {
+
+class TForm1;
+
+// The file name a typed logbook name stands for: a plain name (no folder
+// separators, no "..", no wildcards, not empty), with ".cds" added when it
+// does not end so. Empty, with *why set, when the name cannot be used.
+QString newLogbookFileName(const QString& typed, QString* why = nullptr);
+
+class TPrintForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPrintForm(TForm1& main);
+    ~TPrintForm() override;
+
+    Edit* Edit1;          // the new logbook's name
+    Label* Label1;        // "Must not start with a numeral"
+    ListBox* FileListBox1; // the logbooks there are
+    Button* Button3;      // Create New Log
+
+    void Button3Click();
+    void refreshList();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    TForm1& main_;
+};
+
+} // namespace zent::log2
