@@ -63,7 +63,6 @@ bool LogTable::Create(const std::string& name, const std::function<bool(const st
     if (!creator.CreateTable()) return false;
     Loaded = FileNameOnly(Log.TableName());
     Base = LogBase(Loaded);
-    JustBuilt = false;
     return true;
 }
 
@@ -88,7 +87,6 @@ void LogTable::LoadDefault(const std::string& name) {
 }
 
 void LogTable::BuildIndex() {
-    JustBuilt = false;
     if (Loaded.empty()) {
         DateOrder();
         return;
@@ -107,7 +105,6 @@ void LogTable::BuildIndex() {
     Log.Close();
     Log.SetIndexFiles({FileNameOnly(cdx)});
     Log.SetIndexName("DATE");
-    JustBuilt = true;
     DateOrder();
 }
 
@@ -118,9 +115,9 @@ bool LogTable::SortBy(const std::string& tag) {
     if (cdx.empty()) return false;
     Log.Close();
     Log.Open();
-    // Every tag was written a moment ago when the load built the index.
-    if (!JustBuilt) Log.RebuildIndexes();
-    JustBuilt = false;
+    // Every write keeps all seven tags current and every load builds them
+    // afresh, so a change of order only selects another tag; "ReIndex"
+    // rebuilds them on demand.
     Log.OpenIndexFiles(FileNameOnly(cdx), tag);
     Log.SelectIndexTag(tag);
     Log.Last();

@@ -86,9 +86,6 @@ private:
     std::string LogFolder() const;  // ends with "/", or empty for the current folder
     dbf::TZedirizDataSet& Log;
     std::string Loaded, Base;
-    // Whether the index was built in this load: the order change after a
-    // build need not build it again.
-    bool JustBuilt = false;
 };
 
 // The existing file named `name` inside `folder` (empty: the current
