@@ -436,7 +436,11 @@ void nameWindowControls(QWidget* window) {
     }
     QHash<QString, int> numbered;
     for (Entry& e : entries) {
-        if (e.own) continue;
+        if (e.own) {
+            // A name the window gave a combo box reaches a screen reader only through a bound label.
+            if (auto* combo = qobject_cast<QComboBox*>(e.w)) labelCombo(combo, e.name);
+            continue;
+        }
         const int shared = stillShared.value(e.name.toLower());
         if (shared > 1 && !e.name.isEmpty())
             e.name += QStringLiteral(", %1 of %2").arg(++numbered[e.name.toLower()]).arg(shared);
