@@ -445,7 +445,6 @@ void TForm1::buildMenus() {
     });
     CreateADIF1 = add(maint, QStringLiteral("Create ADIF from ZENT Log II Logbook"), {}, [this] { CreateADIF1Click(); });
     ConvertADIF1 = add(maint, QStringLiteral("Convert ADIF to ZENT Log II Logbook"), {}, [this] { ConvertADIF1Click(); });
-    for (QAction* a : {CreateADIF1, ConvertADIF1}) a->setEnabled(false);
 
     QMenu* activity = menuBar()->addMenu(QStringLiteral("Activity"));
     add(activity, QStringLiteral("Log Contacts"), QKeySequence(QStringLiteral("Ctrl+Z")), focusOn(LogEdit3));

@@ -222,7 +222,10 @@ void TPktForm1::bindKeyer() {
     for (const auto& [name, handler] : items) {
         QAction* a = panelAction(QString::fromLatin1(name));
         menu->addAction(a);
-        if (handler) QObject::connect(a, &QAction::triggered, this, [h = handler] { h(); });
+        if (handler) {
+            QObject::connect(a, &QAction::triggered, this, [h = handler] { h(); });
+            a->setEnabled(true);  // built now
+        }
     }
     menu->addSeparator();
     CWMessages1 = menu->addAction(QStringLiteral("Set CW Messages && Functions"));

@@ -465,6 +465,9 @@ void TPktForm1::bindMemoryHandlers() {
     QObject::connect(panelAction(QStringLiteral("DecrementChannelNumber1")), &QAction::triggered, this,
                      [this] { DecrementChannelNumber1Click(); });
     QObject::connect(CSVfiles1, &QAction::triggered, this, [this] { CSVfiles1Click(); });
+    for (const char* built : {"IncrementChannelNumber1", "DecrementChannelNumber1"})
+        panelAction(QString::fromLatin1(built))->setEnabled(true);
+    CSVfiles1->setEnabled(true);
     QMenu* memories = menuBar()->addMenu(QStringLiteral("&Memories"));
     auto item = [this, memories](const char* name, const char* caption, std::function<void()> f) {
         QAction* a = memories->addAction(QString::fromLatin1(caption));

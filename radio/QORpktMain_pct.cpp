@@ -97,6 +97,7 @@ void TPktForm1::bindPct() {
     cPCTpacket.setOnPacket([this](const QByteArray& a) { cPCTpacketPacket(a); });
     PCT1->setToolTip(QStringLiteral("Toggle P.C.T."));
     QObject::connect(PCT1, &QAction::triggered, this, [this] { Button36->click(); });
+    PCT1->setEnabled(true);
 }
 
 void TPktForm1::Button36Click() {

@@ -167,6 +167,7 @@ void TPktForm1::bindTnc() {
     // Handlers.
     Packet1->setToolTip(QStringLiteral("Packet  (AI function must be ON)"));
     QObject::connect(Packet1, &QAction::triggered, this, [this] { Packet1Click(); });
+    Packet1->setEnabled(true);
     Button5->OnClick = [this] { Button5Click(); };
     Button6->OnClick = [this] { Button6Click(); };
     Button212->OnClick = [this] { Button212Click(); };

@@ -34,7 +34,10 @@ std::vector<QAction*> menuActions(QWidget* menu) {
 
 QAction* actionNamed(TForm1& f, const QString& text) {
     for (QAction* a : menuActions(f.menuBar()))
-        if (a->text() == text) return a;
+        // Accelerator marks aside; the key text may stand after a tab or a blank.
+        if (QString(a->text()).remove(QLatin1Char('&')).replace(QLatin1Char('\t'), QLatin1Char(' ')) ==
+            QString(text).replace(QLatin1Char('\t'), QLatin1Char(' ')))
+            return a;
     return nullptr;
 }
 
@@ -95,7 +98,9 @@ TEST(MenuKeys, EveryShortcutReachesItsItemFromEachEntryFieldAndTheGrid) {
     ASSERT_TRUE(s.focusOn(f.LogEdit3));
     QTest::keyClick(f.LogEdit3, Qt::Key_G, Qt::ControlModifier);
     EXPECT_TRUE(f.logedit10->hasFocus());
-    EXPECT_TRUE(actionNamed(f, "Most Recent Contact\tCtrl+G")->shortcut().isEmpty());
+    QAction* viewing = actionNamed(f, "Most Recent Contact\tCtrl+G");
+    ASSERT_NE(viewing, nullptr);
+    EXPECT_TRUE(viewing->shortcut().isEmpty());
 }
 
 TEST(MenuKeys, CtrlCClearsAndCtrlZLogsContactsInsteadOfCopyAndUndo) {

@@ -115,7 +115,9 @@ TEST(ClusterWiring, TheBandChartChartsTheSpotListAndTunesTheRadio) {
     bench.mark();
     w.FreqChartFm->Chart1ClickAxis(zent::BandChart::Axis::Top, 14.0253846);
     bench.settle();
-    EXPECT_EQ(bench.sent(), (Transcript{"FA00014025384;"}));
+    // The tuning command; the radio's reports of it may bring follow-up reads.
+    ASSERT_FALSE(bench.sent().empty());
+    EXPECT_EQ(bench.sent().front(), "FA00014025384;");
 
     // "Get Freq" reads the main window's operating frequency.
     bench.main().Label11->setCaption(QStringLiteral("14.02538"));

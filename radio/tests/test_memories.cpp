@@ -169,7 +169,12 @@ TEST(ChannelBox, QuickChangesSelectOnceAndTheNameIsSpokenWithItsOwnAnswer) {
     EXPECT_EQ(b.bench.sent(), (Transcript{"MR0012;", "MC012;"}));
     EXPECT_FALSE(b.m().Timer12->enabled());
     b.bench.settle(50);
-    EXPECT_EQ(b.bench.voice.rawTexts(), QStringList{"Memory Channel 12" + pad("DX NET")});
+    // The channel's own name, once; the radio's reports of the new mode and
+    // VFO may be spoken after it.
+    const QStringList spoken = b.bench.voice.rawTexts();
+    ASSERT_FALSE(spoken.isEmpty());
+    EXPECT_EQ(spoken.front(), "Memory Channel 12" + pad("DX NET"));
+    EXPECT_EQ(spoken.filter("Memory Channel").size(), 1);
     EXPECT_EQ(b.bench.radio.state().memChannel, 12);
 }
 

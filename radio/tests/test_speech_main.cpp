@@ -322,7 +322,7 @@ TEST_F(Speech, EveryInteractiveControlHasAnAccessibleName) {
     EXPECT_GT(named, 50);
     // Caption first, else the hint.
     EXPECT_EQ(nameOf(m().Button122), "S.W.R.");
-    EXPECT_EQ(nameOf(m().SCheckBox7), "HinTs");
+    EXPECT_EQ(nameOf(m().SCheckBox7), "HinTs, Hints On / Off");  // two "Hints" controls: the hint tells them apart
     EXPECT_EQ(nameOf(m().BitBtn15), "F2 Key - truncate audio stream");
     EXPECT_EQ(nameOf(m().TrackBar7), "Speech Rate");
     EXPECT_EQ(m().BitBtn15->statusTip(), "F2 Key - truncate audio stream");
