@@ -77,6 +77,8 @@ TEST(Program, CloseRequestInTheWindowWritesTheSettings) {
     auto asked = std::async(std::launch::async, [&] { return requestClose(endpoint.server().service(), 3000); });
     waitFor([&] { return asked.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; });
     EXPECT_TRUE(asked.get());
+    // The window closes on its own turn of the event loop after the answer.
+    waitFor([&] { return !f.isVisible(); });
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(goodConfig("5"), b.file("ConfigLog.cfg"));
 }
