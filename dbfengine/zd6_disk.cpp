@@ -91,37 +91,30 @@ bool ZDO_DiskFile::LockAll() {
     return LockRegion(0, 2147483647);
 }
 
-bool ZDO_DiskFile::LockRange(uint64_t offset, uint64_t length) {
-    if (Handle < 0) return false;
+namespace {
+// One open-file-description lock request over a byte range.
+bool SetRangeLock(int handle, short type, uint64_t offset, uint64_t length) {
+    if (handle < 0) return false;
     struct flock fl{};
-    fl.l_type = ReadWrite ? F_WRLCK : F_RDLCK;
+    fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = static_cast<off_t>(offset);
     fl.l_len = static_cast<off_t>(length);
     fl.l_pid = 0;
-    return ::fcntl(Handle, F_OFD_SETLK, &fl) == 0;
+    return ::fcntl(handle, F_OFD_SETLK, &fl) == 0;
+}
+}  // namespace
+
+bool ZDO_DiskFile::LockRange(uint64_t offset, uint64_t length) {
+    return SetRangeLock(Handle, ReadWrite ? F_WRLCK : F_RDLCK, offset, length);
 }
 
 bool ZDO_DiskFile::LockRangeShared(uint64_t offset, uint64_t length) {
-    if (Handle < 0) return false;
-    struct flock fl{};
-    fl.l_type = F_RDLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = static_cast<off_t>(offset);
-    fl.l_len = static_cast<off_t>(length);
-    fl.l_pid = 0;
-    return ::fcntl(Handle, F_OFD_SETLK, &fl) == 0;
+    return SetRangeLock(Handle, F_RDLCK, offset, length);
 }
 
 bool ZDO_DiskFile::UnlockRange(uint64_t offset, uint64_t length) {
-    if (Handle < 0) return false;
-    struct flock fl{};
-    fl.l_type = F_UNLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = static_cast<off_t>(offset);
-    fl.l_len = static_cast<off_t>(length);
-    fl.l_pid = 0;
-    return ::fcntl(Handle, F_OFD_SETLK, &fl) == 0;
+    return SetRangeLock(Handle, F_UNLCK, offset, length);
 }
 
 bool ZDO_DiskFile::LockRegion(int64_t offset, int64_t length) {
