@@ -66,9 +66,7 @@ LogItOutcome buildContact(const EntryFields& f, const RadioState& radio, const S
     r.NRRCVD = QString::number(*rcvd);
     r.STATE = f.state;
     r.BAND = *band;
-    QString name = f.name.toUpper();
-    if (name.size() >= 20) name.truncate(19);
-    r.SPARE1 = name;
+    r.SPARE1 = loggedName(f.name);
     r.CITY = f.city;
     r.QTH = f.qth;
     r.MODE = (s.ssbAsPsk && radio.mode == QLatin1String("USB")) ? QStringLiteral("PSK") : radio.mode;
@@ -127,6 +125,12 @@ bool CallIndex::isDuplicate(const QString& call, qint64 band) const {
     for (auto it = firstAtLeast(keys_.begin(), keys_.end(), call); it != keys_.end() && it->call == call; ++it)
         if (it->band == band) return true;
     return false;
+}
+
+QString loggedName(const QString& name) {
+    QString n = name.toUpper();
+    if (n.size() >= 20) n.truncate(19);
+    return n;
 }
 
 } // namespace zent::log2

@@ -74,4 +74,7 @@ private:
     std::vector<Key> keys_;
 };
 
+// A name as the contact keeps it: upper case, cut to 19 characters when it has 20 or more.
+QString loggedName(const QString& name);
+
 } // namespace zent::log2

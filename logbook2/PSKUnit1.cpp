@@ -7,6 +7,7 @@
 #include "RadioItems.h"
 #include "Tally.h"
 #include "orderit.h"
+#include "qorCallBTelnet.h"
 #include "parlancelog.h"
 
 #include "AnsiText.h"
@@ -76,6 +77,7 @@ TForm1::TForm1(Log2Services services, QWidget* parent) : QMainWindow(parent), sv
     // win over the entry fields' own editing keys.
     giveMenuKeysPriority(this);
     FormCreate();
+    bindCallbook(); // after the settings: the callbook window takes the station's call sign
 }
 
 TForm1::~TForm1() {
@@ -738,6 +740,8 @@ void TForm1::writeSettings() {
 }
 
 void TForm1::Exit1Click() {
+    CheckCallbook1->setChecked(false);
+    PostCallbook1->setChecked(false);
     if (speechOn()) svc_.voice->cancelAll();
     say(QStringLiteral("The logbook is closing."));
     Timer1->setEnabled(false);
@@ -758,6 +762,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
         model_->reload();
         Timer1->setEnabled(false);
         if (link_) link_->stop();
+        if (callbook_) callbook_->close();
     }
     e->accept();
 }

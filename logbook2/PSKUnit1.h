@@ -29,6 +29,10 @@ class LinkClient;
 class Voice;
 } // namespace zent
 
+namespace zent::callbook {
+class TCallbookForm;
+}
+
 namespace zent::log2 {
 
 class LogGrid;
@@ -53,6 +57,9 @@ struct Log2Services {
     std::function<QDateTime()> localNow = [] { return QDateTime::currentDateTime(); };
     CountryLookup country;           // may be empty: no look-up
     QString radioService = QStringLiteral("ZENT2");
+    // Whether the system reports an Internet connection; empty: ask the
+    // system's network information (never a probe of an outside host).
+    std::function<bool()> internetConnected;
 };
 
 // Names of the link to the radio program.
@@ -139,6 +146,15 @@ public:
     TFreqForm* FreqForm = nullptr;
     TOrderItfm* OrderItfm = nullptr;
     QAction *CreateADIF1, *ConvertADIF1; // Maintenance: usable once the ADIF window is set
+
+    // ---- the U.S. callbook
+    QAction *CheckCallbook1 = nullptr, *PostCallbook1 = nullptr;
+    Button* Button8 = nullptr; // the look-up mode ("C", "CF" or empty) and the look-up button
+    callbook::TCallbookForm* CallbookForm() const { return callbook_.get(); }
+    void CheckCallbook1Click();
+    void PostCallbook1Click();
+    void Button8Click();
+    bool internetConnected() const;
 
     // ---- handlers ----
     void FormCreate();
@@ -250,6 +266,7 @@ private:
     void bindReview();
     void bindTally();
     void bindSpeech();
+    void bindCallbook();
     void loadSpokenTexts();  // word list, spoken help, announcement order
     void buildMenus();
     void buildKeys();
@@ -287,6 +304,7 @@ private:
     std::unique_ptr<TallyResult> lastTally_;
     ActiveField active_ = ActiveField::None;
     TADIFform* adif_ = nullptr;
+    std::unique_ptr<callbook::TCallbookForm> callbook_;
 };
 
 // Logbook file names the list refuses (template and reference files).

@@ -9,6 +9,7 @@
 #include "countries.h"
 #include "QORpktMain.h"
 #include "Station.h"
+#include "qorCallBTelnet.h"
 #include "shells/Shells.h"
 
 #include <QPointer>
@@ -28,6 +29,23 @@ T* create(Windows& w, Args&&... args) {
 
 QString withSlash(const QString& folder) {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// The radio program's callbook window: no call sign of its own, every summary
+// into the main window's caption, nothing filled; EXIT > Exit restores the caption.
+zent::callbook::CallbookServices CallbookServicesFor(TPktForm1& main, zent::Dialogs& dialogs, const QString& root) {
+    zent::callbook::CallbookServices s;
+    s.dialogs = &dialogs;
+    s.settings = zent::callbook::readCallbookSettings(root);
+    s.radioProgram = true;
+    QPointer<TPktForm1> m(&main);
+    s.setMainCaption = [m](const QString& caption) {
+        if (m) m->setWindowTitle(caption);
+    };
+    s.restoreMainCaption = [m] {
+        if (m) m->setWindowTitle(QString::fromLatin1(kMainTitle));
+    };
+    return s;
 }
 
 } // namespace
@@ -81,7 +99,7 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     t.StnDataFm = create<TStnDataFm>(t);
     t.DXfunctionsMap = create<TDXfunctionsMap>(t);
     t.FreqForm = create<TFreqForm>(t);
-    t.CallbookForm = create<TCallbookForm>(t);
+    t.CallbookForm = create<TCallbookForm>(t, CallbookServicesFor(*t.PktForm1, station.dialogs, root));
     t.Printpreview = create<TPrintpreview>(t);
     t.FreqChartFm = create<TFreqChartFm>(
         t, TFreqChartFm::Services{*t.clusterLink, station.dialogs, station.clock, zent::UCTYSupport()}, root);

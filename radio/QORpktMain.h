@@ -55,6 +55,9 @@ class QTime;
 
 namespace radio {
 
+// The main window's caption that windows writing their own texts into it restore.
+inline constexpr const char* kMainTitle = "ZENT II for TS-2000";
+
 class DockableLabel;
 struct Station;
 struct Windows;

@@ -37,7 +37,6 @@ namespace {
 constexpr int kExtRows = 151;
 constexpr int kBankSteps = 101;   // 100 channels, then one step that only finishes
 constexpr const char* kExtFile = "zentEMD.cfg";
-constexpr const char* kMainTitle = "ZENT II for TS-2000";
 constexpr const char* kSheetHint = "Select VFO A, B or Sub Radio. Double-Click to go to frequency.";
 const char* const kExtHeaders[] = {"Mem#", "Name", "Freq.", "Mode", "MGain", "VOX", "Proc.", "POut"};
 const char* const kRepeaterHeaders[] = {"Mem.", "Name", "RX Mhz", "TX Mhz", "Tone", "Mode", " ", "P.Out"};

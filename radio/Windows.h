@@ -11,6 +11,7 @@ namespace zent {
 class TConfigForm1; class TDXNMainForm; class TDisplayWindow; class TDXCC; class TMapform1;
 class TSystemCritical; class AlertSounds; class Countries; class TFreqChartFm;
 }
+namespace zent::callbook { class TCallbookForm; }
 
 namespace radio {
 
@@ -21,6 +22,7 @@ using zent::TDisplayWindow;
 using zent::TDXCC;
 using zent::TMapform1;
 using zent::TFreqChartFm;
+using zent::callbook::TCallbookForm;
 
 class ClusterLink;
 class TPktForm1;
@@ -29,7 +31,7 @@ class TForcePorts; class TCSVForm; class THintBox; class TDDEform;
 class TSoundCForm; class TInfoFm; class TPrtFm; class TMSTranslateFm; class TRadioBaud2;
 class TTerminatorForm; class TDTMFgen; class TForm2k0; class TFreqSpinForm; class TsoundMainForm;
 class TMENUfm; class TStnDataFm; class TDXfunctionsMap;
-class TFreqForm; class TCallbookForm; class TPrintpreview; class TWin7AudioFm;
+class TFreqForm; class TPrintpreview; class TWin7AudioFm;
 class TSlideRuleFm; class TCTConvert; class TScanDisplay; class TSHMemory; class TCapture;
 class TDSPdesign; class TWaveRec; class TGridForm1;
 

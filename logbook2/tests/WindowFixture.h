@@ -61,6 +61,7 @@ struct WindowBench {
     ScriptedDialogs dialogs;
     RecordingVoice voice;
     QDateTime now{QDate(2014, 3, 14), QTime(20, 30)};
+    bool online = true; // what the system's network state says
     std::unique_ptr<LinkServer> radio;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<TPrintForm> printForm;
@@ -88,6 +89,7 @@ struct WindowBench {
         s.localNow = [this] { return now; };
         s.country = country;
         s.radioService = radio->service();
+        s.internetConnected = [this] { return online; };
         form = std::make_unique<TForm1>(s);
         form->CheckBox11->setChecked(speak); // before the input window exists, as the operator never did
         printForm = std::make_unique<TPrintForm>(*form);
