@@ -2,6 +2,7 @@
 #include "Bench.h"
 
 #include "InstanceEndpoint.h"
+#include "qorCallBTelnet.h"
 
 #include <QAction>
 #include <gtest/gtest.h>
