@@ -14,6 +14,7 @@
 #include "LogbookStore.h"
 #include "PSKUnit1.h"
 #include "RecordingVoice.h"
+#include "PSKsetup.h"
 #include "TP31Fm.h"
 
 #include <gtest/gtest.h>
@@ -140,8 +141,9 @@ TEST(AccessibilityWalk, EveryWindowOfZentPsk) {
     QTemporaryDir dir;
     zent::ScriptedDialogs dialogs;
     zent::TP31Fm form(dir.path(), dialogs);
-    form.FormCreate();
+    form.FormCreate();  // also makes the preferences window, hidden
     ASSERT_TRUE(walk.windows().contains(&form));
+    ASSERT_TRUE(walk.windows().contains(form.PSKpref));
     const QStringList problems = walk.problems();
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
