@@ -10,6 +10,7 @@ TDisplayWindow::TDisplayWindow(QWidget* parent) : QMainWindow(parent, Qt::Tool |
     ListBox1 = new ListBox(QStringLiteral("ListBox1"), this);
     ListBox1->setFont(QFont(QStringLiteral("Courier New")));
     ListBox1->setToolTip(QStringLiteral("Double-click DX  to go to frequency on VFO A."));
+    ListBox1->setUniformItemSizes(true);   // refilled whole with up to 5,000 lines
     setCentralWidget(ListBox1);
 
     QMenu* exitMenu = menuBar()->addMenu(QStringLiteral("Exit"));
