@@ -32,12 +32,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -192,12 +194,13 @@ void BM_SpotFlood(benchmark::State& state) {
 
         QElapsedTimer wall;
         wall.start();
-        qint64 lastTick = -1, worstLate = 0;
+        qint64 lastTick = -1;
+        std::vector<qint64> lates;
         QTimer probe;
         probe.setTimerType(Qt::PreciseTimer);
         QObject::connect(&probe, &QTimer::timeout, [&] {
             const qint64 now = wall.elapsed();
-            if (lastTick >= 0) worstLate = std::max(worstLate, now - lastTick - 10);
+            if (lastTick >= 0) lates.push_back(std::max<qint64>(0, now - lastTick - 10));
             lastTick = now;
         });
         probe.start(10);
@@ -229,7 +232,12 @@ void BM_SpotFlood(benchmark::State& state) {
         state.counters["spots_sent"] = node.sent();
         state.counters["all_shown_in_order"] = inOrder ? 1 : 0;
         state.counters["list_lines"] = count;
-        state.counters["worst_loop_delay_ms"] = double(worstLate);
+        std::sort(lates.begin(), lates.end());
+        const auto at = [&](double q) { return lates.empty() ? 0.0 : double(lates[std::size_t(q * double(lates.size() - 1))]); };
+        state.counters["worst_loop_delay_ms"] = at(1.0);
+        state.counters["p99_loop_delay_ms"] = at(0.99);
+        state.counters["delays_over_target"] =
+            double(std::count_if(lates.begin(), lates.end(), [](qint64 d) { return d > 100; }));
         state.counters["target_delay_ms"] = 100;
         state.counters["node_worst_behind_s"] = node.worstBehind();
         state.counters["cpu_share_percent"] = 100.0 * cpu / (double(wall.elapsed()) / 1000.0);

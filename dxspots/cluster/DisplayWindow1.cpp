@@ -34,6 +34,11 @@ void TDisplayWindow::copySpots(const QStringList& items) {
     if (!items.isEmpty()) ListBox1->setItemIndex(int(items.size()) - 1);
 }
 
+void TDisplayWindow::appendSpots(const QStringList& lines, int maxCount) {
+    ListBox1->appendLimited(lines, maxCount);
+    if (ListBox1->count() > 0) ListBox1->setItemIndex(ListBox1->count() - 1);
+}
+
 void TDisplayWindow::ListBox1DblClick() {
     const int i = ListBox1->itemIndex();
     if (i < 0) return;

@@ -770,6 +770,17 @@ void TDXNMainForm::copyToDisplay(int count) {
     s_.display->copySpots(items);
 }
 
+bool TDXNMainForm::displayMirrorsSpots() const {
+    if (!s_.display) return false;
+    const ListBox* copy = s_.display->ListBox1;
+    const int n = ListBox2->count();
+    // Every change to either list outside the copy (a clear, a deleted
+    // line, the bound reached by one list alone) changes its length or
+    // its ends.
+    return copy->count() == n &&
+           (n == 0 || (copy->itemText(0) == ListBox2->itemText(0) && copy->itemText(n - 1) == ListBox2->itemText(n - 1)));
+}
+
 void TDXNMainForm::HandleLine(const std::string& bytes) {
     handleQueued(queue_.size());
     ViewBatch batch;
@@ -846,10 +857,12 @@ void TDXNMainForm::apply(ViewBatch& b) {
                                std::pair{Memo2, &b.latestSpots}, std::pair{Memo6, &b.arMessages}})
         if (!lines->isEmpty()) memo->addLine(lines->join(QLatin1Char('\n')));
     if (!b.spots.isEmpty()) {
+        const bool mirrored = b.copyUpTo >= 0 && displayMirrorsSpots();
         ListBox2->appendLimited(b.spots, kMaxListLines);
         // Spots added after the one that asked are not part of that step.
         const auto fromEnd = [&](qsizetype i) { return ListBox2->count() - int(b.spots.size() - 1 - i); };
-        if (b.copyUpTo >= 0) copyToDisplay(std::max(fromEnd(b.copyUpTo), 1));
+        if (mirrored) s_.display->appendSpots(b.spots.first(b.copyUpTo + 1), kMaxListLines);
+        else if (b.copyUpTo >= 0) copyToDisplay(std::max(fromEnd(b.copyUpTo), 1));
         if (b.selectSpot >= 0) ListBox2->setItemIndex(std::max(fromEnd(b.selectSpot), 1) - 1);
         if (b.chimes) s_.sounds.play(QStringLiteral("chimes.wav"));
     }

@@ -342,6 +342,9 @@ private:
     void readSocket(bool all);
     // The DX Spots window gets the spot list's first `count` lines (all: -1).
     void copyToDisplay(int count = -1);
+    // Whether the DX Spots window's list is the spot list as it stands, so
+    // new spots need only be added to it.
+    bool displayMirrorsSpots() const;
     void selectNextHost(ComboBox* box);
     ClassifierInputs classifierInputs() const;
 
