@@ -12,6 +12,7 @@
 #include "DisplayWindow1.h"
 #include "MainWindowLink.h"
 #include "SystemCriticalU.h"
+#include "TestApp.h"
 #include "countries.h"
 #include "mapstuff.h"
 #include "qorTelnet.h"
@@ -46,14 +47,8 @@ namespace {
 using namespace zent;
 
 QApplication* app() {
-    static QApplication* a = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_cluster";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    return a;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return testApp();
 }
 
 double cpuSeconds() {

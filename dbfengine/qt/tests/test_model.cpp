@@ -20,18 +20,24 @@ using namespace logtest;
 
 namespace {
 
+// A generated log of `records` contacts with one tag in its index file.
+void WriteIndexedLog(const std::string& table, int records, const std::string& cdx, const std::string& tag,
+                     const std::string& key) {
+    WriteGeneratedLog(table, records);
+    TZedirizDataSet log;
+    log.SetTableName(table);
+    log.Exclusive = true;
+    log.Open();
+    log.CreateIndexTag(cdx, tag, key, "", 1, 0);
+}
+
 class ModelTest : public ::testing::Test {
 protected:
     static std::string Dir;
     static constexpr int Records = 100000;
     static void SetUpTestSuite() {
         Dir = dbftest::TempDir("model");
-        WriteGeneratedLog(Dir + "/BIG.DBF", Records);
-        TZedirizDataSet log;
-        log.SetTableName(Dir + "/BIG.DBF");
-        log.Exclusive = true;
-        log.Open();
-        log.CreateIndexTag("BIG.cdx", "DATE", "DTOS(DATE)+TIME", "", 1, 0);
+        WriteIndexedLog(Dir + "/BIG.DBF", Records, "BIG.cdx", "DATE", "DTOS(DATE)+TIME");
     }
     void Open(TZedirizDataSet& log, const std::string& tag, bool useDeleted = false) {
         log.SetTableName(Dir + "/BIG.DBF");
@@ -104,14 +110,7 @@ TEST(CountedRows, HiddenDeletedRecordsGoWhenTheWalksMeet) {
     testApp();
     constexpr int kRecords = 1200;
     const std::string dir = dbftest::TempDir("counted");
-    WriteGeneratedLog(dir + "/SMALL.DBF", kRecords);
-    {
-        TZedirizDataSet log;
-        log.SetTableName(dir + "/SMALL.DBF");
-        log.Exclusive = true;
-        log.Open();
-        log.CreateIndexTag("SMALL.cdx", "STATION", "STATION", "", 1, 0);
-    }
+    WriteIndexedLog(dir + "/SMALL.DBF", kRecords, "SMALL.cdx", "STATION", "STATION");
     struct Case {
         const char* name;
         std::vector<int32_t> deleted;
