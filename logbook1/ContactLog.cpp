@@ -126,7 +126,9 @@ void FilterToCall(LogTable& table, const std::string& call, bool exact) {
 
 bool IsDuplicate(TZedirizDataSet& log, const std::string& call, int64_t band) {
     if (call.empty() || !log.Active()) return false;
-    return log.Locate("STATION;BAND", {call, band}, TLocateOptions{false, true});
+    // The engine compares the last field of a search by its start: the call
+    // goes last so that QQ1X finds QQ1XA.
+    return log.Locate("BAND;STATION", {band, call}, TLocateOptions{false, true});
 }
 
 }  // namespace zent::log1

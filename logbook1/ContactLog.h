@@ -42,9 +42,8 @@ std::string LoggedMode(const std::string& modeDisplay, bool ssbAsPsk);
 // A whole number, blanks around allowed.
 std::optional<int64_t> WholeNumber(const std::string& text);
 
-// Filters the log to the typed call: exactly (in the engine's sense: calls
-// beginning with it) or with a trailing wildcard; an empty call with
-// `exact` switches the filter off.
+// Filters the log to the typed call: that call only, or (not `exact`) every
+// call beginning with it; an empty call with `exact` switches the filter off.
 void FilterToCall(LogTable& log, const std::string& call, bool exact);
 
 // A contact of the filtered view whose call begins with `call` on `band`.

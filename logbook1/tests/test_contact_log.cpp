@@ -343,3 +343,26 @@ TEST_F(ContactLogTest, LoggedContactsReadBackByAnotherReader) {
         "2014-03-15|02:31|2|QQ2AB|59|57|20|USB|14.205||||VE|05|N0CALL|100\n",
         got);
 }
+
+TEST_F(ContactLogTest, DuplicateIsAContactOfTheTypedCallOnTheBand) {
+    Load(0);
+    for (const auto& [call, band] : std::vector<std::pair<std::string, int64_t>>{{"QQ1XA", 20}, {"QQ1XB", 40}, {"QQ2O'K", 20}}) {
+        ContactEntry e = Entry(call);
+        e.Band = std::to_string(band);
+        ASSERT_TRUE(LogContact(log, e, {2024, 1, 1}, "00:00").Logged);
+    }
+    struct Case {
+        const char* call;
+        int64_t band;
+        bool exact;
+        bool duplicate;
+    } cases[] = {
+        {"QQ1X", 20, true, false},   {"QQ1X", 20, false, true}, {"QQ1XA", 20, true, true}, {"QQ1XA", 40, true, false},
+        {"QQ1XB", 40, false, true},  {"QQ2O'K", 20, true, true}, {"QQ2O'", 40, true, false},
+        {"QQ9", 20, true, false},    {"", 20, true, false},
+    };
+    for (const Case& c : cases) {
+        FilterToCall(log, c.call, c.exact);
+        EXPECT_EQ(c.duplicate, IsDuplicate(dbf1, c.call, c.band)) << c.call << " " << c.band;
+    }
+}
