@@ -12,9 +12,16 @@
 #include "AnsiText.h"
 #include "Dialogs.h"
 #include "LogbookStore.h"
-#include "PSKUnit1.h"
 #include "RecordingVoice.h"
 #include "TP31Fm.h"
+// Both logbooks name their main window's header PSKUnit1.h: each is taken
+// from its own folder.
+#include "../../logbook2/PSKUnit1.h"
+#include "../../logbook1/CTConvert.h"
+#include "../../logbook1/DXStuff.h"
+#include "../../logbook1/NewLogForm.h"
+#include "../../logbook1/PSKUnit1.h"
+#include "../../logbook1/RACForm.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +32,8 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QTemporaryDir>
+
+#include <filesystem>
 
 namespace {
 
@@ -133,6 +142,48 @@ TEST(AccessibilityWalk, EveryWindowOfZentLog2) {
     ASSERT_TRUE(walk.windows().contains(&form));
     const QStringList problems = walk.problems();
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(AccessibilityWalk, EveryWindowOfZentLogWithContactEntry) {
+    ProgramWalk walk;
+    QTemporaryDir dir;
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(QFile::encodeName(dir.path()).toStdString());
+    {
+        QFile cfg(QStringLiteral("ConfigLog.cfg"));
+        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+        cfg.write("N0CALL\r\n1111\r\n35.5\r\n-97.5\r\n0\r\nAUTODXYES\r\nmylog.dbf\r\n");
+    }
+    {
+        zent::ScriptedDialogs dialogs;
+        zent::log1::Log1Services services;
+        services.dialogs = &dialogs;
+        services.radioService = QStringLiteral("ZENT2-walk1-%1").arg(QCoreApplication::applicationPid());
+        services.grabSystemHotKey = [](std::function<void()>) { return true; };
+        zent::log1::TForm1 form(services);
+        zent::log1::TDXStuff dxStuff(form);
+        form.windows.DXStuff = &dxStuff;
+        zent::log1::TCTConvert ctConvert(form, QStringLiteral("cty.dat"));
+        form.windows.CTConvert = &ctConvert;
+        zent::log1::TPrintForm printForm(form);
+        form.windows.PrintForm = &printForm;
+        zent::log1::TRAC rac(form, zent::log1::MakeUnavailableCallbook());
+        form.windows.RAC = &rac;
+        ASSERT_TRUE(walk.windows().contains(&form));
+        ASSERT_TRUE(walk.windows().contains(&rac));
+        // Every page of the main window in turn, as the operator tabs through.
+        QStringList problems = walk.problems();
+        for (int page = 0; page < form.PageControl1->count(); ++page) {
+            form.show();
+            form.PageControl1->setActivePageIndex(page);
+            QCoreApplication::processEvents();
+            problems << zent::accessibilityProblems(&form, kSmallScreen);
+            form.hide();
+        }
+        problems.removeDuplicates();
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    }
+    std::filesystem::current_path(old);
 }
 
 TEST(AccessibilityWalk, EveryWindowOfZentPsk) {
