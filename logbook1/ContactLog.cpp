@@ -126,6 +126,21 @@ void FilterToCall(LogTable& table, const std::string& call, bool exact) {
 
 bool IsDuplicate(TZedirizDataSet& log, const std::string& call, int64_t band) {
     if (call.empty() || !log.Active()) return false;
+    DBFObject* h = log.TableHandler();
+    if (log.Filtered() && h->FilterActive) {
+        // The filter's own records, read by number: no walk along an order.
+        const int bandField = log.FieldIndex("BAND"), stationField = log.FieldIndex("STATION");
+        const int32_t n = h->RecordCount;
+        for (int32_t r = 1; r <= n; ++r) {
+            if (!h->InFilterSet(r) || log.RecordDeleted(r)) continue;
+            const std::vector<TFieldValue> v = log.RecordValues(r);
+            const auto* station = std::get_if<std::string>(&v[std::size_t(stationField)]);
+            const auto* b = std::get_if<double>(&v[std::size_t(bandField)]);
+            if (station && b && station->compare(0, call.size(), call) == 0 && static_cast<int64_t>(*b) == band)
+                return true;
+        }
+        return false;
+    }
     // The engine compares the last field of a search by its start: the call
     // goes last so that QQ1X finds QQ1XA.
     return log.Locate("BAND;STATION", {band, call}, TLocateOptions{false, true});
