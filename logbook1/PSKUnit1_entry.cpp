@@ -12,6 +12,7 @@
 #include "SystemHotKey.h"
 
 #include "RadioItems.h"
+#include "RadioLink.h"
 
 #include "Dialogs.h"
 #include "LinkClient.h"
@@ -195,16 +196,8 @@ void TForm1::FormShow() {
     shown_ = true;
     // A client of the radio program's items: it tries again while the
     // program is not running and never starts it.
-    link_ = std::make_unique<LinkClient>(svc_.radioService);
-    connect(link_.get(), &LinkClient::dataReceived, this,
-            [this](const QString& topic, const QString& item, const QString& value) {
-                if (topic != QLatin1String(kRadioTopic)) return;
-                if (item == QLatin1String(kFrequencyItem)) DdeClientItem1Change(value);
-                else if (item == QLatin1String(kModeItem)) DdeClientItem2Change(value);
-            });
-    link_->advise(QLatin1String(kRadioTopic), QLatin1String(kFrequencyItem));
-    link_->advise(QLatin1String(kRadioTopic), QLatin1String(kModeItem));
-    link_->start();
+    link_ = followRadioItems(svc_.radioService, this, [this](const QString& v) { DdeClientItem1Change(v); },
+                             [this](const QString& v) { DdeClientItem2Change(v); });
     registerHotKey();
     LogEdit3->setFocus(Qt::OtherFocusReason);
 }
