@@ -6,22 +6,15 @@
 //
 // A window a program creates at start joins the walk by itself. A new program
 // adds one test below that creates its windows as its main() does.
-#include "Accessibility.h"
+#include "ProgramWalk.h"
 #include "Bench.h"
 
 #include "AnsiText.h"
 #include "Dialogs.h"
 #include "LogbookStore.h"
+#include "PSKUnit1.h"
 #include "RecordingVoice.h"
 #include "TP31Fm.h"
-// Both logbooks name their main window's header PSKUnit1.h: each is taken
-// from its own folder.
-#include "../../logbook2/PSKUnit1.h"
-#include "../../logbook1/CTConvert.h"
-#include "../../logbook1/DXStuff.h"
-#include "../../logbook1/NewLogForm.h"
-#include "../../logbook1/PSKUnit1.h"
-#include "../../logbook1/RACForm.h"
 
 #include <gtest/gtest.h>
 
@@ -33,78 +26,12 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-#include <filesystem>
-
-namespace {
-
+using a11ywalk::kSmallScreen;
+using a11ywalk::ProgramWalk;
 using radio::TPktForm1;
 
-// 1920x1080 at 150 % scaling: smaller than a 1366x768 screen.
-const QSize kSmallScreen(1280, 720);
-
-QStringList& warningsCaught() {
-    static QStringList caught;
-    return caught;
-}
-
-QtMessageHandler previousHandler = nullptr;
-
-void catchAmbiguousShortcuts(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QLatin1String("Ambiguous shortcut"))) warningsCaught() << message;
-    if (previousHandler) previousHandler(type, context, message);
-}
-
-bool isWindowOfItsOwn(const QWidget* w) {
-    if (qobject_cast<const QMenu*>(w)) return false;
-    const Qt::WindowType type = w->windowType();
-    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop && type != Qt::SplashScreen;
-}
-
-// Catches the warnings from construction on, and names the windows that
-// appeared between construction and windows().
-class ProgramWalk {
-public:
-    ProgramWalk() {
-        radio::test::app();
-        for (QWidget* w : QApplication::topLevelWidgets()) before_.insert(w);
-        warningsCaught().clear();
-        previousHandler = qInstallMessageHandler(catchAmbiguousShortcuts);
-    }
-    ~ProgramWalk() { qInstallMessageHandler(previousHandler); }
-
-    QList<QWidget*> windows() const {
-        QList<QWidget*> out;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!before_.contains(w) && isWindowOfItsOwn(w)) out << w;
-        return out;
-    }
-
-    // Shows each window, opens each of its menus and lists what is wrong.
-    QStringList problems() const {
-        QStringList out;
-        for (QWidget* w : windows()) {
-            w->show();
-            QCoreApplication::processEvents();
-            out << zent::accessibilityProblems(w, kSmallScreen);
-            if (auto* main = qobject_cast<QMainWindow*>(w); main && main->menuWidget())
-                for (QMenu* menu : main->menuWidget()->findChildren<QMenu*>()) {
-                    menu->popup(w->geometry().topLeft());
-                    QCoreApplication::processEvents();
-                    menu->hide();
-                }
-            w->hide();
-        }
-        return out << warningsCaught();
-    }
-
-private:
-    QSet<QWidget*> before_;
-};
-
-} // namespace
-
 TEST(AccessibilityWalk, EveryWindowOfZent2) {
-    ProgramWalk walk;
+    ProgramWalk walk(radio::test::app());
     radio::test::Bench bench;
     bench.create();
     ASSERT_TRUE(walk.windows().contains(bench.windows->PktForm1));
@@ -124,7 +51,7 @@ TEST(AccessibilityWalk, EveryWindowOfZent2) {
 }
 
 TEST(AccessibilityWalk, EveryWindowOfZentLog2) {
-    ProgramWalk walk;
+    ProgramWalk walk(radio::test::app());
     QTemporaryDir dir;
     const QString programDir = dir.path() + QStringLiteral("/QORlog2/");
     QDir().mkpath(programDir + QStringLiteral("logbooks"));
@@ -144,50 +71,8 @@ TEST(AccessibilityWalk, EveryWindowOfZentLog2) {
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST(AccessibilityWalk, EveryWindowOfZentLogWithContactEntry) {
-    ProgramWalk walk;
-    QTemporaryDir dir;
-    const std::filesystem::path old = std::filesystem::current_path();
-    std::filesystem::current_path(QFile::encodeName(dir.path()).toStdString());
-    {
-        QFile cfg(QStringLiteral("ConfigLog.cfg"));
-        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
-        cfg.write("N0CALL\r\n1111\r\n35.5\r\n-97.5\r\n0\r\nAUTODXYES\r\nmylog.dbf\r\n");
-    }
-    {
-        zent::ScriptedDialogs dialogs;
-        zent::log1::Log1Services services;
-        services.dialogs = &dialogs;
-        services.radioService = QStringLiteral("ZENT2-walk1-%1").arg(QCoreApplication::applicationPid());
-        services.grabSystemHotKey = [](std::function<void()>) { return true; };
-        zent::log1::TForm1 form(services);
-        zent::log1::TDXStuff dxStuff(form);
-        form.windows.DXStuff = &dxStuff;
-        zent::log1::TCTConvert ctConvert(form, QStringLiteral("cty.dat"));
-        form.windows.CTConvert = &ctConvert;
-        zent::log1::TPrintForm printForm(form);
-        form.windows.PrintForm = &printForm;
-        zent::log1::TRAC rac(form, zent::log1::MakeUnavailableCallbook());
-        form.windows.RAC = &rac;
-        ASSERT_TRUE(walk.windows().contains(&form));
-        ASSERT_TRUE(walk.windows().contains(&rac));
-        // Every page of the main window in turn, as the operator tabs through.
-        QStringList problems = walk.problems();
-        for (int page = 0; page < form.PageControl1->count(); ++page) {
-            form.show();
-            form.PageControl1->setActivePageIndex(page);
-            QCoreApplication::processEvents();
-            problems << zent::accessibilityProblems(&form, kSmallScreen);
-            form.hide();
-        }
-        problems.removeDuplicates();
-        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
-    }
-    std::filesystem::current_path(old);
-}
-
 TEST(AccessibilityWalk, EveryWindowOfZentPsk) {
-    ProgramWalk walk;
+    ProgramWalk walk(radio::test::app());
     QTemporaryDir dir;
     zent::ScriptedDialogs dialogs;
     zent::TP31Fm form(dir.path(), dialogs);
