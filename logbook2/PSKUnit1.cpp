@@ -5,6 +5,7 @@
 #include "LogReaders.h"
 #include "MenuKeys.h"
 #include "RadioItems.h"
+#include "RadioLink.h"
 #include "Tally.h"
 #include "orderit.h"
 #include "parlancelog.h"
@@ -889,15 +890,8 @@ void TForm1::showEvent(QShowEvent* e) {
 void TForm1::FormShow() {
     if (shown_) return;
     shown_ = true;
-    link_ = std::make_unique<LinkClient>(svc_.radioService);
-    connect(link_.get(), &LinkClient::dataReceived, this, [this](const QString& topic, const QString& item, const QString& value) {
-        if (topic != QLatin1String(kRadioTopic)) return;
-        if (item == QLatin1String(kFrequencyItem)) DdeClientItem1Change(value);
-        else if (item == QLatin1String(kModeItem)) DdeClientItem2Change(value);
-    });
-    link_->advise(QLatin1String(kRadioTopic), QLatin1String(kFrequencyItem));
-    link_->advise(QLatin1String(kRadioTopic), QLatin1String(kModeItem));
-    link_->start();
+    link_ = followRadioItems(svc_.radioService, this, [this](const QString& v) { DdeClientItem1Change(v); },
+                             [this](const QString& v) { DdeClientItem2Change(v); });
     // The keyboard starts where logging starts: the callsign.
     LogEdit3->setFocus(Qt::OtherFocusReason);
 }

@@ -6,6 +6,7 @@
 #include "LogGridModel.h"
 #include "LogIt.h"
 #include "LogbookStore.h"
+#include "RadioItems.h"
 
 #include "Controls.h"
 #include "Timer.h"
@@ -55,10 +56,6 @@ struct Log2Services {
     QString radioService = QStringLiteral("ZENT2");
 };
 
-// Names of the link to the radio program.
-inline constexpr const char* kRadioTopic = "zentDDESConv1";
-inline constexpr const char* kFrequencyItem = "zentDDEItem1";
-inline constexpr const char* kModeItem = "zentDDEItem2";
 
 // The window is split over source files by subject; the state is not:
 //   PSKUnit1.cpp          construction, start, settings, close, menus, keys, contact entry
