@@ -150,32 +150,9 @@ void ZDobjCDXTag::KeyImage(TzdVariant& value, bool trim) {
         return;
     }
     double v = 0;
-    switch (value.Kind) {
-    case vkJulian: v = value.AsJulian(); break;
-    case vkFloat: v = value.AsFloat(); break;
-    case vkText: {
-        const std::string t = value.AsString();
-        if (KeyType == 'D') {
-            v = DBFDate().TextToJulian(t);
-        } else {
-            zdParseNumber(t, v);
-        }
-        break;
-    }
-    case vkRaw:
-        if (value.Size == 8) return;  // already an image
-        break;
-    default: break;
-    }
-    uint64_t bits;
-    if (v == 0) v = 0;  // -0 is 0
-    std::memcpy(&bits, &v, 8);
-    if (bits >> 63)
-        bits = ~bits;
-    else
-        bits |= uint64_t(1) << 63;
+    if (!KeyValueNumber(value, KeyType, v)) return;  // already an image
     uint8_t image[8];
-    for (int i = 0; i < 8; ++i) image[i] = static_cast<uint8_t>(bits >> (56 - 8 * i));
+    EncodeDouble(v, image);
     value.PutRaw(image, 8);
 }
 
@@ -481,53 +458,15 @@ void ZDobjCDXTag::BuildTogether(const std::vector<ZDobjCDXTag*>& tags) {
         for (ZDobjCDXTag* tag : tags) tag->WriteEmptyRoot();
         return;
     }
-    t->RefreshHeader();
-    const int32_t count = t->RecordCount;
-    const int32_t rl = t->RecordLength;
-    uint8_t* const ownRecord = t->CurrentRecord;
-    const int32_t ownRecNo = t->RecNo;
-    std::vector<uint8_t> saved(t->RecordBuffer);
+    t->RefreshHeader();  // the sorters size record numbers by the count
     std::vector<std::unique_ptr<ZDobjSortCDX>> sorters;
+    std::vector<TzdSort*> feed;
     for (ZDobjCDXTag* tag : tags) {
         sorters.push_back(std::make_unique<ZDobjSortCDX>(tag));
-        sorters.back()->Reserve(count, std::min<int32_t>(tag->KeyLength, 16));
+        feed.push_back(sorters.back().get());
     }
-    t->StatusUpdate(-1, 1, count);
-    const int32_t perChunk = std::max<int32_t>(1, (1 << 16) / std::max<int32_t>(rl, 1));
-    std::vector<uint8_t> chunk(static_cast<size_t>(perChunk) * static_cast<size_t>(rl));
-    TzdVariant key;
-    auto restore = [&] {
-        t->CurrentRecord = ownRecord;
-        t->RecNo = ownRecNo;
-        t->RecordBuffer = saved;
-    };
-    try {
-        for (int32_t first = 1; first <= count; first += perChunk) {
-            const int32_t n = std::min(perChunk, count - first + 1);
-            const int64_t want = int64_t(n) * rl;
-            if (t->ReadAt(t->HeaderLength + int64_t(first - 1) * rl, chunk.data(), want) < want)
-                throw EZedirizError(zdFormat("Error on Read of file %s", {t->FileName}));
-            for (int32_t i = 0; i < n; ++i) {
-                uint8_t* rec = chunk.data() + size_t(i) * size_t(rl);
-                if (t->Encrypted) CryptBlock(t->ReadKey, rec, rec, static_cast<size_t>(rl), false);
-                t->CurrentRecord = rec;
-                t->RecNo = first + i;
-                for (size_t k = 0; k < tags.size(); ++k) {
-                    ZDobjCDXTag* tag = tags[k];
-                    if (!tag->ForExpression.empty() && !tag->EvaluateFor()) continue;
-                    tag->EvaluateKey(key);
-                    tag->KeyImage(key, tag->KeyType == 'C');
-                    sorters[k]->AddSortKey(key, first + i);
-                }
-            }
-            t->StatusUpdate(1, first + n - 1, 0);
-        }
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
-    t->StatusUpdate(0, 0, 0);
+    SortTableKeys(std::vector<ZDobjIndexTag*>(tags.begin(), tags.end()), feed);
+    const int32_t count = t->RecordCount;
     t->StatusUpdate(-1, 2, count);
     for (size_t k = 0; k < tags.size(); ++k) {
         if (sorters[k]->KeyCount == 0) {

@@ -21,6 +21,17 @@ namespace zent::dbf {
 
 class ZDobjIndexFile;
 class ZDobjIndexTag;
+class TzdSort;
+
+// Reads every record of the tags' table once, in natural order with deleted
+// records included, and gives each tag's key image (when its FOR condition
+// holds) to the sorter of the same place. The table's record buffer and
+// position are as before afterwards.
+void SortTableKeys(const std::vector<ZDobjIndexTag*>& tags, const std::vector<TzdSort*>& sorters);
+
+// The number a numeric ('N') or date ('D', its day number) key value stands
+// for; false when the value already is an 8-byte stored image.
+bool KeyValueNumber(const TzdVariant& value, char keyType, double& v);
 
 // A key with its record number (KeyRecord) and link (KeyLink: the child page
 // in an interior entry, the record number in a leaf entry). For seeks the
@@ -274,6 +285,7 @@ public:
     bool ReadLockIndexFile();
     void ReadUnlockIndexFile();
     int ReadLockDepth = 0;
+    uint32_t ReadLockSessions = 0;  // counts the read locks taken afresh
     void IndexLockRegion(int64_t& offset, int64_t& length) const;
     bool IsFile(const std::string& name) const;
     int TagCount() const { return Tags.Count(); }

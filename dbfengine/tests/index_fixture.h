@@ -1,0 +1,163 @@
+// Helpers for the tests of the single and multiple index files: a table
+// that keeps any number of index files up to date on every write, and a
+// reader written apart from the engine that walks the nodes of a
+// fixed-entry B+ tree itself and checks their structure.
+#pragma once
+
+#include "cdx_fixture.h"
+
+#include <functional>
+#include <set>
+
+namespace dbftest {
+
+using namespace zent::dbf;
+
+// The record writes of a table handler, reduced to what index upkeep needs.
+class IndexedFiles : public ZDO_dBaseFld {
+public:
+    using ZDO_dBaseFld::ZDO_dBaseFld;
+    ~IndexedFiles() override { Files.clear(); }
+    std::vector<std::unique_ptr<ZDobjIndexFile>> Files;
+    bool RecordEvent(uint8_t code, int32_t value) override {
+        if (code == 7) {
+            for (auto& f : Files) {
+                f->LockIndexFile();
+                try {
+                    f->UpdateTags(RecNo, value == 0);
+                } catch (...) {
+                    f->UnlockIndexFile();
+                    throw;
+                }
+                f->UnlockIndexFile();
+            }
+        }
+        return ZDO_dBaseFld::RecordEvent(code, value);
+    }
+    void ReleaseAll() {
+        for (auto& f : Files)
+            for (ZDobjIndexTag* t : f->Tags.Items) t->ReleaseNodes();
+    }
+};
+
+inline uint32_t Le32(const std::string& s, size_t at) {
+    return static_cast<uint8_t>(s[at]) | (static_cast<uint8_t>(s[at + 1]) << 8) |
+           (static_cast<uint8_t>(s[at + 2]) << 16) | (uint32_t(static_cast<uint8_t>(s[at + 3])) << 24);
+}
+inline uint32_t Le16(const std::string& s, size_t at) {
+    return static_cast<uint8_t>(s[at]) | (static_cast<uint8_t>(s[at + 1]) << 8);
+}
+inline double LeDouble(const uint8_t* p) {
+    double v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// How the nodes of one tag are laid out.
+struct FixedLayout {
+    int NodeBytes = 512;
+    int NodeHead = 4;
+    bool RecordField = true;  // child and record apart (single index files)
+    char Type = 'C';
+    int KeyLength = 0;
+    int EntrySize = 0;
+    bool Descending = false;
+    // Decodes a stored number or date key.
+    std::function<double(const uint8_t*)> Number = LeDouble;
+};
+
+// Walks a tag from its root block; keys come back padded (characters) or as
+// the order-preserving image of their number, with their records, in tree
+// order. Throws std::runtime_error naming the first structural fault.
+class FixedWalker {
+public:
+    FixedWalker(const std::string& file, FixedLayout layout, uint32_t root) : File(file), L(std::move(layout)) {
+        std::string last;
+        Walk(root, 0, true, last);
+        for (size_t i = 1; i < Keys.size(); ++i) {
+            const bool bad = L.Descending ? Keys[i - 1].first < Keys[i].first : Keys[i].first < Keys[i - 1].first;
+            if (bad) Fail("keys out of order at " + std::to_string(i));
+        }
+    }
+    std::vector<std::pair<std::string, uint32_t>> Keys;
+    std::vector<uint32_t> Records() const {
+        std::vector<uint32_t> r;
+        for (auto& k : Keys) r.push_back(k.second);
+        return r;
+    }
+    int Depth = -1;
+
+private:
+    const std::string& File;
+    FixedLayout L;
+    std::set<uint32_t> Seen;
+
+    [[noreturn]] static void Fail(const std::string& what) { throw std::runtime_error(what); }
+    std::string Key(size_t at) const {
+        if (L.Type == 'C') return File.substr(at, static_cast<size_t>(L.KeyLength));
+        return NumberImage(L.Number(reinterpret_cast<const uint8_t*>(File.data() + at)));
+    }
+    void Walk(uint32_t block, int level, bool root, std::string& last) {
+        const size_t at = size_t(block) * 512;
+        if (block == 0 || at + static_cast<size_t>(L.NodeBytes) > File.size()) Fail("bad block " + std::to_string(block));
+        if (!Seen.insert(block).second) Fail("block used twice " + std::to_string(block));
+        const uint32_t count = Le32(File, at);
+        const int cap = (L.NodeBytes - L.NodeHead) / L.EntrySize;
+        if (count > static_cast<uint32_t>(cap)) Fail("count of block " + std::to_string(block));
+        const size_t first = at + static_cast<size_t>(L.NodeHead);
+        const bool interior = L.RecordField ? Le32(File, first) != 0
+                                            : (count < static_cast<uint32_t>(cap) &&
+                                               Le32(File, first + count * static_cast<size_t>(L.EntrySize)) != 0);
+        const int keyAt = L.RecordField ? 8 : 4;
+        if (!interior) {
+            if (Depth == -1) Depth = level;
+            if (Depth != level) Fail("leaves at different depths");
+            if (count == 0 && !root) Fail("empty leaf " + std::to_string(block));
+            for (uint32_t i = 0; i < count; ++i) {
+                const size_t e = first + i * static_cast<size_t>(L.EntrySize);
+                const uint32_t rec = Le32(File, e + (L.RecordField ? 4 : 0));
+                if (L.RecordField && Le32(File, e) != 0) Fail("leaf entry with a child");
+                Keys.emplace_back(Key(e + static_cast<size_t>(keyAt)), rec);
+                last = Keys.back().first;
+            }
+            return;
+        }
+        for (uint32_t i = 0; i <= count; ++i) {
+            const size_t e = first + i * static_cast<size_t>(L.EntrySize);
+            std::string childLast;
+            Walk(Le32(File, e), level + 1, false, childLast);
+            if (i < count && Key(e + static_cast<size_t>(keyAt)) != childLast)
+                Fail("separator " + std::to_string(i) + " of block " + std::to_string(block));
+            last = childLast;
+        }
+    }
+};
+
+// A single index file's layout, read from its header.
+inline FixedLayout NdxLayout(const std::string& file, uint32_t& root) {
+    FixedLayout l;
+    root = Le32(file, 0);
+    l.KeyLength = static_cast<int>(Le16(file, 12));
+    l.Type = Le16(file, 16) ? 'N' : 'C';
+    l.EntrySize = static_cast<int>(Le16(file, 18));
+    return l;
+}
+
+// The keys and records of an index file as Perl XBase reads them: lines of
+// "key|record", numbers with four decimals.
+inline std::string PerlIndexListing(const std::string& file, char type, const std::string& tag = "") {
+    const std::string cmd = "/usr/bin/perl " + std::string(ZENT_DBF_TESTSCRIPTS) + "/read_index.pl '" + file + "' " +
+                            std::string(1, type) + (tag.empty() ? "" : " " + tag) + " 2>&1";
+    std::string out;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+inline bool HavePerlXBase() { return std::system("/usr/bin/perl -MXBase::Index -e 1 >/dev/null 2>&1") == 0; }
+
+}  // namespace dbftest
