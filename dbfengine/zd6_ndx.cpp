@@ -163,7 +163,11 @@ int ZDobjNDXFile::AddTag(const std::string& name, const std::string& keyExpressi
     // The file holds one tag: a new one replaces it and whatever it had.
     for (ZDobjIndexTag* t : Tags.Items) t->TagDirty = false;
     Tags.FreeAll();
-    IndexDisk->Truncate(0);
+    if (IndexDisk->GetSize() > 0) {
+        if (!IndexDisk->LockAll()) throw EZedirizError(zdFormat("Can not Lock file %s", {FileBaseName}));
+        IndexDisk->Truncate(0);
+        IndexDisk->Unlock();
+    }
     NextPage = 0;
     HighWater = 0;
     ++CacheGeneration;
@@ -176,6 +180,12 @@ int ZDobjNDXFile::AddTag(const std::string& name, const std::string& keyExpressi
         Tags.FreeAll();
         throw;
     }
+}
+
+int32_t ZDobjNDXFile::AllocatePage() {
+    const int32_t block = ZDobjBlockFile::AllocatePage();
+    if (Tags.Count() > 0 && block != 0) Tags.Items[0]->TagDirty = true;
+    return block;
 }
 
 void ZDobjNDXFile::EmptyIndex() {

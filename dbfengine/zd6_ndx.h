@@ -39,6 +39,9 @@ public:
     int AddTag(const std::string& name, const std::string& keyExpression, const std::string& forExpression,
                bool ascending, bool unique) override;
     void RebuildTags() override;
+    // Readers take the header's next free block as the end of the tree:
+    // every new block makes the header due for writing.
+    int32_t AllocatePage() override;
     // Cuts the file back to its header and an empty root.
     void EmptyIndex();
 };

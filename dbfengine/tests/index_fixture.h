@@ -64,6 +64,8 @@ struct FixedLayout {
     bool Descending = false;
     // Decodes a stored number or date key.
     std::function<double(const uint8_t*)> Number = LeDouble;
+    // Blocks of the tree lie below this one (the header's next free block).
+    uint32_t EndBlock = 0xFFFFFFFFu;
 };
 
 // Walks a tag from its root block; keys come back padded (characters) or as
@@ -100,6 +102,7 @@ private:
     void Walk(uint32_t block, int level, bool root, std::string& last) {
         const size_t at = size_t(block) * 512;
         if (block == 0 || at + static_cast<size_t>(L.NodeBytes) > File.size()) Fail("bad block " + std::to_string(block));
+        if (block >= L.EndBlock) Fail("block past the header's end " + std::to_string(block));
         if (!Seen.insert(block).second) Fail("block used twice " + std::to_string(block));
         const uint32_t count = Le32(File, at);
         const int cap = (L.NodeBytes - L.NodeHead) / L.EntrySize;
@@ -137,6 +140,7 @@ private:
 inline FixedLayout NdxLayout(const std::string& file, uint32_t& root) {
     FixedLayout l;
     root = Le32(file, 0);
+    l.EndBlock = Le32(file, 4);
     l.KeyLength = static_cast<int>(Le16(file, 12));
     l.Type = Le16(file, 16) ? 'N' : 'C';
     l.EntrySize = static_cast<int>(Le16(file, 18));
@@ -156,6 +160,22 @@ inline std::string PerlIndexListing(const std::string& file, char type, const st
         ::pclose(p);
     }
     return out;
+}
+
+// The same listing walked by the engine.
+inline std::string EngineListing(ZDobjIndexTag* tag) {
+    std::ostringstream o;
+    for (int32_t r = tag->TagMove(-3); r != 0; r = tag->TagMove(-1)) {
+        if (tag->KeyType == 'C') {
+            o << tag->CurrentEntry.AsString();
+        } else {
+            char b[400];  // 1e100 (no date) has 101 digits
+            std::snprintf(b, sizeof b, "%.4f", DecodeDouble(tag->CurrentEntry.Data()));
+            o << b;
+        }
+        o << "|" << r << "\n";
+    }
+    return o.str();
 }
 
 inline bool HavePerlXBase() { return std::system("/usr/bin/perl -MXBase::Index -e 1 >/dev/null 2>&1") == 0; }

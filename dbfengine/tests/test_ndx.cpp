@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace zent::dbf;
 using namespace dbftest;
 
@@ -181,6 +183,47 @@ TEST(NdxIndex, DamagedHeadersAreRefused) {
     }
     WriteFile(dir + "/D.ndx", good.substr(0, 700));
     EXPECT_FALSE(ZDobjNDXFile(&t, dir + "/D.ndx", true, false, false, false).Opened);
+}
+
+// Perl XBase lists the same keys in the same order, for text, numbers
+// (negative ones too) and dates (empty ones too), unique and not, after a
+// build and after upkeep.
+TEST(NdxIndex, PerlXBaseReadsWhatWeWrite) {
+    if (!HavePerlXBase()) GTEST_SKIP() << "Perl XBase (libdbd-xbase-perl) is not installed";
+    const std::string dir = TempDir("ndxperl");
+    IndexedFiles t(MakeTable(dir), "", true, false);
+    std::mt19937 rng(45);
+    auto add = [&] {
+        const std::string day = rng() % 7 == 0 ? "" : std::to_string(19900101 + (rng() % 30) * 10000 + (rng() % 12) * 100 + rng() % 28);
+        Append(t, "K" + std::to_string(rng() % 300), (static_cast<int>(rng() % 400) - 200) / 4.0, day);
+    };
+    for (int i = 0; i < 1500; ++i) add();
+    struct Case {
+        const char* file;
+        const char* expr;
+        bool unique;
+        char type;
+    } cases[] = {{"CALL", "CALL", false, 'C'}, {"UCALL", "CALL", true, 'C'}, {"BAND", "BAND", false, 'N'},
+                 {"UBAND", "BAND", true, 'N'},  {"DAY", "DAY", false, 'D'},   {"MIX", "CALL+DTOS(DAY)", false, 'C'}};
+    for (const Case& c : cases) {
+        t.Files.push_back(std::make_unique<ZDobjNDXFile>(&t, dir + "/" + c.file + ".ndx", true, false, true, true));
+        t.Files.back()->AddTag(c.file, c.expr, "", true, c.unique);
+    }
+    for (int i = 0; i < 700; ++i) add();
+    for (int i = 0; i < 500; ++i) {
+        const int n = static_cast<int>(rng() % 2200) + 1;
+        t.GoRecord(n);
+        t.PutTextByName("CALL", "K" + std::to_string(rng() % 300));
+        t.PutNumberByName("BAND", (static_cast<int>(rng() % 400) - 200) / 4.0);
+        t.WriteRecord(n);
+    }
+    t.ReleaseAll();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].file);
+        const std::string want = EngineListing(t.Files[i]->TagAt(0));
+        EXPECT_EQ(want, PerlIndexListing(dir + "/" + cases[i].file + ".ndx", cases[i].type));
+        if (!cases[i].unique) EXPECT_EQ(2200, std::count(want.begin(), want.end(), '\n'));
+    }
 }
 
 }  // namespace
