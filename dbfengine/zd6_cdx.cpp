@@ -622,19 +622,7 @@ ZDobjCDXFile::ZDobjCDXFile(ZDO_dBaseFld* table, const std::string& fileName, boo
         NewDirectory();
     }
     NewTagCollation = 1;
-    if (!Corrupt && table && table->ProductionIndex == 0 && table->ReadWrite) {
-        std::string asTable = IndexDisk->FileName;
-        size_t dot = asTable.find_last_of('.');
-        size_t tdot = table->FileName.find_last_of('.');
-        if (dot != std::string::npos && tdot != std::string::npos) {
-            asTable = asTable.substr(0, dot) + table->FileName.substr(tdot);
-            if (CompareStrNoCase(asTable, table->FileName) == 0) {
-                table->ProductionIndex = 1;
-                table->HeaderDirty = true;
-                table->WriteHeader();
-            }
-        }
-    }
+    if (!Corrupt) MarkProductionIndex();
     Opened = !Corrupt;
 }
 

@@ -87,9 +87,9 @@ std::string ZDobjFixedTag::LoadKey(const uint8_t* in) const {
 bool ZDobjFixedTag::InteriorPage(const uint8_t* p, uint32_t) const { return le32(p + NodeHead) != 0; }
 
 bool ZDobjFixedTag::SizesHold() const {
-    const int keyBytes = KeyType == 'C' ? KeyLength : 8;
+    const int keyBytes = StoredKeyBytes();
     if (KeyType == 'C' && (KeyLength < 1 || KeyLength > TzdSort::MaxSortKey - 1)) return false;
-    if (KeyType != 'C' && KeyLength < 8) return false;
+    if (KeyType != 'C' && KeyLength < keyBytes) return false;
     if (EntrySize < KeyOffset() + keyBytes || EntrySize > NodeBytes - NodeHead) return false;
     return MaxKeys >= 2 && MaxKeys <= Capacity();
 }

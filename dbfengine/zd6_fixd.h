@@ -39,6 +39,8 @@ public:
     bool ReadNodePage(int32_t page, ZDobjIndexKey& node) override;
     bool WriteNodePage(ZDobjIndexKey& node) override;
 
+    // Bytes of a stored key.
+    virtual int StoredKeyBytes() const { return KeyType == 'C' ? KeyLength : 8; }
     // The number a numeric key stands for once stored.
     virtual double StoredNumber(double v) const { return v; }
     // A key image in its stored form (the entry's key field) and back.

@@ -1283,6 +1283,23 @@ ZDO_DiskFile* ZDobjIndexFile::OpenIndexDisk(ZDO_dBaseFld* table, const std::stri
     return IndexDisk.get();
 }
 
+void ZDobjIndexFile::MarkProductionIndex() {
+    ZDO_dBaseFld* table = Table;
+    if (IndexDisk && table && table->ProductionIndex == 0 && table->ReadWrite) {
+        std::string asTable = IndexDisk->FileName;
+        size_t dot = asTable.find_last_of('.');
+        size_t tdot = table->FileName.find_last_of('.');
+        if (dot != std::string::npos && tdot != std::string::npos) {
+            asTable = asTable.substr(0, dot) + table->FileName.substr(tdot);
+            if (CompareStrNoCase(asTable, table->FileName) == 0) {
+                table->ProductionIndex = 1;
+                table->HeaderDirty = true;
+                table->WriteHeader();
+            }
+        }
+    }
+}
+
 bool ZDobjIndexFile::IsFile(const std::string& name) const {
     size_t slash = name.find_last_of('/');
     return CompareStrNoCase(slash == std::string::npos ? name : name.substr(slash + 1), FileBaseName) == 0;

@@ -288,6 +288,9 @@ public:
     uint32_t ReadLockSessions = 0;  // counts the read locks taken afresh
     void IndexLockRegion(int64_t& offset, int64_t& length) const;
     bool IsFile(const std::string& name) const;
+    // An index file of the table's own folder and base name is its
+    // production index: the table header's flag says so.
+    void MarkProductionIndex();
     int TagCount() const { return Tags.Count(); }
     ZDobjIndexTag* FindTag(const std::string& name) const;
     ZDobjIndexTag* TagAt(int i) const { return i >= 0 && i < Tags.Count() ? Tags.Items[static_cast<size_t>(i)] : nullptr; }

@@ -147,6 +147,52 @@ inline FixedLayout NdxLayout(const std::string& file, uint32_t& root) {
     return l;
 }
 
+// The number of a 12-byte decimal key, decoded apart from the engine.
+inline double DecimalNumber(const uint8_t* p) {
+    const int n = (p[1] & 0x7F) / 8;
+    if (n == 0) return 0;
+    std::string s = "0.";
+    for (int i = 0; i < n; ++i) s += std::to_string(p[2 + i] >> 4) + std::to_string(p[2 + i] & 15);
+    s += "e" + std::to_string(int(p[0]) - 52);
+    const double v = std::strtod(s.c_str(), nullptr);
+    return (p[1] & 0x80) ? -v : v;
+}
+
+// The tags of a multiple index file: name, layout and root block, read
+// from its header area and tag headers.
+struct MdxTagInfo {
+    std::string Name;
+    FixedLayout Layout;
+    uint32_t Root = 0;
+    char Type = 'C';
+};
+inline std::vector<MdxTagInfo> MdxTags(const std::string& file) {
+    std::vector<MdxTagInfo> tags;
+    if (file.size() < 2048) throw std::runtime_error("header area cut");
+    const uint32_t count = Le16(file, 28);
+    for (uint32_t k = 0; k < count; ++k) {
+        const size_t slot = 544 + 32 * k;
+        MdxTagInfo t;
+        t.Name = file.substr(slot + 4, 11).c_str();
+        const size_t h = size_t(Le32(file, slot)) * 512;
+        if (h + 1024 > file.size()) throw std::runtime_error("tag header beyond the file");
+        t.Root = Le32(file, h);
+        t.Type = file[h + 9];
+        if (t.Type != file[slot + 20]) throw std::runtime_error("key type of slot and header differ");
+        t.Layout.NodeBytes = 1024;
+        t.Layout.NodeHead = 8;
+        t.Layout.RecordField = false;
+        t.Layout.Type = t.Type;
+        t.Layout.KeyLength = static_cast<int>(Le16(file, h + 12));
+        t.Layout.EntrySize = static_cast<int>(Le16(file, h + 18));
+        t.Layout.Descending = (file[h + 8] & 0x08) != 0;
+        if (t.Type == 'N') t.Layout.Number = DecimalNumber;
+        t.Layout.EndBlock = Le32(file, 32);
+        tags.push_back(t);
+    }
+    return tags;
+}
+
 // The keys and records of an index file as Perl XBase reads them: lines of
 // "key|record", numbers with four decimals.
 inline std::string PerlIndexListing(const std::string& file, char type, const std::string& tag = "") {

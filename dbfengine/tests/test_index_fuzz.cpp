@@ -5,6 +5,7 @@
 // crash, read out of bounds or loop.
 #include "index_fixture.h"
 
+#include "zd6_mdx.h"
 #include "zd6_ndx.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ struct FuzzKind {
     const char* name;
     const char* file;
     std::function<std::unique_ptr<ZDobjIndexFile>(ZDO_dBaseFld*, const std::string&, bool create)> open;
-    std::vector<std::array<const char*, 3>> tags;  // name, key, FOR
+    std::vector<std::array<const char*, 3>> tags;  // name, key, FOR; the tag DOWN descends
     int nodeBytes;                                 // bytes of a node
 };
 
@@ -31,6 +32,11 @@ std::vector<FuzzKind> FuzzKinds() {
              return std::make_unique<ZDobjNDXFile>(t, f, true, false, create, create);
          },
          {{"FZ", "STATION", ""}}, 512},
+        {"Mdx", "FZ.mdx",
+         [](ZDO_dBaseFld* t, const std::string& f, bool create) {
+             return std::make_unique<ZDobjMDXFile>(t, f, true, false, create, create);
+         },
+         {{"STATION", "STATION", ""}, {"BAND", "BAND", "BAND > -3"}, {"DOWN", "STATION", ""}}, 1024},
     };
 }
 
@@ -57,7 +63,7 @@ TEST_P(IndexFuzz, DamagedFilesFailCleanly) {
             t.AppendRecord();
         }
         auto f = kind.open(&t, file, true);
-        for (auto& tag : kind.tags) f->AddTag(tag[0], tag[1], tag[2], true, false);
+        for (auto& tag : kind.tags) f->AddTag(tag[0], tag[1], tag[2], std::string(tag[0]) != "DOWN", false);
         f.reset();
         good = ReadFile(file);
     }

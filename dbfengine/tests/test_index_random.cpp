@@ -6,6 +6,7 @@
 // before another object's writes are never trusted.
 #include "index_fixture.h"
 
+#include "zd6_mdx.h"
 #include "zd6_ndx.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,9 @@ struct TagCase {
     std::string name, file, expr;
     std::function<std::string(const Row&)> key;  // padded text or number image
     char type = 'C';
+    std::string forExpr = "";
+    bool descending = false;
+    std::function<bool(const Row&)> holds = nullptr;  // the FOR condition in the model
 };
 
 // How one index kind opens its files and walks a tag.
@@ -62,6 +66,22 @@ std::vector<Kind> Kinds() {
                      {{"STATION", "STATION.ndx", "STATION", station},
                       {"QTH", "QTH.ndx", "QTH+STATION", qthStation},
                       {"BAND", "BAND.ndx", "BAND", band, 'N'}}});
+    kinds.push_back({"Mdx",
+                     [](ZDO_dBaseFld* t, const std::string& f, bool shared, bool create) {
+                         return std::make_unique<ZDobjMDXFile>(t, f, true, shared, create, false);
+                     },
+                     [](const std::string& file, const std::string& tag) {
+                         const std::string img = ReadFile(file);
+                         for (const MdxTagInfo& t : MdxTags(img))
+                             if (t.Name == tag) return FixedWalker(img, t.Layout, t.Root).Keys;
+                         throw std::runtime_error("no tag " + tag);
+                     },
+                     {{"STATION", "RND.mdx", "STATION", station},
+                      {"QTH", "RND.mdx", "QTH+STATION", qthStation},
+                      {"BAND", "RND.mdx", "BAND", band, 'N'},
+                      {"LIVE", "RND.mdx", "STATION", station, 'C', "BAND <= 20 .AND. .NOT. DELETED()", false,
+                       [](const Row& r) { return r.band <= 20 && !r.deleted; }},
+                      {"DOWN", "RND.mdx", "QTH", [](const Row& r) { return Pad(r.qth, 30); }, 'C', "", true}}});
     return kinds;
 }
 
@@ -87,7 +107,7 @@ TEST_P(RandomFixedIndexTest, TagsFollowTheModel) {
             t.Files.push_back(kind.open(&t, dir + "/" + c.file, shared, true));
         }
         const size_t at = static_cast<size_t>(std::find(files.begin(), files.end(), c.file) - files.begin());
-        t.Files[at]->AddTag(c.name, c.expr, "", true, false);
+        t.Files[at]->AddTag(c.name, c.expr, c.forExpr, !c.descending, false);
     }
     ZDobjIndexTag* stationTag = nullptr;
     for (auto& f : t.Files)
@@ -131,7 +151,8 @@ TEST_P(RandomFixedIndexTest, TagsFollowTheModel) {
         for (const TagCase& c : kind.tags) {
             SCOPED_TRACE(c.name);
             std::vector<std::pair<std::string, uint32_t>> want;
-            for (size_t i = 0; i < model.size(); ++i) want.emplace_back(c.key(model[i]), static_cast<uint32_t>(i + 1));
+            for (size_t i = 0; i < model.size(); ++i)
+                if (!c.holds || c.holds(model[i])) want.emplace_back(c.key(model[i]), static_cast<uint32_t>(i + 1));
             std::sort(want.begin(), want.end());
             std::vector<std::pair<std::string, uint32_t>> got;
             try {
