@@ -220,6 +220,7 @@ void ZDobjIndexTag::Remember(const ZDobjIndexKey& node) {
     k.LeftPage = node.LeftPage;
     k.RightPage = node.RightPage;
     k.NodeKind = node.NodeKind;
+    k.Rightmost = node.Rightmost;
     k.Keys = node.Keys;
     k.Records = node.Records;
     k.Links = node.Links;
@@ -239,6 +240,7 @@ void ZDobjIndexTag::Retire(std::unique_ptr<ZDobjIndexKey> node) {
         k.LeftPage = node->LeftPage;
         k.RightPage = node->RightPage;
         k.NodeKind = node->NodeKind;
+        k.Rightmost = node->Rightmost;
         k.Keys.swap(node->Keys);
         k.Records.swap(node->Records);
         k.Links.swap(node->Links);
@@ -292,6 +294,7 @@ ZDobjIndexKey* ZDobjIndexTag::LoadNode(size_t level, int32_t page) {
     node->Clear();
     node->Page = page;
     node->NodeDirty = false;
+    node->Rightmost = false;
     if (KnownGeneration != IndexFile->CacheGeneration) {
         Known.clear();
         KnownGeneration = IndexFile->CacheGeneration;
@@ -302,6 +305,7 @@ ZDobjIndexKey* ZDobjIndexTag::LoadNode(size_t level, int32_t page) {
         node->LeftPage = k.LeftPage;
         node->RightPage = k.RightPage;
         node->NodeKind = k.NodeKind;
+        node->Rightmost = k.Rightmost;
         node->Keys.swap(k.Keys);
         node->Records.swap(k.Records);
         node->Links.swap(k.Links);
@@ -657,6 +661,7 @@ void ZDobjIndexTag::RemoveEmptyNode(size_t level) {
         if (parent->Count() > 0 && c >= parent->Count()) {
             parent->Cursor = parent->Count() - 1;
             UpdateSeparators(level - 1);
+            LastChildRemoved(level - 1);
         } else {
             parent->Cursor = std::min(c, parent->Count() - 1);
         }

@@ -63,6 +63,9 @@ public:
     uint8_t NodeKind = 3;  // below 3 interior, 3 and up leaf
     int32_t Cursor = -1;
     bool NodeDirty = false;
+    // The node is the last child at every level up to the root (kinds that
+    // store each separator once, in the tree above, need to know).
+    bool Rightmost = false;
     uint32_t Generation = 0;  // the file's cache generation the entries hold for
     std::vector<std::string> Keys;
     std::vector<int32_t> Records;
@@ -138,6 +141,9 @@ public:
     // Set the right (left) neighbour link of a page on disk.
     virtual void SetRightLink(int32_t page, int32_t right);
     virtual void SetLeftLink(int32_t page, int32_t left);
+    // The node at `level` lost its last entry's child: the entry before
+    // now names its last child.
+    virtual void LastChildRemoved(size_t) {}
 
     virtual void CompileKey();
     virtual void CompileFor();

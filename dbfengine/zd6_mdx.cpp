@@ -467,13 +467,17 @@ void ZDobjMDXFile::RebuildTags() {
 
 bool ZDobjMDXFile::RenameIndex(const std::string& newTableName) {
     if (!ZDobjIndexFile::RenameIndex(newTableName)) return false;
+    SetTableName(newTableName);
+    return true;
+}
+
+void ZDobjMDXFile::SetTableName(const std::string& tableFile) {
     uint8_t h[512];
-    if (!ReadBlock(0, h, 512)) return false;
+    if (!ReadBlock(0, h, 512)) return;
     std::memset(h + 4, 0, 9);
-    const std::string bare = UpperStr(BareFileName(newTableName)).substr(0, 8);
+    const std::string bare = UpperStr(BareFileName(tableFile)).substr(0, 8);
     std::memcpy(h + 4, bare.data(), bare.size());
     WriteBlock(0, h, 512);
-    return true;
 }
 
 bool ZDobjMDXFile::UpdateTags(int32_t recordNumber, bool appending) {

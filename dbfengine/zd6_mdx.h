@@ -75,6 +75,9 @@ public:
     void RebuildTags() override;
     bool RenameIndex(const std::string& newTableName) override;
     bool UpdateTags(int32_t recordNumber, bool appending) override;
+    // Names the table in the header (its name without folder and
+    // extension, upper-cased, at most 8 characters).
+    void SetTableName(const std::string& tableFile);
 
 private:
     int32_t StampedNext = -1;

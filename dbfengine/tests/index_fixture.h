@@ -6,6 +6,7 @@
 
 #include "cdx_fixture.h"
 
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -192,6 +193,73 @@ inline std::vector<MdxTagInfo> MdxTags(const std::string& file) {
     }
     return tags;
 }
+
+// A number as the keys of a Clipper-style index hold it: right-aligned in
+// `length` characters, blanks as zeros, digits of negative numbers mapped
+// so that they sort below the positive ones and in reverse.
+inline std::string NtxNumber(double v, int length, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%*.*f", length, decimals, std::fabs(v));
+    std::string s(buf);
+    for (char& c : s) {
+        if (c == ' ') c = '0';
+        if (v < 0 && c >= '0' && c <= '9') c = static_cast<char>(92 - c);
+    }
+    return s;
+}
+
+// Walks a Clipper-style index file in key order from the header's root:
+// keys (padded) with their records. Checks that every leaf lies at the same
+// depth, that items stay inside their page and that keys come in order.
+class NtxWalker {
+public:
+    explicit NtxWalker(const std::string& file) : File(file) {
+        if (File.size() < 2048) Fail("file too short");
+        KeyLength = static_cast<int>(Le16(File, 14));
+        EntrySize = static_cast<int>(Le16(File, 12));
+        MaxKeys = static_cast<int>(Le16(File, 18));
+        Descending = File[280] & 1;
+        if (EntrySize != KeyLength + 8) Fail("entry size");
+        if (Le16(File, 20) != static_cast<uint32_t>(MaxKeys / 2)) Fail("half page");
+        Walk(Le32(File, 4), 0);
+        for (size_t i = 1; i < Keys.size(); ++i) {
+            const bool bad = Descending ? Keys[i - 1].first < Keys[i].first : Keys[i].first < Keys[i - 1].first;
+            if (bad) Fail("keys out of order at " + std::to_string(i));
+        }
+    }
+    std::vector<std::pair<std::string, uint32_t>> Keys;
+    int KeyLength = 0, EntrySize = 0, MaxKeys = 0;
+    bool Descending = false;
+
+private:
+    const std::string& File;
+    int Depth = -1;
+    std::set<uint32_t> Seen;
+    [[noreturn]] static void Fail(const std::string& what) { throw std::runtime_error(what); }
+    void Walk(uint32_t page, int level) {
+        if (page == 0 || page % 1024 || page + 1024 > File.size()) Fail("bad page " + std::to_string(page));
+        if (!Seen.insert(page).second) Fail("page used twice " + std::to_string(page));
+        const int count = static_cast<int>(Le16(File, page));
+        if (count > MaxKeys) Fail("count of page " + std::to_string(page));
+        auto item = [&](int i) {
+            const uint32_t off = Le16(File, page + 2 + 2 * static_cast<size_t>(i));
+            if (off < 2 || off + static_cast<uint32_t>(EntrySize) > 1024) Fail("item offset in page " + std::to_string(page));
+            return size_t(page) + off;
+        };
+        const bool interior = Le32(File, item(0)) != 0;
+        if (!interior) {
+            if (Depth == -1) Depth = level;
+            if (Depth != level) Fail("leaves at different depths");
+        }
+        for (int i = 0; i < count; ++i) {
+            const size_t e = item(i);
+            if (interior) Walk(Le32(File, e), level + 1);
+            else if (Le32(File, e) != 0) Fail("child in a leaf");
+            Keys.emplace_back(File.substr(e + 8, static_cast<size_t>(KeyLength)), Le32(File, e + 4));
+        }
+        if (interior) Walk(Le32(File, item(count)), level + 1);
+    }
+};
 
 // The keys and records of an index file as Perl XBase reads them: lines of
 // "key|record", numbers with four decimals.

@@ -7,6 +7,7 @@
 
 #include "zd6_mdx.h"
 #include "zd6_ndx.h"
+#include "zd6_ntx.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ struct FuzzKind {
     std::function<std::unique_ptr<ZDobjIndexFile>(ZDO_dBaseFld*, const std::string&, bool create)> open;
     std::vector<std::array<const char*, 3>> tags;  // name, key, FOR; the tag DOWN descends
     int nodeBytes;                                 // bytes of a node
+    uint32_t childUnit;                            // a child names nodes in these units
 };
 
 std::vector<FuzzKind> FuzzKinds() {
@@ -31,12 +33,17 @@ std::vector<FuzzKind> FuzzKinds() {
          [](ZDO_dBaseFld* t, const std::string& f, bool create) {
              return std::make_unique<ZDobjNDXFile>(t, f, true, false, create, create);
          },
-         {{"FZ", "STATION", ""}}, 512},
+         {{"FZ", "STATION", ""}}, 512, 1},
         {"Mdx", "FZ.mdx",
          [](ZDO_dBaseFld* t, const std::string& f, bool create) {
              return std::make_unique<ZDobjMDXFile>(t, f, true, false, create, create);
          },
-         {{"STATION", "STATION", ""}, {"BAND", "BAND", "BAND > -3"}, {"DOWN", "STATION", ""}}, 1024},
+         {{"STATION", "STATION", ""}, {"BAND", "BAND", "BAND > -3"}, {"DOWN", "STATION", ""}}, 1024, 2},
+        {"Ntx", "FZ.ntx",
+         [](ZDO_dBaseFld* t, const std::string& f, bool create) {
+             return std::make_unique<ZDobjNTXFile>(t, f, true, false, create, create);
+         },
+         {{"FZ", "STATION", "BAND > -3"}}, 1024, 1024},
     };
 }
 
@@ -82,7 +89,7 @@ TEST_P(IndexFuzz, DamagedFilesFailCleanly) {
             case 1: img[node + rng() % 8] = static_cast<char>(rng() % 3 == 0 ? 0xFF : rng()); break;  // counts
             case 2: {                                                             // a child up the tree
                 const size_t at = node + 8 + (rng() % 8) * 4;
-                const uint32_t to = static_cast<uint32_t>(rng() % (nodes + 2));
+                const uint32_t to = static_cast<uint32_t>(rng() % (nodes + 2)) * kind.childUnit;
                 if (at + 4 <= img.size()) std::memcpy(&img[at], &to, 4);
                 break;
             }

@@ -8,6 +8,7 @@
 
 #include "zd6_mdx.h"
 #include "zd6_ndx.h"
+#include "zd6_ntx.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,20 @@ std::vector<Kind> Kinds() {
                       {"LIVE", "RND.mdx", "STATION", station, 'C', "BAND <= 20 .AND. .NOT. DELETED()", false,
                        [](const Row& r) { return r.band <= 20 && !r.deleted; }},
                       {"DOWN", "RND.mdx", "QTH", [](const Row& r) { return Pad(r.qth, 30); }, 'C', "", true}}});
+    kinds.push_back({"Ntx",
+                     [](ZDO_dBaseFld* t, const std::string& f, bool shared, bool create) {
+                         return std::make_unique<ZDobjNTXFile>(t, f, true, shared, create, create);
+                     },
+                     [](const std::string& file, const std::string&) {
+                         const std::string img = ReadFile(file);
+                         return NtxWalker(img).Keys;
+                     },
+                     {{"STATION", "STATION.ntx", "STATION", station},
+                      {"QTH", "QTH.ntx", "QTH+STATION", qthStation},
+                      {"BAND", "BAND.ntx", "BAND", [](const Row& r) { return NtxNumber(r.band, 10, 2); }, 'N'},
+                      {"LIVE", "LIVE.ntx", "STATION", station, 'C', "BAND <= 20 .AND. .NOT. DELETED()", false,
+                       [](const Row& r) { return r.band <= 20 && !r.deleted; }},
+                      {"DOWN", "DOWN.ntx", "QTH", [](const Row& r) { return Pad(r.qth, 30); }, 'C', "", true}}});
     return kinds;
 }
 
