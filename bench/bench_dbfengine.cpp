@@ -165,6 +165,20 @@ void BM_ReindexSevenTags(benchmark::State& state) {
 }
 BENCHMARK(BM_ReindexSevenTags)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Seeks of random call signs on a tag; counts how many were found.
+void TimeSeeks(benchmark::State& state, ZDobjIndexTag* tag) {
+    std::mt19937 rng(5);
+    std::vector<ZDobjIndexKeyData> keys(4096);
+    for (auto& k : keys) {
+        k.PutString(Call(rng));
+        k.KeyLink = -1;
+    }
+    size_t i = 0, found = 0;
+    SettleDisk();
+    for (auto _ : state) found += tag->TagSeek(keys[i++ & 4095]) != 0;
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+
 void BM_SeekStationShared(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::string path = LogTable(n);
@@ -174,19 +188,7 @@ void BM_SeekStationShared(benchmark::State& state) {
     }
     ZDO_dBaseFld t(path, "", true, true);
     ZDobjCDXFile cdx(&t, BenchDir() + "/LOG" + std::to_string(n) + ".cdx", true, true, false, false);
-    ZDobjIndexTag* tag = cdx.FindTag("STATION");
-    std::mt19937 rng(5);
-    std::vector<ZDobjIndexKeyData> keys(4096);
-    for (auto& k : keys) {
-        k.PutString(Call(rng));
-        k.KeyLink = -1;
-    }
-    size_t i = 0, found = 0;
-    SettleDisk();
-    for (auto _ : state) {
-        found += tag->TagSeek(keys[i++ & 4095]) != 0;
-    }
-    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    TimeSeeks(state, cdx.FindTag("STATION"));
 }
 BENCHMARK(BM_SeekStationShared)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
@@ -256,18 +258,8 @@ void BM_SeekOneTagShared(benchmark::State& state) {
     }
     ZDO_dBaseFld t(path, "", true, true);
     auto f = OpenKind(kind, &t, base, true, false);
-    ZDobjIndexTag* tag = f->TagAt(0);
-    std::mt19937 rng(5);
-    std::vector<ZDobjIndexKeyData> keys(4096);
-    for (auto& k : keys) {
-        k.PutString(Call(rng));
-        k.KeyLink = -1;
-    }
-    size_t i = 0, found = 0;
-    SettleDisk();
-    for (auto _ : state) found += tag->TagSeek(keys[i++ & 4095]) != 0;
     state.SetLabel(kKindExt[kind]);
-    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    TimeSeeks(state, f->TagAt(0));
 }
 BENCHMARK(BM_SeekOneTagShared)->Args({0, 100000})->Args({1, 100000})->Args({2, 100000})->Unit(benchmark::kMicrosecond);
 

@@ -12,26 +12,16 @@
 #include <cstring>
 
 #include "zd6_date.h"
+#include "zd6_idxio.h"
 #include "zd6_tool.h"
 
 namespace zent::dbf {
 
+using namespace idxio;
+
 uint8_t NewTagCollation = 1;
 
 namespace {
-uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void putLe32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void putLe16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-uint32_t be32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
-void putBe32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
-}
 int Log2Floor(int v) {
     int r = 0;
     while (v > 1) {
@@ -225,14 +215,8 @@ bool ZDobjCDXTag::ReadTagHeader() {
     CompileKey();
     if (HasFor && !ForExpression.empty()) CompileFor();
     ZDobjIndexKeyData probe;
-    if (EvaluateKey(probe)) {
-        if (probe.Kind == vkText || probe.Kind == vkBoolean)
-            KeyType = 'C';
-        else if (probe.Kind == vkFloat)
-            KeyType = 'N';
-        else if (probe.Kind == vkJulian)
-            KeyType = 'D';
-    }
+    if (EvaluateKey(probe))
+        if (const char type = KeyTypeOf(probe)) KeyType = type;
     if (KeyType != 'C' && KeyLength != 8) return false;
     TagDirty = false;
     return true;
@@ -755,11 +739,7 @@ bool ZDobjCDXFile::DeleteTag(const std::string& name) {
 
 void ZDobjCDXFile::RebuildTags() {
     if (!IndexDisk) return;
-    if (!IndexDisk->LockAll()) throw EZedirizError(zdFormat("Can not Lock file %s", {FileBaseName}));
-    struct Unlock {
-        ZDO_DiskFile* d;
-        ~Unlock() { d->Unlock(); }
-    } unlock{IndexDisk.get()};
+    idxio::WholeFileLock lock(IndexDisk.get(), FileBaseName);
     struct Def {
         std::string name, key, filter;
         bool ascending, unique;

@@ -10,16 +10,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "zd6_idxio.h"
 #include "zd6_tool.h"
 
 namespace zent::dbf {
 
-namespace {
-uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-void putLe32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-}  // namespace
+using namespace idxio;
 
 // ---- tags ----
 
@@ -161,15 +157,37 @@ bool ZDobjFixedTag::WriteNodePage(ZDobjIndexKey& node) {
 
 bool ZDobjFixedTag::ProbeKeyType(ZDobjIndexKeyData& probe) {
     if (!EvaluateKey(probe)) return false;
-    if (probe.Kind == vkText || probe.Kind == vkBoolean)
-        KeyType = 'C';
-    else if (probe.Kind == vkFloat)
-        KeyType = 'N';
-    else if (probe.Kind == vkJulian)
-        KeyType = 'D';
-    else
-        return false;
+    const char type = KeyTypeOf(probe);
+    if (!type) return false;
+    KeyType = type;
     return true;
+}
+
+bool ZDobjFixedTag::ProbeKeyLength(int maxKeyLength, int numberLength) {
+    ZDobjIndexKeyData probe;
+    if (!ProbeKeyType(probe)) return false;
+    int32_t length = KeyType == 'N' ? numberLength : 8;
+    if (KeyType == 'C') {
+        length = probe.Kind == vkBoolean ? 1 : probe.Size;
+        if (length < 1 || length > maxKeyLength)
+            throw EZedirizError(zdFormat("Sort key length must be 1-%d bytes, is %d",
+                                         {std::to_string(maxKeyLength), std::to_string(length)}));
+    }
+    KeyLength = static_cast<uint16_t>(length);
+    return true;
+}
+
+void ZDobjFixedTag::WriteNewTree() {
+    std::vector<uint8_t> zero(static_cast<size_t>(NodeBytes), 0);
+    IndexFile->WriteBlock(int64_t(HeaderPage) * 512, zero.data(), NodeBytes);
+    ZDO_dBaseFld* t = IndexFile->Table;
+    if (t) t->RefreshHeader();
+    if (!t || t->RecordCount == 0)
+        WriteEmptyRoot();
+    else
+        BuildFromTable();
+    TagDirty = true;
+    WriteTagHeader();
 }
 
 void ZDobjFixedTag::WriteEmptyRoot() {

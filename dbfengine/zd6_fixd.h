@@ -57,6 +57,12 @@ public:
     // Evaluates the key on the current record and sets KeyType from its
     // kind; false when the key cannot be evaluated.
     bool ProbeKeyType(ZDobjIndexKeyData& probe);
+    // The same, and KeyLength: a text key's own length (refused above
+    // maxKeyLength), numberLength for numbers, 8 for dates.
+    bool ProbeKeyLength(int maxKeyLength, int numberLength);
+    // A zeroed header, the tree (built from the table's records, or an
+    // empty root), then the header filled in.
+    void WriteNewTree();
     // Checks the sizes read from a header: a key that fits its entry and
     // entries that fit a node. False when they cannot be right.
     bool SizesHold() const;

@@ -13,20 +13,14 @@
 #include <cstring>
 
 #include "zd6_date.h"
+#include "zd6_idxio.h"
 #include "zd6_tool.h"
 
 namespace zent::dbf {
 
+using namespace idxio;
+
 namespace {
-uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void putLe32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void putLe16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
 constexpr int SlotBase = 544;  // slot k at SlotBase + 32 k; the list head just before
 void PutToday(uint8_t* p) {
     uint16_t y, m, d;
@@ -228,30 +222,12 @@ int ZDobjMDXTag::SetUpTag(const std::string& name, const std::string& keyExpress
         throw EZedirizError(zdFormat("Index expression of tag %s is too long", {name}));
     int result = ZDobjIndexTag::SetUpTag(name, keyExpression, forExpression, ascending, unique);
     NegateCompare = !ascending;
-    ZDobjIndexKeyData probe;
-    if (!ProbeKeyType(probe)) return result;
-    int32_t length = KeyType == 'N' ? 12 : 8;
-    if (KeyType == 'C') {
-        length = probe.Kind == vkBoolean ? 1 : probe.Size;
-        if (length < 1 || length > MaxKeyLength)
-            throw EZedirizError(zdFormat("Sort key length must be 1-%d bytes, is %d",
-                                         {std::to_string(MaxKeyLength), std::to_string(length)}));
-    }
-    KeyLength = static_cast<uint16_t>(length);
+    if (!ProbeKeyLength(MaxKeyLength, 12)) return result;
     EntrySize = static_cast<uint16_t>((KeyLength + 4 + 3) / 4 * 4);
     MaxKeys = static_cast<uint16_t>((NodeBytes - 8) / EntrySize - 1);
     FirstPage = LastPage = 0;
     PrevLinks.clear();
-    std::vector<uint8_t> zero(static_cast<size_t>(NodeBytes), 0);
-    IndexFile->WriteBlock(int64_t(HeaderPage) * 512, zero.data(), NodeBytes);
-    ZDO_dBaseFld* t = IndexFile->Table;
-    if (t) t->RefreshHeader();
-    if (!t || t->RecordCount == 0)
-        WriteEmptyRoot();
-    else
-        BuildFromTable();
-    TagDirty = true;
-    WriteTagHeader();
+    WriteNewTree();
     return 1;
 }
 
@@ -436,11 +412,7 @@ bool ZDobjMDXFile::DeleteTag(const std::string& name) {
 
 void ZDobjMDXFile::RebuildTags() {
     if (!IndexDisk) return;
-    if (!IndexDisk->LockAll()) throw EZedirizError(zdFormat("Can not Lock file %s", {FileBaseName}));
-    struct Unlock {
-        ZDO_DiskFile* d;
-        ~Unlock() { d->Unlock(); }
-    } unlock{IndexDisk.get()};
+    idxio::WholeFileLock lock(IndexDisk.get(), FileBaseName);
     for (ZDobjIndexTag* t : Tags.Items) t->ReleaseNodes();
     IndexDisk->Truncate(HeaderAreaSize);
     ++CacheGeneration;

@@ -9,21 +9,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "zd6_idxio.h"
 #include "zd6_tool.h"
 
 namespace zent::dbf {
 
-namespace {
-uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void putLe32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void putLe16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-}  // namespace
+using namespace idxio;
 
 // ---- tags ----
 
@@ -106,30 +97,10 @@ int ZDobjNDXTag::SetUpTag(const std::string& name, const std::string& keyExpress
     if (keyExpression.empty() || keyExpression.size() > MaxExpression)
         throw EZedirizError(zdFormat("Index expression of tag %s is too long", {name}));
     int result = ZDobjIndexTag::SetUpTag(name, keyExpression, "", true, unique);
-    ZDobjIndexKeyData probe;
-    if (!ProbeKeyType(probe)) return result;
-    int32_t length = 8;
-    if (KeyType == 'C') {
-        length = probe.Kind == vkBoolean ? 1 : probe.Size;
-        if (length < 1 || length > MaxKeyLength)
-            throw EZedirizError(zdFormat("Sort key length must be 1-%d bytes, is %d",
-                                         {std::to_string(MaxKeyLength), std::to_string(length)}));
-    } else if (KeyType == 'N') {
-        length = 12;
-    }
-    KeyLength = static_cast<uint16_t>(length);
+    if (!ProbeKeyLength(MaxKeyLength, 12)) return result;
     EntrySize = static_cast<uint16_t>((KeyLength + 8 + 3) / 4 * 4);
     MaxKeys = static_cast<uint16_t>(504 / EntrySize);
-    uint8_t zero[512] = {};
-    IndexFile->WriteBlock(int64_t(HeaderPage) * 512, zero, 512);
-    ZDO_dBaseFld* t = IndexFile->Table;
-    if (t) t->RefreshHeader();
-    if (!t || t->RecordCount == 0)
-        WriteEmptyRoot();
-    else
-        BuildFromTable();
-    TagDirty = true;
-    WriteTagHeader();
+    WriteNewTree();
     return 1;
 }
 
@@ -164,9 +135,8 @@ int ZDobjNDXFile::AddTag(const std::string& name, const std::string& keyExpressi
     for (ZDobjIndexTag* t : Tags.Items) t->TagDirty = false;
     Tags.FreeAll();
     if (IndexDisk->GetSize() > 0) {
-        if (!IndexDisk->LockAll()) throw EZedirizError(zdFormat("Can not Lock file %s", {FileBaseName}));
+        idxio::WholeFileLock lock(IndexDisk.get(), FileBaseName);
         IndexDisk->Truncate(0);
-        IndexDisk->Unlock();
     }
     NextPage = 0;
     HighWater = 0;
@@ -190,11 +160,7 @@ int32_t ZDobjNDXFile::AllocatePage() {
 
 void ZDobjNDXFile::EmptyIndex() {
     if (Tags.Count() == 0 || !IndexDisk) return;
-    if (!IndexDisk->LockAll()) throw EZedirizError(zdFormat("Can not Lock file %s", {FileBaseName}));
-    struct Unlock {
-        ZDO_DiskFile* d;
-        ~Unlock() { d->Unlock(); }
-    } unlock{IndexDisk.get()};
+    idxio::WholeFileLock lock(IndexDisk.get(), FileBaseName);
     auto* tag = static_cast<ZDobjNDXTag*>(Tags.Items[0]);
     tag->ReleaseNodes();
     IndexDisk->Truncate(512);
@@ -209,11 +175,7 @@ void ZDobjNDXFile::EmptyIndex() {
 void ZDobjNDXFile::RebuildTags() {
     if (Tags.Count() == 0 || !IndexDisk) return;
     EmptyIndex();
-    if (!IndexDisk->LockAll()) throw EZedirizError(zdFormat("Can not Lock file %s", {FileBaseName}));
-    struct Unlock {
-        ZDO_DiskFile* d;
-        ~Unlock() { d->Unlock(); }
-    } unlock{IndexDisk.get()};
+    idxio::WholeFileLock lock(IndexDisk.get(), FileBaseName);
     auto* tag = static_cast<ZDobjNDXTag*>(Tags.Items[0]);
     // The build's first node takes the place of the empty root.
     NextPage = 1;

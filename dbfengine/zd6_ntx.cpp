@@ -14,20 +14,14 @@
 #include <cstring>
 
 #include "zd6_date.h"
+#include "zd6_idxio.h"
 #include "zd6_tool.h"
 
 namespace zent::dbf {
 
+using namespace idxio;
+
 namespace {
-uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void putLe32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void putLe16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
 uint16_t MaxKeysFor(int keyLength) { return static_cast<uint16_t>(2 * ((1020 / (keyLength + 10) - 1) / 2)); }
 }  // namespace
 
@@ -139,15 +133,8 @@ bool ZDobjNTXTag::ReadTagHeader() {
     if (!ForExpression.empty()) CompileFor();
     if (IndexFile->Table) {
         ZDobjIndexKeyData probe;
-        if (!EvaluateKey(probe)) return false;
-        if (probe.Kind == vkText || probe.Kind == vkBoolean)
-            KeyType = 'C';
-        else if (probe.Kind == vkFloat)
-            KeyType = 'N';
-        else if (probe.Kind == vkJulian)
-            KeyType = 'D';
-        else
-            return false;
+        if (!EvaluateKey(probe) || !KeyTypeOf(probe)) return false;
+        KeyType = KeyTypeOf(probe);
         if (KeyType == 'D' && KeyLength != 8) return false;
     }
     return true;
@@ -310,14 +297,12 @@ int ZDobjNTXTag::SetUpTag(const std::string& name, const std::string& keyExpress
     if (!EvaluateKey(probe)) return result;
     int length = 0;
     KeyDecimals = 0;
-    if (probe.Kind == vkText || probe.Kind == vkBoolean) {
-        KeyType = 'C';
+    KeyType = KeyTypeOf(probe);
+    if (KeyType == 'C') {
         length = probe.Kind == vkBoolean ? 1 : probe.Size;
-    } else if (probe.Kind == vkJulian) {
-        KeyType = 'D';
+    } else if (KeyType == 'D') {
         length = 8;
-    } else if (probe.Kind == vkFloat) {
-        KeyType = 'N';
+    } else if (KeyType == 'N') {
         length = 18;
         KeyDecimals = 4;
         // A key that is a numeric field takes the field's width.
@@ -502,9 +487,8 @@ int ZDobjNTXFile::AddTag(const std::string& name, const std::string& keyExpressi
     for (ZDobjIndexTag* t : Tags.Items) t->TagDirty = false;
     Tags.FreeAll();
     if (IndexDisk->GetSize() > 0) {
-        if (!IndexDisk->LockAll()) throw EZedirizError(zdFormat("Can not Lock file %s", {FileBaseName}));
+        idxio::WholeFileLock lock(IndexDisk.get(), FileBaseName);
         IndexDisk->Truncate(0);
-        IndexDisk->Unlock();
     }
     NextPage = 0;
     HighWater = 0;
@@ -525,11 +509,7 @@ int ZDobjNTXFile::AddTag(const std::string& name, const std::string& keyExpressi
 
 void ZDobjNTXFile::EmptyIndex() {
     if (Tags.Count() == 0 || !IndexDisk) return;
-    if (!IndexDisk->LockAll()) throw EZedirizError(zdFormat("Can not Lock file %s", {FileBaseName}));
-    struct Unlock {
-        ZDO_DiskFile* d;
-        ~Unlock() { d->Unlock(); }
-    } unlock{IndexDisk.get()};
+    idxio::WholeFileLock lock(IndexDisk.get(), FileBaseName);
     auto* tag = static_cast<ZDobjNTXTag*>(Tags.Items[0]);
     tag->ReleaseNodes();
     IndexDisk->Truncate(2048);
@@ -545,11 +525,7 @@ void ZDobjNTXFile::EmptyIndex() {
 void ZDobjNTXFile::RebuildTags() {
     if (Tags.Count() == 0 || !IndexDisk) return;
     EmptyIndex();
-    if (!IndexDisk->LockAll()) throw EZedirizError(zdFormat("Can not Lock file %s", {FileBaseName}));
-    struct Unlock {
-        ZDO_DiskFile* d;
-        ~Unlock() { d->Unlock(); }
-    } unlock{IndexDisk.get()};
+    idxio::WholeFileLock lock(IndexDisk.get(), FileBaseName);
     ZDobjIndexTag* tag = Tags.Items[0];
     // The build's first page takes the place of the empty root.
     NextPage = 1024;

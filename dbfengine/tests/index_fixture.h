@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 #include <set>
 
 namespace dbftest {
@@ -40,6 +41,54 @@ public:
             for (ZDobjIndexTag* t : f->Tags.Items) t->ReleaseNodes();
     }
 };
+
+// A small table for the index tests: CALL (C 10), AMT (N 8.2), DAY (D);
+// gives its path dir/name.DBF.
+inline std::string MakeKeyTable(const std::string& dir, const std::string& name = "T") {
+    const std::string path = dir + "/" + name + ".DBF";
+    ZDO_DB4Build b(path);
+    b.AddField("CALL", "C", 10, 0);
+    b.AddField("AMT", "N", 8, 2);
+    b.AddField("DAY", "D", 8, 0);
+    b.BuildTable();
+    return path;
+}
+
+inline void AppendKeyRow(ZDO_dBaseFld& t, const std::string& call, double amt, const std::string& day) {
+    t.BlankRecord();
+    t.PutTextByName("CALL", call);
+    t.PutNumberByName("AMT", amt);
+    t.PutTextByName("DAY", day);
+    t.AppendRecord();
+}
+
+// Rows for the cross-checks: calls of 300 kinds, amounts from -50 to 50 in
+// quarters (negative ones too), dates over 30 years, one in seven empty.
+inline void AppendRandomRows(ZDO_dBaseFld& t, std::mt19937& rng, int n) {
+    for (int i = 0; i < n; ++i) {
+        const std::string day =
+            rng() % 7 == 0 ? "" : std::to_string(19900101 + (rng() % 30) * 10000 + (rng() % 12) * 100 + rng() % 28);
+        AppendKeyRow(t, "K" + std::to_string(rng() % 300), (static_cast<int>(rng() % 400) - 200) / 4.0, day);
+    }
+}
+
+// Edits n random records of the first `records` (call and amount).
+inline void EditRandomRows(ZDO_dBaseFld& t, std::mt19937& rng, int n, int records) {
+    for (int i = 0; i < n; ++i) {
+        const int r = static_cast<int>(rng() % static_cast<unsigned>(records)) + 1;
+        t.GoRecord(r);
+        t.PutTextByName("CALL", "K" + std::to_string(rng() % 300));
+        t.PutNumberByName("AMT", (static_cast<int>(rng() % 400) - 200) / 4.0);
+        t.WriteRecord(r);
+    }
+}
+
+// The records of a tag from its first key to its last.
+inline std::vector<int32_t> WalkTag(ZDobjIndexTag* tag) {
+    std::vector<int32_t> r;
+    for (int32_t n = tag->TagMove(-3); n != 0 && r.size() < 100000; n = tag->TagMove(-1)) r.push_back(n);
+    return r;
+}
 
 inline uint32_t Le32(const std::string& s, size_t at) {
     return static_cast<uint8_t>(s[at]) | (static_cast<uint8_t>(s[at + 1]) << 8) |

@@ -14,30 +14,6 @@ using namespace dbftest;
 
 namespace {
 
-std::string MakeTable(const std::string& dir, const std::string& name = "T") {
-    const std::string path = dir + "/" + name + ".DBF";
-    ZDO_DB4Build b(path);
-    b.AddField("CALL", "C", 10, 0);
-    b.AddField("BAND", "N", 8, 2);
-    b.AddField("DAY", "D", 8, 0);
-    b.BuildTable();
-    return path;
-}
-
-void Append(IndexedFiles& t, const std::string& call, double band, const std::string& day) {
-    t.BlankRecord();
-    t.PutTextByName("CALL", call);
-    t.PutNumberByName("BAND", band);
-    t.PutTextByName("DAY", day);
-    t.AppendRecord();
-}
-
-std::vector<int32_t> Walk(ZDobjIndexTag* tag) {
-    std::vector<int32_t> r;
-    for (int32_t n = tag->TagMove(-3); n != 0 && r.size() < 100000; n = tag->TagMove(-1)) r.push_back(n);
-    return r;
-}
-
 TEST(MdxIndex, DecimalFormOfNumbers) {
     struct Case {
         double v;
@@ -66,12 +42,12 @@ TEST(MdxIndex, DecimalFormOfNumbers) {
 
 TEST(MdxIndex, TagsKeepNameOrderInTheSlots) {
     const std::string dir = TempDir("mdxslots");
-    IndexedFiles t(MakeTable(dir), "", true, false);
-    Append(t, "K1ABC", 14, "20240101");
+    IndexedFiles t(MakeKeyTable(dir), "", true, false);
+    AppendKeyRow(t, "K1ABC", 14, "20240101");
     {
         ZDobjMDXFile f(&t, dir + "/X.mdx", true, false, true, false);
         ASSERT_TRUE(f.Opened);
-        f.AddTag("B", "BAND", "", true, false);
+        f.AddTag("B", "AMT", "", true, false);
         f.AddTag("A", "CALL", "", true, false);
         f.AddTag("D", "DAY", "", true, false);
     }
@@ -99,7 +75,7 @@ TEST(MdxIndex, TagsKeepNameOrderInTheSlots) {
         ZDobjMDXFile f(&t, dir + "/X.mdx", true, false, false, false);
         ASSERT_TRUE(f.Opened);
         ASSERT_EQ(3, f.TagCount());
-        f.AddTag("a", "BAND", "", true, false);
+        f.AddTag("a", "AMT", "", true, false);
         EXPECT_EQ(3, f.TagCount());
         EXPECT_EQ('N', f.FindTag("A")->KeyType);
         EXPECT_TRUE(f.DeleteTag("b"));
@@ -120,7 +96,7 @@ TEST(MdxIndex, ProductionFileMarksItsTable) {
     } cases[] = {{"STATIONS.mdx", 1}, {"OTHER.mdx", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
-        const std::string path = MakeTable(dir, "STATIONS");
+        const std::string path = MakeKeyTable(dir, "STATIONS");
         {
             IndexedFiles t(path, "", true, false);
             ZDobjMDXFile f(&t, dir + "/" + c.index, true, false, true, true);
@@ -136,37 +112,37 @@ TEST(MdxIndex, ProductionFileMarksItsTable) {
 
 TEST(MdxIndex, ConditionsAndDescendingTags) {
     const std::string dir = TempDir("mdxfor");
-    IndexedFiles t(MakeTable(dir), "", true, false);
-    for (double b : {3.5, -2.0, 10.0, 0.0}) Append(t, "C", b, "");
+    IndexedFiles t(MakeKeyTable(dir), "", true, false);
+    for (double b : {3.5, -2.0, 10.0, 0.0}) AppendKeyRow(t, "C", b, "");
     t.Files.push_back(std::make_unique<ZDobjMDXFile>(&t, dir + "/F.mdx", true, false, true, false));
     ZDobjIndexFile& f = *t.Files[0];
-    f.AddTag("NONE", "CALL", "BAND > 100", true, false);
-    f.AddTag("DOWN", "BAND", "", false, false);
-    f.AddTag("POS", "BAND", "BAND > 0", true, false);
-    EXPECT_EQ(std::vector<int32_t>{}, Walk(f.FindTag("NONE")));
-    EXPECT_EQ((std::vector<int32_t>{3, 1, 4, 2}), Walk(f.FindTag("DOWN")));
-    EXPECT_EQ((std::vector<int32_t>{1, 3}), Walk(f.FindTag("POS")));
-    Append(t, "C", 200, "");
+    f.AddTag("NONE", "CALL", "AMT > 100", true, false);
+    f.AddTag("DOWN", "AMT", "", false, false);
+    f.AddTag("POS", "AMT", "AMT > 0", true, false);
+    EXPECT_EQ(std::vector<int32_t>{}, WalkTag(f.FindTag("NONE")));
+    EXPECT_EQ((std::vector<int32_t>{3, 1, 4, 2}), WalkTag(f.FindTag("DOWN")));
+    EXPECT_EQ((std::vector<int32_t>{1, 3}), WalkTag(f.FindTag("POS")));
+    AppendKeyRow(t, "C", 200, "");
     t.GoRecord(2);
-    t.PutNumberByName("BAND", 5);
+    t.PutNumberByName("AMT", 5);
     t.WriteRecord(2);
-    EXPECT_EQ(std::vector<int32_t>{5}, Walk(f.FindTag("NONE")));
-    EXPECT_EQ((std::vector<int32_t>{5, 3, 2, 1, 4}), Walk(f.FindTag("DOWN")));
-    EXPECT_EQ((std::vector<int32_t>{1, 2, 3, 5}), Walk(f.FindTag("POS")));
+    EXPECT_EQ(std::vector<int32_t>{5}, WalkTag(f.FindTag("NONE")));
+    EXPECT_EQ((std::vector<int32_t>{5, 3, 2, 1, 4}), WalkTag(f.FindTag("DOWN")));
+    EXPECT_EQ((std::vector<int32_t>{1, 2, 3, 5}), WalkTag(f.FindTag("POS")));
     // The same after a rebuild and when opened again.
     f.RebuildTags();
-    EXPECT_EQ((std::vector<int32_t>{5, 3, 2, 1, 4}), Walk(f.FindTag("DOWN")));
+    EXPECT_EQ((std::vector<int32_t>{5, 3, 2, 1, 4}), WalkTag(f.FindTag("DOWN")));
     t.Files.clear();
     t.Files.push_back(std::make_unique<ZDobjMDXFile>(&t, dir + "/F.mdx", true, false, false, false));
     ASSERT_TRUE(t.Files[0]->Opened);
-    EXPECT_EQ((std::vector<int32_t>{1, 2, 3, 5}), Walk(t.Files[0]->FindTag("POS")));
-    EXPECT_EQ((std::vector<int32_t>{5, 3, 2, 1, 4}), Walk(t.Files[0]->FindTag("DOWN")));
+    EXPECT_EQ((std::vector<int32_t>{1, 2, 3, 5}), WalkTag(t.Files[0]->FindTag("POS")));
+    EXPECT_EQ((std::vector<int32_t>{5, 3, 2, 1, 4}), WalkTag(t.Files[0]->FindTag("DOWN")));
 }
 
 TEST(MdxIndex, DamagedHeadersAreRefused) {
     const std::string dir = TempDir("mdxdamage");
-    IndexedFiles t(MakeTable(dir), "", true, false);
-    for (int i = 0; i < 100; ++i) Append(t, "K" + std::to_string(i), i, "");
+    IndexedFiles t(MakeKeyTable(dir), "", true, false);
+    for (int i = 0; i < 100; ++i) AppendKeyRow(t, "K" + std::to_string(i), i, "");
     {
         ZDobjMDXFile f(&t, dir + "/D.mdx", true, false, true, false);
         f.AddTag("D", "CALL", "", true, false);
@@ -203,31 +179,20 @@ TEST(MdxIndex, DamagedHeadersAreRefused) {
 TEST(MdxIndex, PerlXBaseReadsWhatWeWrite) {
     if (!HavePerlXBase()) GTEST_SKIP() << "Perl XBase (libdbd-xbase-perl) is not installed";
     const std::string dir = TempDir("mdxperl");
-    IndexedFiles t(MakeTable(dir, "PL"), "", true, false);
+    IndexedFiles t(MakeKeyTable(dir, "PL"), "", true, false);
     std::mt19937 rng(45);
-    auto add = [&] {
-        const std::string day =
-            rng() % 7 == 0 ? "" : std::to_string(19900101 + (rng() % 30) * 10000 + (rng() % 12) * 100 + rng() % 28);
-        Append(t, "K" + std::to_string(rng() % 300), (static_cast<int>(rng() % 400) - 200) / 4.0, day);
-    };
-    for (int i = 0; i < 1500; ++i) add();
+    AppendRandomRows(t, rng, 1500);
     struct Case {
         const char* tag;
         const char* expr;
         bool unique;
         char type;
-    } cases[] = {{"CALL", "CALL", false, 'C'}, {"UCALL", "CALL", true, 'C'}, {"BAND", "BAND", false, 'N'},
-                 {"UBAND", "BAND", true, 'N'},  {"DAY", "DAY", false, 'D'},   {"MIX", "CALL+DTOS(DAY)", false, 'C'}};
+    } cases[] = {{"CALL", "CALL", false, 'C'}, {"UCALL", "CALL", true, 'C'}, {"AMT", "AMT", false, 'N'},
+                 {"UAMT", "AMT", true, 'N'},  {"DAY", "DAY", false, 'D'},   {"MIX", "CALL+DTOS(DAY)", false, 'C'}};
     t.Files.push_back(std::make_unique<ZDobjMDXFile>(&t, dir + "/PL.mdx", true, false, true, false));
     for (const Case& c : cases) t.Files[0]->AddTag(c.tag, c.expr, "", true, c.unique);
-    for (int i = 0; i < 700; ++i) add();
-    for (int i = 0; i < 500; ++i) {
-        const int n = static_cast<int>(rng() % 2200) + 1;
-        t.GoRecord(n);
-        t.PutTextByName("CALL", "K" + std::to_string(rng() % 300));
-        t.PutNumberByName("BAND", (static_cast<int>(rng() % 400) - 200) / 4.0);
-        t.WriteRecord(n);
-    }
+    AppendRandomRows(t, rng, 700);
+    EditRandomRows(t, rng, 500, 2200);
     t.Files.clear();  // closed: the header is stamped
     t.Files.push_back(std::make_unique<ZDobjMDXFile>(&t, dir + "/PL.mdx", true, false, false, false));
     for (const Case& c : cases) {

@@ -14,38 +14,14 @@ using namespace dbftest;
 
 namespace {
 
-std::string MakeTable(const std::string& dir) {
-    const std::string path = dir + "/T.DBF";
-    ZDO_DBFBuild b(path);
-    b.AddField("CALL", "C", 10, 0);
-    b.AddField("BAND", "N", 8, 2);
-    b.AddField("DAY", "D", 8, 0);
-    b.BuildTable();
-    return path;
-}
-
-void Append(IndexedFiles& t, const std::string& call, double band, const std::string& day) {
-    t.BlankRecord();
-    t.PutTextByName("CALL", call);
-    t.PutNumberByName("BAND", band);
-    t.PutTextByName("DAY", day);
-    t.AppendRecord();
-}
-
-std::vector<int32_t> Walk(ZDobjIndexTag* tag) {
-    std::vector<int32_t> r;
-    for (int32_t n = tag->TagMove(-3); n != 0 && r.size() < 100000; n = tag->TagMove(-1)) r.push_back(n);
-    return r;
-}
-
 TEST(NdxIndex, NewTagSizesFollowTheKeyType) {
     const std::string dir = TempDir("ndxsizes");
-    IndexedFiles t(MakeTable(dir), "", true, false);
-    Append(t, "K1ABC", 14, "20240101");
+    IndexedFiles t(MakeKeyTable(dir), "", true, false);
+    AppendKeyRow(t, "K1ABC", 14, "20240101");
     struct Case {
         const char* expr;
         int headerKeyLength, entrySize, maxKeys, type;
-    } cases[] = {{"BAND", 8, 20, 25, 1}, {"DAY", 8, 16, 31, 1}, {"CALL", 10, 20, 25, 0}};
+    } cases[] = {{"AMT", 8, 20, 25, 1}, {"DAY", 8, 16, 31, 1}, {"CALL", 10, 20, 25, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expr);
         ZDobjNDXFile f(&t, dir + "/X.ndx", true, false, true, true);
@@ -63,8 +39,8 @@ TEST(NdxIndex, NewTagSizesFollowTheKeyType) {
 
 TEST(NdxIndex, BuildFillsLeavesThenTheRoot) {
     const std::string dir = TempDir("ndxbuild");
-    IndexedFiles t(MakeTable(dir), "", true, false);
-    for (int i = 26; i >= 1; --i) Append(t, "C" + std::to_string(100 + i), i, "");
+    IndexedFiles t(MakeKeyTable(dir), "", true, false);
+    for (int i = 26; i >= 1; --i) AppendKeyRow(t, "C" + std::to_string(100 + i), i, "");
     {
         ZDobjNDXFile f(&t, dir + "/C.ndx", true, false, true, true);
         f.AddTag("C", "CALL", "", true, false);
@@ -88,12 +64,12 @@ TEST(NdxIndex, BuildFillsLeavesThenTheRoot) {
 
 TEST(NdxIndex, EmptyTableGetsAnEmptyRootAndTakesKeys) {
     const std::string dir = TempDir("ndxempty");
-    IndexedFiles t(MakeTable(dir), "", true, false);
+    IndexedFiles t(MakeKeyTable(dir), "", true, false);
     t.Files.push_back(std::make_unique<ZDobjNDXFile>(&t, dir + "/C.ndx", true, false, true, true));
     t.Files[0]->AddTag("C", "CALL", "", true, false);
     EXPECT_EQ(1024, t.Files[0]->IndexDisk->GetSize());
     EXPECT_EQ(1, t.Files[0]->TagAt(0)->RootPage);
-    Append(t, "W1AW", 7, "");
+    AppendKeyRow(t, "W1AW", 7, "");
     ZDobjIndexKeyData k;
     k.PutString("W1AW");
     k.KeyLink = -1;
@@ -109,50 +85,50 @@ TEST(NdxIndex, NumbersAndDatesOrderAsValues) {
     struct Case {
         const char* expr;
         std::vector<int32_t> order;
-    } cases[] = {{"BAND", {4, 2, 3, 1}}, {"DAY", {3, 1, 4, 2}}};  // no date sorts after every date
+    } cases[] = {{"AMT", {4, 2, 3, 1}}, {"DAY", {3, 1, 4, 2}}};  // no date sorts after every date
     for (const Case& c : cases) {
         // Built from the records, and kept up while the records go in.
         for (bool built : {true, false}) {
             SCOPED_TRACE(std::string(c.expr) + (built ? " built" : " kept up"));
             const std::string dir = TempDir(std::string("ndxorder") + c.expr + (built ? "b" : "k"));
-            IndexedFiles t(MakeTable(dir), "", true, false);
+            IndexedFiles t(MakeKeyTable(dir), "", true, false);
             if (built)
-                for (const Row& r : rows) Append(t, r.call, r.band, r.day);
+                for (const Row& r : rows) AppendKeyRow(t, r.call, r.band, r.day);
             t.Files.push_back(std::make_unique<ZDobjNDXFile>(&t, dir + "/N.ndx", true, false, true, true));
             t.Files[0]->AddTag("N", c.expr, "", true, false);
             if (!built)
-                for (const Row& r : rows) Append(t, r.call, r.band, r.day);
-            EXPECT_EQ(c.order, Walk(t.Files[0]->TagAt(0)));
+                for (const Row& r : rows) AppendKeyRow(t, r.call, r.band, r.day);
+            EXPECT_EQ(c.order, WalkTag(t.Files[0]->TagAt(0)));
         }
     }
 }
 
 TEST(NdxIndex, UniqueTagKeepsTheFirstRecordOfAKey) {
     const std::string dir = TempDir("ndxunique");
-    IndexedFiles t(MakeTable(dir), "", true, false);
-    for (const char* c : {"B", "A", "B", "A", "C"}) Append(t, c, 1, "");
+    IndexedFiles t(MakeKeyTable(dir), "", true, false);
+    for (const char* c : {"B", "A", "B", "A", "C"}) AppendKeyRow(t, c, 1, "");
     t.Files.push_back(std::make_unique<ZDobjNDXFile>(&t, dir + "/U.ndx", true, false, true, true));
     t.Files[0]->AddTag("U", "CALL", "", true, true);
-    EXPECT_EQ((std::vector<int32_t>{2, 1, 5}), Walk(t.Files[0]->TagAt(0)));
-    Append(t, "C", 1, "");
-    Append(t, "D", 1, "");
-    EXPECT_EQ((std::vector<int32_t>{2, 1, 5, 7}), Walk(t.Files[0]->TagAt(0)));
+    EXPECT_EQ((std::vector<int32_t>{2, 1, 5}), WalkTag(t.Files[0]->TagAt(0)));
+    AppendKeyRow(t, "C", 1, "");
+    AppendKeyRow(t, "D", 1, "");
+    EXPECT_EQ((std::vector<int32_t>{2, 1, 5, 7}), WalkTag(t.Files[0]->TagAt(0)));
 }
 
 TEST(NdxIndex, ConditionsAndDescendingOrderAreRefused) {
     const std::string dir = TempDir("ndxrefuse");
-    IndexedFiles t(MakeTable(dir), "", true, false);
-    Append(t, "A", 1, "");
+    IndexedFiles t(MakeKeyTable(dir), "", true, false);
+    AppendKeyRow(t, "A", 1, "");
     ZDobjNDXFile f(&t, dir + "/R.ndx", true, false, true, true);
-    EXPECT_THROW(f.AddTag("R", "CALL", "BAND > 0", true, false), EZedirizError);
+    EXPECT_THROW(f.AddTag("R", "CALL", "AMT > 0", true, false), EZedirizError);
     EXPECT_THROW(f.AddTag("R", "CALL", "", false, false), EZedirizError);
     EXPECT_EQ(0, f.TagCount());
 }
 
 TEST(NdxIndex, DamagedHeadersAreRefused) {
     const std::string dir = TempDir("ndxdamage");
-    IndexedFiles t(MakeTable(dir), "", true, false);
-    for (int i = 0; i < 60; ++i) Append(t, "K" + std::to_string(i), i, "");
+    IndexedFiles t(MakeKeyTable(dir), "", true, false);
+    for (int i = 0; i < 60; ++i) AppendKeyRow(t, "K" + std::to_string(i), i, "");
     {
         ZDobjNDXFile f(&t, dir + "/D.ndx", true, false, true, true);
         f.AddTag("D", "CALL", "", true, false);
@@ -191,32 +167,22 @@ TEST(NdxIndex, DamagedHeadersAreRefused) {
 TEST(NdxIndex, PerlXBaseReadsWhatWeWrite) {
     if (!HavePerlXBase()) GTEST_SKIP() << "Perl XBase (libdbd-xbase-perl) is not installed";
     const std::string dir = TempDir("ndxperl");
-    IndexedFiles t(MakeTable(dir), "", true, false);
+    IndexedFiles t(MakeKeyTable(dir), "", true, false);
     std::mt19937 rng(45);
-    auto add = [&] {
-        const std::string day = rng() % 7 == 0 ? "" : std::to_string(19900101 + (rng() % 30) * 10000 + (rng() % 12) * 100 + rng() % 28);
-        Append(t, "K" + std::to_string(rng() % 300), (static_cast<int>(rng() % 400) - 200) / 4.0, day);
-    };
-    for (int i = 0; i < 1500; ++i) add();
+    AppendRandomRows(t, rng, 1500);
     struct Case {
         const char* file;
         const char* expr;
         bool unique;
         char type;
-    } cases[] = {{"CALL", "CALL", false, 'C'}, {"UCALL", "CALL", true, 'C'}, {"BAND", "BAND", false, 'N'},
-                 {"UBAND", "BAND", true, 'N'},  {"DAY", "DAY", false, 'D'},   {"MIX", "CALL+DTOS(DAY)", false, 'C'}};
+    } cases[] = {{"CALL", "CALL", false, 'C'}, {"UCALL", "CALL", true, 'C'}, {"AMT", "AMT", false, 'N'},
+                 {"UAMT", "AMT", true, 'N'},  {"DAY", "DAY", false, 'D'},   {"MIX", "CALL+DTOS(DAY)", false, 'C'}};
     for (const Case& c : cases) {
         t.Files.push_back(std::make_unique<ZDobjNDXFile>(&t, dir + "/" + c.file + ".ndx", true, false, true, true));
         t.Files.back()->AddTag(c.file, c.expr, "", true, c.unique);
     }
-    for (int i = 0; i < 700; ++i) add();
-    for (int i = 0; i < 500; ++i) {
-        const int n = static_cast<int>(rng() % 2200) + 1;
-        t.GoRecord(n);
-        t.PutTextByName("CALL", "K" + std::to_string(rng() % 300));
-        t.PutNumberByName("BAND", (static_cast<int>(rng() % 400) - 200) / 4.0);
-        t.WriteRecord(n);
-    }
+    AppendRandomRows(t, rng, 700);
+    EditRandomRows(t, rng, 500, 2200);
     t.ReleaseAll();
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].file);

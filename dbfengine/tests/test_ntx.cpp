@@ -16,30 +16,6 @@ using namespace dbftest;
 
 namespace {
 
-std::string MakeTable(const std::string& dir) {
-    const std::string path = dir + "/T.DBF";
-    ZDO_DBFBuild b(path);
-    b.AddField("CALL", "C", 10, 0);
-    b.AddField("AMT", "N", 8, 2);
-    b.AddField("DAY", "D", 8, 0);
-    b.BuildTable();
-    return path;
-}
-
-void Append(IndexedFiles& t, const std::string& call, double amt, const std::string& day) {
-    t.BlankRecord();
-    t.PutTextByName("CALL", call);
-    t.PutNumberByName("AMT", amt);
-    t.PutTextByName("DAY", day);
-    t.AppendRecord();
-}
-
-std::vector<int32_t> Walk(ZDobjIndexTag* tag) {
-    std::vector<int32_t> r;
-    for (int32_t n = tag->TagMove(-3); n != 0 && r.size() < 100000; n = tag->TagMove(-1)) r.push_back(n);
-    return r;
-}
-
 std::unique_ptr<ZDobjIndexFile> Create(IndexedFiles& t, const std::string& file, const std::string& expr,
                                        const std::string& cond = "", bool ascending = true, bool unique = false) {
     auto f = std::make_unique<ZDobjNTXFile>(&t, file, true, false, true, true);
@@ -49,10 +25,10 @@ std::unique_ptr<ZDobjIndexFile> Create(IndexedFiles& t, const std::string& file,
 
 TEST(NtxIndex, KeysAreTextAndHeaderFollowsOtherWriters) {
     const std::string dir = TempDir("ntxkeys");
-    IndexedFiles t(MakeTable(dir), "", true, false);
-    Append(t, "B", 12.5, "20000101");
-    Append(t, "A", -12.5, "");
-    Append(t, "C", 0, "19991231");
+    IndexedFiles t(MakeKeyTable(dir), "", true, false);
+    AppendKeyRow(t, "B", 12.5, "20000101");
+    AppendKeyRow(t, "A", -12.5, "");
+    AppendKeyRow(t, "C", 0, "19991231");
     struct Case {
         const char* expr;
         int keyLength, maxKeys;
@@ -95,8 +71,8 @@ TEST(NtxIndex, KeysAreTextAndHeaderFollowsOtherWriters) {
 
 TEST(NtxIndex, BuildSpreadsKeysEvenly) {
     const std::string dir = TempDir("ntxbuild");
-    IndexedFiles t(MakeTable(dir), "", true, false);
-    for (int i = 1; i <= 100; ++i) Append(t, "K" + std::to_string(1000 + i), i, "");
+    IndexedFiles t(MakeKeyTable(dir), "", true, false);
+    for (int i = 1; i <= 100; ++i) AppendKeyRow(t, "K" + std::to_string(1000 + i), i, "");
     t.Files.push_back(Create(t, dir + "/B.ntx", "CALL"));
     const std::string img = ReadFile(dir + "/B.ntx");
     const uint32_t root = Le32(img, 4);
@@ -113,7 +89,7 @@ TEST(NtxIndex, BuildSpreadsKeysEvenly) {
     ASSERT_EQ(100u, w.Keys.size());
     std::vector<int32_t> all;
     for (int i = 1; i <= 100; ++i) all.push_back(i);
-    EXPECT_EQ(all, Walk(t.Files[0]->TagAt(0)));
+    EXPECT_EQ(all, WalkTag(t.Files[0]->TagAt(0)));
     // The right edge loses its keys: the root's last item moves down and
     // stays findable; then the whole tree empties and fills again.
     for (int r = 100; r >= 1; --r) {
@@ -126,7 +102,7 @@ TEST(NtxIndex, BuildSpreadsKeysEvenly) {
             const std::string now = ReadFile(dir + "/B.ntx");
             NtxWalker again(now);
             EXPECT_EQ(100u, again.Keys.size());
-            EXPECT_EQ(all.size(), Walk(t.Files[0]->TagAt(0)).size());
+            EXPECT_EQ(all.size(), WalkTag(t.Files[0]->TagAt(0)).size());
         }
     }
     for (int r = 1; r <= 100; ++r) {
@@ -147,25 +123,25 @@ TEST(NtxIndex, BuildKeepsEveryKeyWhateverTheCount) {
         SCOPED_TRACE(n);
         const std::string sub = dir + "/" + std::to_string(n);
         std::filesystem::create_directories(sub);
-        IndexedFiles t(MakeTable(sub), "", true, false);
-        for (int i = 1; i <= n; ++i) Append(t, "K" + std::to_string(100000 + i), i, "");
+        IndexedFiles t(MakeKeyTable(sub), "", true, false);
+        for (int i = 1; i <= n; ++i) AppendKeyRow(t, "K" + std::to_string(100000 + i), i, "");
         t.Files.push_back(Create(t, sub + "/N.ntx", "CALL"));
         EXPECT_EQ(static_cast<size_t>(n), NtxWalker(ReadFile(sub + "/N.ntx")).Keys.size());
-        EXPECT_EQ(static_cast<size_t>(n), Walk(t.Files[0]->TagAt(0)).size());
+        EXPECT_EQ(static_cast<size_t>(n), WalkTag(t.Files[0]->TagAt(0)).size());
     }
 }
 
 TEST(NtxIndex, ChangeCounterMovesWithEveryWrite) {
     const std::string dir = TempDir("ntxcounter");
-    IndexedFiles t(MakeTable(dir), "", true, false);
-    Append(t, "A", 1, "");
+    IndexedFiles t(MakeKeyTable(dir), "", true, false);
+    AppendKeyRow(t, "A", 1, "");
     t.Files.push_back(Create(t, dir + "/C.ntx", "CALL"));
     auto counter = [&] {
         t.ReleaseAll();
         return Le16(ReadFile(dir + "/C.ntx"), 2);
     };
     EXPECT_EQ(1u, counter());
-    Append(t, "B", 1, "");
+    AppendKeyRow(t, "B", 1, "");
     EXPECT_EQ(2u, counter());
     t.GoRecord(1);
     t.PutNumberByName("AMT", 5);  // not in the key: the counter moves all the same
@@ -177,29 +153,29 @@ TEST(NtxIndex, ChangeCounterMovesWithEveryWrite) {
     t.Files.clear();
     WriteFile(dir + "/C.ntx", img);
     t.Files.push_back(std::make_unique<ZDobjNTXFile>(&t, dir + "/C.ntx", true, false, false, false));
-    Append(t, "C", 1, "");
+    AppendKeyRow(t, "C", 1, "");
     EXPECT_EQ(1u, counter());
 }
 
 TEST(NtxIndex, ConditionsAndDescendingTags) {
     const std::string dir = TempDir("ntxfor");
-    IndexedFiles t(MakeTable(dir), "", true, false);
-    for (double a : {3.5, -2.0, 10.0, 0.0}) Append(t, "C", a, "");
+    IndexedFiles t(MakeKeyTable(dir), "", true, false);
+    for (double a : {3.5, -2.0, 10.0, 0.0}) AppendKeyRow(t, "C", a, "");
     t.Files.push_back(Create(t, dir + "/N.ntx", "CALL", "AMT > 100"));
     t.Files.push_back(Create(t, dir + "/D.ntx", "AMT", "", false));
-    EXPECT_EQ(std::vector<int32_t>{}, Walk(t.Files[0]->TagAt(0)));
-    EXPECT_EQ((std::vector<int32_t>{3, 1, 4, 2}), Walk(t.Files[1]->TagAt(0)));
-    Append(t, "C", 200, "");
-    EXPECT_EQ(std::vector<int32_t>{5}, Walk(t.Files[0]->TagAt(0)));
-    EXPECT_EQ((std::vector<int32_t>{5, 3, 1, 4, 2}), Walk(t.Files[1]->TagAt(0)));
+    EXPECT_EQ(std::vector<int32_t>{}, WalkTag(t.Files[0]->TagAt(0)));
+    EXPECT_EQ((std::vector<int32_t>{3, 1, 4, 2}), WalkTag(t.Files[1]->TagAt(0)));
+    AppendKeyRow(t, "C", 200, "");
+    EXPECT_EQ(std::vector<int32_t>{5}, WalkTag(t.Files[0]->TagAt(0)));
+    EXPECT_EQ((std::vector<int32_t>{5, 3, 1, 4, 2}), WalkTag(t.Files[1]->TagAt(0)));
     t.Files[1]->RebuildTags();
-    EXPECT_EQ((std::vector<int32_t>{5, 3, 1, 4, 2}), Walk(t.Files[1]->TagAt(0)));
+    EXPECT_EQ((std::vector<int32_t>{5, 3, 1, 4, 2}), WalkTag(t.Files[1]->TagAt(0)));
 }
 
 TEST(NtxIndex, DamagedHeadersAreRefused) {
     const std::string dir = TempDir("ntxdamage");
-    IndexedFiles t(MakeTable(dir), "", true, false);
-    for (int i = 0; i < 200; ++i) Append(t, "K" + std::to_string(i), i, "");
+    IndexedFiles t(MakeKeyTable(dir), "", true, false);
+    for (int i = 0; i < 200; ++i) AppendKeyRow(t, "K" + std::to_string(i), i, "");
     Create(t, dir + "/D.ntx", "CALL");
     const std::string good = ReadFile(dir + "/D.ntx");
     struct Case {
@@ -231,14 +207,9 @@ TEST(NtxIndex, DamagedHeadersAreRefused) {
 TEST(NtxIndex, PerlXBaseReadsWhatWeWrite) {
     if (!HavePerlXBase()) GTEST_SKIP() << "Perl XBase (libdbd-xbase-perl) is not installed";
     const std::string dir = TempDir("ntxperl");
-    IndexedFiles t(MakeTable(dir), "", true, false);
+    IndexedFiles t(MakeKeyTable(dir), "", true, false);
     std::mt19937 rng(45);
-    auto add = [&] {
-        const std::string day =
-            rng() % 7 == 0 ? "" : std::to_string(19900101 + (rng() % 30) * 10000 + (rng() % 12) * 100 + rng() % 28);
-        Append(t, "K" + std::to_string(rng() % 300), (static_cast<int>(rng() % 400) - 200) / 4.0, day);
-    };
-    for (int i = 0; i < 1500; ++i) add();
+    AppendRandomRows(t, rng, 1500);
     struct Case {
         const char* file;
         const char* expr;
@@ -247,14 +218,8 @@ TEST(NtxIndex, PerlXBaseReadsWhatWeWrite) {
                  {"UAMT", "AMT", true},   {"DAY", "DTOS(DAY)", false}, {"MIX", "CALL+DTOS(DAY)", false}};
     for (const Case& c : cases)
         t.Files.push_back(Create(t, dir + "/" + c.file + ".ntx", c.expr, "", true, c.unique));
-    for (int i = 0; i < 700; ++i) add();
-    for (int i = 0; i < 500; ++i) {
-        const int n = static_cast<int>(rng() % 2200) + 1;
-        t.GoRecord(n);
-        t.PutTextByName("CALL", "K" + std::to_string(rng() % 300));
-        t.PutNumberByName("AMT", (static_cast<int>(rng() % 400) - 200) / 4.0);
-        t.WriteRecord(n);
-    }
+    AppendRandomRows(t, rng, 700);
+    EditRandomRows(t, rng, 500, 2200);
     t.ReleaseAll();
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].file);
