@@ -171,7 +171,7 @@ void ZDobjNTXTag::PutItem(uint8_t* p, int slot, int32_t child, int32_t record, s
     putLe32(e, static_cast<uint32_t>(child));
     putLe32(e + 4, static_cast<uint32_t>(record));
     std::memset(e + 8, ' ', KeyLength);
-    std::memcpy(e + 8, key.data(), std::min<size_t>(key.size(), KeyLength));
+    if (!key.empty()) std::memcpy(e + 8, key.data(), std::min<size_t>(key.size(), KeyLength));
 }
 
 bool ZDobjNTXTag::ReadNodePage(int32_t page, ZDobjIndexKey& node) {
