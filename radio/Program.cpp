@@ -26,6 +26,18 @@ T* create(Windows& w, Args&&... args) {
     return raw;
 }
 
+// The grey line's position file also fills the configuration's fields, and a
+// position saved there reaches the windows that keep one.
+void ConnectStationPosition(TConfigForm1& config, TTerminatorForm& terminator) {
+    if (terminator.positionRead()) {
+        config.Edit4->setText(terminator.Edit4->text());
+        config.Edit5->setText(terminator.Edit5->text());
+    }
+    QObject::connect(&config, &TConfigForm1::homePositionChanged, &terminator,
+                     [&terminator](const QString& lat, const QString& lon) { terminator.setHomePosition(lat, lon); });
+    config.UtcOffsetHours = [&terminator] { return terminator.SpinEdit2->value(); };
+}
+
 QString withSlash(const QString& folder) {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
@@ -68,7 +80,8 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     t.PrtFm = create<TPrtFm>(t);
     t.MSTranslateFm = create<TMSTranslateFm>(t);
     t.RadioBaud2 = create<TRadioBaud2>(t);
-    t.TerminatorForm = create<TTerminatorForm>(t);
+    t.TerminatorForm = create<TTerminatorForm>(t, station.dialogs, root);
+    ConnectStationPosition(*t.ConfigForm1, *t.TerminatorForm);
     t.DTMFgen = create<TDTMFgen>(t);
     t.Form2k0 = create<TForm2k0>(t);
     t.FreqSpinForm = create<TFreqSpinForm>(t);

@@ -10,6 +10,7 @@ class QWidget;
 namespace zent {
 class TConfigForm1; class TDXNMainForm; class TDisplayWindow; class TDXCC; class TMapform1;
 class TSystemCritical; class AlertSounds; class Countries; class TFreqChartFm;
+class TTerminatorForm;
 }
 
 namespace radio {
@@ -21,13 +22,15 @@ using zent::TDisplayWindow;
 using zent::TDXCC;
 using zent::TMapform1;
 using zent::TFreqChartFm;
+// The map tools come from the maps library.
+using zent::TTerminatorForm;
 
 class ClusterLink;
 class TPktForm1;
 class TzentControl; class TzentControl2; class TOperatingHintBox;
 class TForcePorts; class TCSVForm; class THintBox; class TDDEform;
 class TSoundCForm; class TInfoFm; class TPrtFm; class TMSTranslateFm; class TRadioBaud2;
-class TTerminatorForm; class TDTMFgen; class TForm2k0; class TFreqSpinForm; class TsoundMainForm;
+class TDTMFgen; class TForm2k0; class TFreqSpinForm; class TsoundMainForm;
 class TMENUfm; class TStnDataFm; class TDXfunctionsMap;
 class TFreqForm; class TCallbookForm; class TPrintpreview; class TWin7AudioFm;
 class TSlideRuleFm; class TCTConvert; class TScanDisplay; class TSHMemory; class TCapture;

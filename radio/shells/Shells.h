@@ -14,6 +14,7 @@
 #include "mapstuff.h"
 #include "qorTelnet.h"
 #include "qorlLogger.h"
+#include "Terminator.h"
 
 #include <QWidget>
 
@@ -44,7 +45,6 @@ ZENT_SHELL(TInfoFm, QStringLiteral("Information"))
 ZENT_SHELL(TPrtFm, QStringLiteral("Print Labels"))
 ZENT_SHELL(TMSTranslateFm, QStringLiteral("Translation"))
 ZENT_SHELL(TRadioBaud2, QStringLiteral("Radio Baud Rate"))
-ZENT_SHELL(TTerminatorForm, QStringLiteral("Grey Line"))
 ZENT_SHELL(TDTMFgen, QStringLiteral("DTMF Tone Keypad"))
 ZENT_SHELL(TFreqSpinForm, QStringLiteral("Frequency"))
 ZENT_SHELL(TsoundMainForm, QStringLiteral("Sound Card Selection"))
