@@ -10,7 +10,7 @@ class QWidget;
 namespace zent {
 class TConfigForm1; class TDXNMainForm; class TDisplayWindow; class TDXCC; class TMapform1;
 class TSystemCritical; class AlertSounds; class Countries; class TFreqChartFm;
-class TTerminatorForm;
+class TTerminatorForm; class TDXfunctionsMap; class TCTConvert;
 }
 
 namespace radio {
@@ -24,6 +24,8 @@ using zent::TMapform1;
 using zent::TFreqChartFm;
 // The map tools come from the maps library.
 using zent::TTerminatorForm;
+using zent::TDXfunctionsMap;
+using zent::TCTConvert;
 
 class ClusterLink;
 class TPktForm1;
@@ -31,9 +33,9 @@ class TzentControl; class TzentControl2; class TOperatingHintBox;
 class TForcePorts; class TCSVForm; class THintBox; class TDDEform;
 class TSoundCForm; class TInfoFm; class TPrtFm; class TMSTranslateFm; class TRadioBaud2;
 class TDTMFgen; class TForm2k0; class TFreqSpinForm; class TsoundMainForm;
-class TMENUfm; class TStnDataFm; class TDXfunctionsMap;
+class TMENUfm; class TStnDataFm;
 class TFreqForm; class TCallbookForm; class TPrintpreview; class TWin7AudioFm;
-class TSlideRuleFm; class TCTConvert; class TScanDisplay; class TSHMemory; class TCapture;
+class TSlideRuleFm; class TScanDisplay; class TSHMemory; class TCapture;
 class TDSPdesign; class TWaveRec; class TGridForm1;
 
 struct Windows {

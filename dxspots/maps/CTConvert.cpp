@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "FileNames.h"
 #include "GridGeometry.h"
+#include "UCTYSupport.h"
 #include "WebMap.h"
 #include "WebMapScripts.h"
 
@@ -67,7 +68,8 @@ void SortGridByColumn(StringGrid* Grid, int Col) {
     for (size_t i = 0; i < rows.size(); ++i) Grid->setRowTexts(int(i) + 1, rows[i].cells);
 }
 
-TCTConvert::TCTConvert(Dialogs& dialogs, const QString& folder, TDXfunctionsMap* map, QWidget* parent)
+TCTConvert::TCTConvert(Dialogs& dialogs, const QString& folder, TDXfunctionsMap* map, QWidget* parent,
+                       const QString& ctyFile)
     : QWidget(parent, Qt::Window), dialogs_(dialogs), folder_(folder), map_(map) {
     setObjectName(QStringLiteral("CTConvert"));
     setWindowTitle(QStringLiteral("Get A Map"));
@@ -175,14 +177,18 @@ TCTConvert::TCTConvert(Dialogs& dialogs, const QString& folder, TDXfunctionsMap*
         Edit11->setText(map_->Edit1->text());
         Edit22->setText(map_->Edit2->text());
     }
-    loadCountries();
+    loadCountries(ctyFile);
     resize(1000, 560);
 }
 
-void TCTConvert::loadCountries() {
+void TCTConvert::loadCountries(const QString& ctyFile) {
     CountryTable table;
     std::string error;
-    const QString path = resolveFileName(folder_, QStringLiteral("cty.dat"));
+    QString path = ctyFile;
+    if (path.isEmpty()) {
+        path = resolveFileName(folder_, QStringLiteral("cty.dat"));
+        if (!existsAnyCase(path)) path = QString::fromStdString(DefaultCtyPath(std::string()));
+    }
     if (!table.load(path.toStdString(), &error)) {
         dialogs_.error({}, QStringLiteral("The country file could not be read: ") + QString::fromStdString(error));
         return;

@@ -27,8 +27,10 @@ void SortGridByColumn(StringGrid* Grid, int Col);
 
 class TCTConvert : public QWidget {
 public:
-    // `folder` is the station folder (cty.dat).
-    TCTConvert(Dialogs& dialogs, const QString& folder, TDXfunctionsMap* map, QWidget* parent = nullptr);
+    // The country file is `ctyFile`; when empty, the station folder's
+    // cty.dat, else the one the system provides.
+    TCTConvert(Dialogs& dialogs, const QString& folder, TDXfunctionsMap* map, QWidget* parent = nullptr,
+               const QString& ctyFile = {});
 
     StringGrid* StringGrid1;  // the entities: name, CQ, ITU, continent, lat, lon (west positive), UTC, prefix
     ListBox* ListBox1;        // state names
@@ -66,7 +68,7 @@ public:
     void setHomePosition(const QString& latitude, const QString& longitude);
 
 private:
-    void loadCountries();
+    void loadCountries(const QString& ctyFile);
     void clearPanel();
 
     Dialogs& dialogs_;

@@ -265,10 +265,8 @@ TEST_F(WebMap, CountryGridIsSortedWithNameAndPrefixShown) {
 }
 
 TEST_F(WebMap, CountryGridWithoutCtyDat) {
-    QFile::remove(path("cty.dat"));
-    make();
-    EXPECT_EQ(ct->StringGrid1->rowCount(), 2);
-    TCTConvert again(dialogs, dir.path() + QLatin1Char('/'), nullptr);
+    TCTConvert again(dialogs, dir.path() + QLatin1Char('/'), nullptr, nullptr, path("none/cty.dat"));
+    EXPECT_EQ(again.StringGrid1->rowCount(), 2);
     ASSERT_EQ(dialogs.records().size(), 1u);
     EXPECT_TRUE(dialogs.last()->text.startsWith(QStringLiteral("The country file could not be read")));
 }

@@ -14,7 +14,9 @@
 #include "mapstuff.h"
 #include "qorTelnet.h"
 #include "qorlLogger.h"
+#include "CTConvert.h"
 #include "Terminator.h"
+#include "WebMap.h"
 
 #include <QWidget>
 
@@ -50,12 +52,10 @@ ZENT_SHELL(TFreqSpinForm, QStringLiteral("Frequency"))
 ZENT_SHELL(TsoundMainForm, QStringLiteral("Sound Card Selection"))
 ZENT_SHELL(TMENUfm, QStringLiteral("Menu Editor"))
 ZENT_SHELL(TStnDataFm, QStringLiteral("Station Data"))
-ZENT_SHELL(TDXfunctionsMap, QStringLiteral("Web Map"))
 ZENT_SHELL(TFreqForm, QStringLiteral("Enter Frequency"))
 ZENT_SHELL(TCallbookForm, QStringLiteral("CallBook"))
 ZENT_SHELL(TPrintpreview, QStringLiteral("Print Preview"))
 ZENT_SHELL(TWin7AudioFm, QStringLiteral("Master Volume"))
-ZENT_SHELL(TCTConvert, QStringLiteral("Country and Map Tool"))
 ZENT_SHELL(TScanDisplay, QStringLiteral("Scan Display"))
 ZENT_SHELL(TDSPdesign, QStringLiteral("Equalizer Templates"))
 ZENT_SHELL(TWaveRec, QStringLiteral("Voice Keyer / Recorder"))
