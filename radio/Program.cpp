@@ -83,7 +83,7 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     t.SoundCForm = create<TSoundCForm>(t);
     t.InfoFm = create<TInfoFm>(t);
     t.PrtFm = create<TPrtFm>(t);
-    t.MSTranslateFm = create<TMSTranslateFm>(t);
+    t.MSTranslateFm = create<TMSTranslateFm>(t, station.dialogs, root);
     t.RadioBaud2 = create<TRadioBaud2>(t);
     t.TerminatorForm = create<TTerminatorForm>(t, station.dialogs, root);
     t.DTMFgen = create<TDTMFgen>(t);

@@ -10,7 +10,7 @@ class QWidget;
 namespace zent {
 class TConfigForm1; class TDXNMainForm; class TDisplayWindow; class TDXCC; class TMapform1;
 class TSystemCritical; class AlertSounds; class Countries; class TFreqChartFm;
-class TTerminatorForm; class TDXfunctionsMap; class TCTConvert;
+class TTerminatorForm; class TDXfunctionsMap; class TCTConvert; class TMSTranslateFm;
 }
 
 namespace radio {
@@ -26,12 +26,13 @@ using zent::TFreqChartFm;
 using zent::TTerminatorForm;
 using zent::TDXfunctionsMap;
 using zent::TCTConvert;
+using zent::TMSTranslateFm;
 
 class ClusterLink;
 class TPktForm1;
 class TzentControl; class TzentControl2; class TOperatingHintBox;
 class TForcePorts; class TCSVForm; class THintBox; class TDDEform;
-class TSoundCForm; class TInfoFm; class TPrtFm; class TMSTranslateFm; class TRadioBaud2;
+class TSoundCForm; class TInfoFm; class TPrtFm; class TRadioBaud2;
 class TDTMFgen; class TForm2k0; class TFreqSpinForm; class TsoundMainForm;
 class TMENUfm; class TStnDataFm;
 class TFreqForm; class TCallbookForm; class TPrintpreview; class TWin7AudioFm;

@@ -15,6 +15,7 @@
 #include "qorTelnet.h"
 #include "qorlLogger.h"
 #include "CTConvert.h"
+#include "MSTranslate.h"
 #include "Terminator.h"
 #include "WebMap.h"
 
@@ -45,7 +46,6 @@ ZENT_SHELL(TDDEform, QStringLiteral("DDE Links"))
 ZENT_SHELL(TSoundCForm, QStringLiteral("Sound Card"))
 ZENT_SHELL(TInfoFm, QStringLiteral("Information"))
 ZENT_SHELL(TPrtFm, QStringLiteral("Print Labels"))
-ZENT_SHELL(TMSTranslateFm, QStringLiteral("Translation"))
 ZENT_SHELL(TRadioBaud2, QStringLiteral("Radio Baud Rate"))
 ZENT_SHELL(TDTMFgen, QStringLiteral("DTMF Tone Keypad"))
 ZENT_SHELL(TFreqSpinForm, QStringLiteral("Frequency"))
