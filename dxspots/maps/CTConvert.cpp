@@ -143,7 +143,6 @@ TCTConvert::TCTConvert(Dialogs& dialogs, const QString& folder, TDXfunctionsMap*
     auto label = [&](const char* name, const char* caption) {
         auto* l = new Label(QString::fromLatin1(name), QString::fromLatin1(caption), panel);
         l->setTextFormat(Qt::PlainText);
-        l->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
         panelLayout->addWidget(l);
         return l;
     };

@@ -6,10 +6,10 @@
 #include "StringGrid.h"
 
 #include <QMainWindow>
+#include <QNetworkReply>
 #include <QPointer>
 
 class QNetworkAccessManager;
-class QNetworkReply;
 class QAction;
 
 namespace zent {

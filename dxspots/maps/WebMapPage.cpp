@@ -67,7 +67,7 @@ public:
         profile_->setUrlRequestInterceptor(interceptor_);
         view_ = new QWebEngineView(parent);
         view_->setObjectName(QStringLiteral("WebBrowser1"));
-        view_->setAccessibleName(QStringLiteral("Map"));
+        view_->setAccessibleName(QStringLiteral("Map view"));
         page_ = new GuardedPage(profile_, view_);
         QWebEngineSettings* s = page_->settings();
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);

@@ -23,6 +23,15 @@ protected:
         owner = std::make_unique<QWidget>();
         panel = std::make_unique<TPlotPanel>(owner.get());
     }
+    // 100 by 100 pixels for 0..100 on both axes, the grid out of sight.
+    void oneUnitPerPixel() {
+        panel->resize(100, 100);
+        panel->setGridColor(Qt::white);
+        panel->setXMin(0);
+        panel->setXMax(100);
+        panel->setYMin(0);
+        panel->setYMax(100);
+    }
     bool black(int x, int y) const { return panel->PlotBMP().pixel(x, y) == qRgb(0, 0, 0); }
     QApplication* a = app();
     std::unique_ptr<QWidget> owner;
@@ -122,12 +131,7 @@ TEST_F(PlotPanel, MarkTexts) {
 }
 
 TEST_F(PlotPanel, AddedLinePointsAreDrawnAndClippedToThePicture) {
-    panel->resize(100, 100);
-    panel->setGridColor(Qt::white);
-    panel->setXMin(0);
-    panel->setXMax(100);
-    panel->setYMin(0);
-    panel->setYMax(100);
+    oneUnitPerPixel();
     panel->setPlotPen(QPen(Qt::red, 1));
     panel->AddXY(-50, 50);    // outside the range: the line is cut at the edge
     panel->AddXY(50, 50);
@@ -155,12 +159,7 @@ TEST_F(PlotPanel, AddedLinePointsAreDrawnAndClippedToThePicture) {
 }
 
 TEST_F(PlotPanel, LayerOptionsAndModes) {
-    panel->resize(100, 100);
-    panel->setGridColor(Qt::white);
-    panel->setXMin(0);
-    panel->setXMax(100);
-    panel->setYMin(0);
-    panel->setYMax(100);
+    oneUnitPerPixel();
     panel->LayerOptions(11, TPlotPanel::pmBar, 3);   // layer 11 is layer 3
     EXPECT_TRUE(panel->LayerOption());
     panel->AddXY(30, 60, Qt::blue, 3);

@@ -1,6 +1,7 @@
 // The grey-line window: day numbers, night shading, the marker, the caption
 // and Term.cfg.
 #include "Dialogs.h"
+#include "StationFiles.h"
 #include "Plotpanel.h"
 #include "SolarGeometry.h"
 #include "Terminator.h"
@@ -25,7 +26,7 @@ QApplication* app() {
     return &a;
 }
 
-class GreyLine : public ::testing::Test {
+class GreyLine : public ::testing::Test, public test::StationFiles {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -33,16 +34,6 @@ protected:
         QImage white(512, 260, QImage::Format_RGB32);
         white.fill(Qt::white);
         ASSERT_TRUE(white.save(path("BigEarth2.bmp"), "BMP"));
-    }
-    QString path(const char* name) const { return dir.path() + QLatin1Char('/') + QLatin1String(name); }
-    void writeFile(const char* name, const QByteArray& bytes) {
-        QFile f(path(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray readFile(const char* name) {
-        QFile f(path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
     TTerminatorForm& form() {
         if (!form_) form_ = std::make_unique<TTerminatorForm>(dialogs, dir.path() + QLatin1Char('/'), [this] { return now; });
@@ -60,7 +51,6 @@ protected:
     }
 
     QApplication* a = app();
-    QTemporaryDir dir;
     ScriptedDialogs dialogs;
     QDateTime now = QDateTime(QDate(2026, 6, 21), QTime(12, 0));
     std::unique_ptr<TTerminatorForm> form_;

@@ -1,6 +1,7 @@
 // The translation window: request addresses, replies, a fake network, the key
 // file and the stored vocabulary.
 #include "Dialogs.h"
+#include "StationFiles.h"
 #include "MSTranslate.h"
 #include "TranslateService.h"
 
@@ -114,15 +115,9 @@ QStringList& logged() {
 }
 void recordLog(QtMsgType, const QMessageLogContext&, const QString& m) { logged() << m; }
 
-class Translate : public ::testing::Test {
+class Translate : public ::testing::Test, public test::StationFiles {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-    QString path(const char* name) const { return dir.path() + QLatin1Char('/') + QLatin1String(name); }
-    void writeFile(const char* name, const QByteArray& bytes) {
-        QFile f(path(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
     TMSTranslateFm& form() {
         if (!form_) {
             form_ = std::make_unique<TMSTranslateFm>(dialogs, dir.path() + QLatin1Char('/'), &network);
@@ -139,7 +134,6 @@ protected:
         form().ComboBox2Change();
     }
     QApplication* a = app();
-    QTemporaryDir dir;
     ScriptedDialogs dialogs;
     FakeNetwork network;
     std::unique_ptr<TMSTranslateFm> form_;

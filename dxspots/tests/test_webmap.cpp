@@ -2,6 +2,7 @@
 // scripts it is given.
 #include "CTConvert.h"
 #include "Dialogs.h"
+#include "StationFiles.h"
 #include "TestData.h"
 #include "WebMap.h"
 #include "WebMapScripts.h"
@@ -40,21 +41,11 @@ struct FakePage : MapPage {
     bool ready_ = false;
 };
 
-class WebMap : public ::testing::Test {
+class WebMap : public ::testing::Test, public test::StationFiles {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         QFile::copy(QString::fromStdString(test::dataPath("cty_fixture.dat")), path("cty.dat"));
-    }
-    QString path(const char* name) const { return dir.path() + QLatin1Char('/') + QLatin1String(name); }
-    void writeFile(const char* name, const QByteArray& bytes) {
-        QFile f(path(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray readFile(const char* name) {
-        QFile f(path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
     // The web map and its country tool, the page loaded.
     void make() {
@@ -70,7 +61,6 @@ protected:
     }
 
     QApplication* a = app();
-    QTemporaryDir dir;
     ScriptedDialogs dialogs;
     QStringList scripts;
     int pagesMade = 0;

@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zent {
@@ -169,8 +170,14 @@ void TPlotPanel::Freeze(bool on) {
 
 // ---- rendering -------------------------------------------------------------
 
-double TPlotPanel::toPixX(double stored) const { return fMarginLeft + (stored - axisMinX()) * Xqnt; }
-double TPlotPanel::toPixY(double stored) const { return fHeight - fMarginBottom - (stored - axisMinY()) * Yqnt; }
+// Pixels far outside the picture are all alike; a degenerate range must not
+// give infinities to the drawing.
+static double onCanvas(double px) { return std::isnan(px) ? -1e6 : std::clamp(px, -1e6, 1e6); }
+
+double TPlotPanel::toPixX(double stored) const { return onCanvas(fMarginLeft + (stored - axisMinX()) * Xqnt); }
+double TPlotPanel::toPixY(double stored) const {
+    return onCanvas(fHeight - fMarginBottom - (stored - axisMinY()) * Yqnt);
+}
 
 void TPlotPanel::scales() {
     R2Width = width();
