@@ -22,8 +22,10 @@ QApplication* app() {
     static int argc = 1;
     static char name[] = "test_terminator";
     static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return &a;
+    // Never destroyed: the web engine's graphics context does not survive
+    // an application torn down at exit.
+    static QApplication* a = new QApplication(argc, argv);
+    return a;
 }
 
 class GreyLine : public ::testing::Test, public test::StationFiles {

@@ -23,8 +23,10 @@ QApplication* app() {
     static int argc = 1;
     static char name[] = "test_webmap";
     static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return &a;
+    // Never destroyed: the web engine's graphics context does not survive
+    // an application torn down at exit.
+    static QApplication* a = new QApplication(argc, argv);
+    return a;
 }
 
 struct FakePage : MapPage {
