@@ -10,6 +10,7 @@ class QWidget;
 namespace zent {
 class TConfigForm1; class TDXNMainForm; class TDisplayWindow; class TDXCC; class TMapform1;
 class TSystemCritical; class AlertSounds; class Countries; class TFreqChartFm;
+class TTerminatorForm; class TDXfunctionsMap; class TCTConvert; class TMSTranslateFm;
 }
 
 namespace radio {
@@ -21,16 +22,21 @@ using zent::TDisplayWindow;
 using zent::TDXCC;
 using zent::TMapform1;
 using zent::TFreqChartFm;
+// The map tools come from the maps library.
+using zent::TTerminatorForm;
+using zent::TDXfunctionsMap;
+using zent::TCTConvert;
+using zent::TMSTranslateFm;
 
 class ClusterLink;
 class TPktForm1;
 class TzentControl; class TzentControl2; class TOperatingHintBox;
 class TForcePorts; class TCSVForm; class THintBox; class TDDEform;
-class TSoundCForm; class TInfoFm; class TPrtFm; class TMSTranslateFm; class TRadioBaud2;
-class TTerminatorForm; class TDTMFgen; class TForm2k0; class TFreqSpinForm; class TsoundMainForm;
-class TMENUfm; class TStnDataFm; class TDXfunctionsMap;
+class TSoundCForm; class TInfoFm; class TPrtFm; class TRadioBaud2;
+class TDTMFgen; class TForm2k0; class TFreqSpinForm; class TsoundMainForm;
+class TMENUfm; class TStnDataFm;
 class TFreqForm; class TCallbookForm; class TPrintpreview; class TWin7AudioFm;
-class TSlideRuleFm; class TCTConvert; class TScanDisplay; class TSHMemory; class TCapture;
+class TSlideRuleFm; class TScanDisplay; class TSHMemory; class TCapture;
 class TDSPdesign; class TWaveRec; class TGridForm1;
 
 struct Windows {

@@ -14,6 +14,10 @@
 #include "mapstuff.h"
 #include "qorTelnet.h"
 #include "qorlLogger.h"
+#include "CTConvert.h"
+#include "MSTranslate.h"
+#include "Terminator.h"
+#include "WebMap.h"
 
 #include <QWidget>
 
@@ -42,20 +46,16 @@ ZENT_SHELL(TDDEform, QStringLiteral("DDE Links"))
 ZENT_SHELL(TSoundCForm, QStringLiteral("Sound Card"))
 ZENT_SHELL(TInfoFm, QStringLiteral("Information"))
 ZENT_SHELL(TPrtFm, QStringLiteral("Print Labels"))
-ZENT_SHELL(TMSTranslateFm, QStringLiteral("Translation"))
 ZENT_SHELL(TRadioBaud2, QStringLiteral("Radio Baud Rate"))
-ZENT_SHELL(TTerminatorForm, QStringLiteral("Grey Line"))
 ZENT_SHELL(TDTMFgen, QStringLiteral("DTMF Tone Keypad"))
 ZENT_SHELL(TFreqSpinForm, QStringLiteral("Frequency"))
 ZENT_SHELL(TsoundMainForm, QStringLiteral("Sound Card Selection"))
 ZENT_SHELL(TMENUfm, QStringLiteral("Menu Editor"))
 ZENT_SHELL(TStnDataFm, QStringLiteral("Station Data"))
-ZENT_SHELL(TDXfunctionsMap, QStringLiteral("Web Map"))
 ZENT_SHELL(TFreqForm, QStringLiteral("Enter Frequency"))
 ZENT_SHELL(TCallbookForm, QStringLiteral("CallBook"))
 ZENT_SHELL(TPrintpreview, QStringLiteral("Print Preview"))
 ZENT_SHELL(TWin7AudioFm, QStringLiteral("Master Volume"))
-ZENT_SHELL(TCTConvert, QStringLiteral("Country and Map Tool"))
 ZENT_SHELL(TScanDisplay, QStringLiteral("Scan Display"))
 ZENT_SHELL(TDSPdesign, QStringLiteral("Equalizer Templates"))
 ZENT_SHELL(TWaveRec, QStringLiteral("Voice Keyer / Recorder"))
