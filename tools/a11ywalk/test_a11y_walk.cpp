@@ -6,7 +6,7 @@
 //
 // A window a program creates at start joins the walk by itself. A new program
 // adds one test below that creates its windows as its main() does.
-#include "Accessibility.h"
+#include "ProgramWalk.h"
 #include "Bench.h"
 
 #include "AnsiText.h"
@@ -26,76 +26,12 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-namespace {
-
+using a11ywalk::kSmallScreen;
+using a11ywalk::ProgramWalk;
 using radio::TPktForm1;
 
-// 1920x1080 at 150 % scaling: smaller than a 1366x768 screen.
-const QSize kSmallScreen(1280, 720);
-
-QStringList& warningsCaught() {
-    static QStringList caught;
-    return caught;
-}
-
-QtMessageHandler previousHandler = nullptr;
-
-void catchAmbiguousShortcuts(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QLatin1String("Ambiguous shortcut"))) warningsCaught() << message;
-    if (previousHandler) previousHandler(type, context, message);
-}
-
-bool isWindowOfItsOwn(const QWidget* w) {
-    if (qobject_cast<const QMenu*>(w)) return false;
-    const Qt::WindowType type = w->windowType();
-    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop && type != Qt::SplashScreen;
-}
-
-// Catches the warnings from construction on, and names the windows that
-// appeared between construction and windows().
-class ProgramWalk {
-public:
-    ProgramWalk() {
-        radio::test::app();
-        for (QWidget* w : QApplication::topLevelWidgets()) before_.insert(w);
-        warningsCaught().clear();
-        previousHandler = qInstallMessageHandler(catchAmbiguousShortcuts);
-    }
-    ~ProgramWalk() { qInstallMessageHandler(previousHandler); }
-
-    QList<QWidget*> windows() const {
-        QList<QWidget*> out;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!before_.contains(w) && isWindowOfItsOwn(w)) out << w;
-        return out;
-    }
-
-    // Shows each window, opens each of its menus and lists what is wrong.
-    QStringList problems() const {
-        QStringList out;
-        for (QWidget* w : windows()) {
-            w->show();
-            QCoreApplication::processEvents();
-            out << zent::accessibilityProblems(w, kSmallScreen);
-            if (auto* main = qobject_cast<QMainWindow*>(w); main && main->menuWidget())
-                for (QMenu* menu : main->menuWidget()->findChildren<QMenu*>()) {
-                    menu->popup(w->geometry().topLeft());
-                    QCoreApplication::processEvents();
-                    menu->hide();
-                }
-            w->hide();
-        }
-        return out << warningsCaught();
-    }
-
-private:
-    QSet<QWidget*> before_;
-};
-
-} // namespace
-
 TEST(AccessibilityWalk, EveryWindowOfZent2) {
-    ProgramWalk walk;
+    ProgramWalk walk(radio::test::app());
     radio::test::Bench bench;
     bench.create();
     ASSERT_TRUE(walk.windows().contains(bench.windows->PktForm1));
@@ -115,7 +51,7 @@ TEST(AccessibilityWalk, EveryWindowOfZent2) {
 }
 
 TEST(AccessibilityWalk, EveryWindowOfZentLog2) {
-    ProgramWalk walk;
+    ProgramWalk walk(radio::test::app());
     QTemporaryDir dir;
     const QString programDir = dir.path() + QStringLiteral("/QORlog2/");
     QDir().mkpath(programDir + QStringLiteral("logbooks"));
@@ -136,7 +72,7 @@ TEST(AccessibilityWalk, EveryWindowOfZentLog2) {
 }
 
 TEST(AccessibilityWalk, EveryWindowOfZentPsk) {
-    ProgramWalk walk;
+    ProgramWalk walk(radio::test::app());
     QTemporaryDir dir;
     zent::ScriptedDialogs dialogs;
     zent::TP31Fm form(dir.path(), dialogs);
