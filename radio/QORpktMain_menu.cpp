@@ -5,6 +5,7 @@
 #include "QORpktMain.h"
 
 #include "MENUunit.h"
+#include "QORpktMainUiHelpers.h"
 #include "QORpktMenu.h"
 #include "Station.h"
 #include "Windows.h"
@@ -24,12 +25,6 @@ namespace {
 constexpr int kGridWidth = 417;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-
-void setGridColour(zent::StringGrid* g, QPalette::ColorRole role) {
-    QPalette p = g->palette();
-    p.setColor(QPalette::Base, QApplication::palette().color(role));
-    g->setPalette(p);
-}
 
 // The hourglass while the menu is read, kept only while the start panel is
 // not on show (START keeps its own).
@@ -228,7 +223,7 @@ void TPktForm1::Button128Click() {
     StringGrid3->setColumnHidden(2, true);
     StringGrid3->setFixedWidth(kGridWidth);
     Panel11->setFixedWidth(kGridWidth);
-    setGridColour(StringGrid3, QPalette::ToolTipBase);
+    SetGridColour(StringGrid3, QPalette::ToolTipBase);
     ListBox6->clear();
     Label82->setCaption(Label82->caption() + QStringLiteral(".."));
     menuReadOut();
@@ -248,7 +243,7 @@ void TPktForm1::Timer7Timer() {
     Button117->click();
     station_.clock.pause(200);
     Button116->click();
-    setGridColour(StringGrid3, QPalette::Base);
+    SetGridColour(StringGrid3, QPalette::Base);
     menuRefreshing_ = false;
 }
 
