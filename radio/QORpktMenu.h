@@ -60,7 +60,9 @@ struct MenuMirror {
     MenuWindow window;
     const char* control;
     int value;
-    bool operator==(const MenuMirror&) const = default;
+    bool operator==(const MenuMirror& o) const {
+        return window == o.window && std::string_view(control) == std::string_view(o.control) && value == o.value;
+    }
 };
 
 struct MenuRowWords {
