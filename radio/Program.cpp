@@ -4,6 +4,7 @@
 #include "ClusterLink.h"
 #include "EndSignals.h"
 #include "InstanceEndpoint.h"
+#include "MENUunit.h"
 #include "SystemCriticalU.h"
 #include "UCTYSupport.h"
 #include "countries.h"
@@ -94,7 +95,7 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     t.DXNMainForm->setDXCC(t.DXCC);
     t.Mapform1 = create<TMapform1>(t, *t.countries, root);
     t.DXNMainForm->setMapform(t.Mapform1);
-    t.MENUfm = create<TMENUfm>(t);
+    t.MENUfm = create<TMENUfm>(t, station, t);
     t.StnDataFm = create<TStnDataFm>(t);
     t.DXfunctionsMap = create<TDXfunctionsMap>(t, station.dialogs, root);
     t.FreqForm = create<TFreqForm>(t);
