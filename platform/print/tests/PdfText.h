@@ -1,0 +1,43 @@
+#pragma once
+// Reads PDF files back with the poppler tools (an independent reader):
+// the text of a page, the page count, and a page as a PNG image.
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+namespace zent::test {
+
+inline QString popplerTool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
+
+inline bool havePoppler() { return !popplerTool("pdftotext").isEmpty() && !popplerTool("pdftoppm").isEmpty(); }
+
+inline QString runTool(const char* name, const QStringList& args) {
+    QProcess p;
+    p.start(popplerTool(name), args);
+    if (!p.waitForFinished(30000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text of page `page` (1-based), laid out as on the page.
+inline QString pdfPageText(const QString& pdf, int page) {
+    return runTool("pdftotext", {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
+                                 QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+}
+
+inline int pdfPageCount(const QString& pdf) {
+    // pdftotext separates pages by form feeds.
+    const QString all = runTool("pdftotext", {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    return int(all.count(QChar(0x0c)));
+}
+
+// Page `page` as an image at `dpi`; null when it cannot be made.
+inline QImage pdfPageImage(const QString& pdf, int page, int dpi, const QString& outBase) {
+    runTool("pdftoppm", {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                         QString::number(page), QStringLiteral("-l"), QString::number(page),
+                         QStringLiteral("-singlefile"), pdf, outBase});
+    return QImage(outBase + QStringLiteral(".png"));
+}
+
+} // namespace zent::test
