@@ -12,7 +12,15 @@ class TConfigForm1; class TDXNMainForm; class TDisplayWindow; class TDXCC; class
 class TSystemCritical; class AlertSounds; class Countries; class TFreqChartFm;
 }
 
+namespace radiotools {
+class TPrtFm; class TPrintpreview;
+}
+
 namespace radio {
+
+// Address labels and their preview are the radio tools' windows.
+using radiotools::TPrtFm;
+using radiotools::TPrintpreview;
 
 // The DX cluster windows and the station configuration come from the cluster library.
 using zent::TConfigForm1;
@@ -26,10 +34,10 @@ class ClusterLink;
 class TPktForm1;
 class TzentControl; class TzentControl2; class TOperatingHintBox;
 class TForcePorts; class TCSVForm; class THintBox; class TDDEform;
-class TSoundCForm; class TInfoFm; class TPrtFm; class TMSTranslateFm; class TRadioBaud2;
+class TSoundCForm; class TInfoFm; class TMSTranslateFm; class TRadioBaud2;
 class TTerminatorForm; class TDTMFgen; class TForm2k0; class TFreqSpinForm; class TsoundMainForm;
 class TMENUfm; class TStnDataFm; class TDXfunctionsMap;
-class TFreqForm; class TCallbookForm; class TPrintpreview; class TWin7AudioFm;
+class TFreqForm; class TCallbookForm; class TWin7AudioFm;
 class TSlideRuleFm; class TCTConvert; class TScanDisplay; class TSHMemory; class TCapture;
 class TDSPdesign; class TWaveRec; class TGridForm1;
 
