@@ -41,6 +41,7 @@ class Dialogs;
 namespace zent::log1 {
 
 class TPrintForm;
+class TqrLogPrintForm;
 
 // What the window needs from outside; the program gives the real ones,
 // tests fakes. The process's current folder is the logbook's folder.
@@ -53,6 +54,7 @@ struct Log1Services {
 // main window and living for the whole run.
 struct Log1Windows {
     TPrintForm* PrintForm = nullptr;  // new log
+    TqrLogPrintForm* qrLogPrintForm = nullptr;  // log printing
 };
 
 // The engine and the settings keep Windows-1252 bytes; the window shows
@@ -126,6 +128,7 @@ public:
     void Help1Click();
     void About1Click();
     void RadioAmateurCallBook1Click();
+    void Print1Click();      // qrLogPrint.cpp
 
     void NEWLog1Click();
     void LoadLog1Click();

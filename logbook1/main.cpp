@@ -3,6 +3,7 @@
 #include "LogReferenceTables.h"
 #include "NewLogForm.h"
 #include "PSKUnit1.h"
+#include "qrLogPrint.h"
 
 #include "Dialogs.h"
 #include "InstanceEndpoint.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     dialogs.setParent(&form);
     zent::log1::TPrintForm printForm(form);
     form.windows.PrintForm = &printForm;
+    zent::log1::TqrLogPrintForm logPrintForm(form, dialogs);
     // Without the tallies' tables the log still works; the reason goes to
     // the program's output rather than a box in the way of every start.
     if (!tablesMade) qWarning("%s", qPrintable(tablesError));
