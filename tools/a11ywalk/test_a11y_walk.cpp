@@ -13,8 +13,13 @@
 #include "Dialogs.h"
 #include "LogbookStore.h"
 #include "PSKUnit1.h"
+#include "PrevPrint.h"
+#include "PrintLog.h"
+#include "PrntPrev.h"
 #include "RecordingVoice.h"
 #include "TP31Fm.h"
+#include "NewLogForm.h"
+#include "qrLogPrint.h"
 
 #include <gtest/gtest.h>
 
@@ -130,9 +135,35 @@ TEST(AccessibilityWalk, EveryWindowOfZentLog2) {
     services.voice = &voice;
     services.radioService = QStringLiteral("ZENT2-walk-%1").arg(QCoreApplication::applicationPid());
     zent::log2::TForm1 form(services);
+    zent::log2::TPrintLogbook printLogbook(form, dialogs);
+    radiotools::TPrtFm prtFm(dialogs);
+    radiotools::TPrintpreview printpreview(dialogs);
+    prtFm.setPreview(&printpreview);
     ASSERT_TRUE(walk.windows().contains(&form));
+    ASSERT_TRUE(walk.windows().contains(&prtFm));
+    ASSERT_TRUE(walk.windows().contains(&printLogbook.preview()));
     const QStringList problems = walk.problems();
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(AccessibilityWalk, EveryWindowOfZentLog) {
+    ProgramWalk walk;
+    QTemporaryDir dir;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path()); // the logbook's folder is the current folder
+    {
+        zent::ScriptedDialogs dialogs;
+        zent::log1::Log1Services services;
+        services.dialogs = &dialogs;
+        zent::log1::TForm1 form(services);
+        zent::log1::TPrintForm printForm(form);
+        form.windows.PrintForm = &printForm;
+        zent::log1::TqrLogPrintForm logPrintForm(form, dialogs);
+        ASSERT_TRUE(walk.windows().contains(&logPrintForm));
+        const QStringList problems = walk.problems();
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    }
+    QDir::setCurrent(before);
 }
 
 TEST(AccessibilityWalk, EveryWindowOfZentPsk) {
