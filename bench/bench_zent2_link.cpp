@@ -1,34 +1,31 @@
 // ZENT2's CAT dispatcher under a flood of operating-state reports: the
-// simulated radio on a pseudo-terminal is tuned 1,000 times a second with
+// simulated radio (the radiosim program on a pseudo-terminal) is tuned 1,000 times a second with
 // auto-information on, so it pushes 1,000 FA and 1,000 IF answers a second
 // for 10 s, while a link client REQUESTs item 1 every 10 ms.
 //
 // Reports the worst REQUEST latency (target: within 100 ms) and the display
 // lag, from the last push until the operating frequency shows the radio's
 // last frequency (target: within 200 ms). A second case measures the CPU
-// the window spends per byte when the same traffic arrives one byte per read
-// (target: under 5 % of a core at that rate).
+// the program uses while normal traffic arrives one byte (or three) per read
+// (target: under 5 % of a core), beside its idle floor.
 #include "Dialogs.h"
 #include "LinkClient.h"
 #include "LinkServer.h"
 #include "Program.h"
 #include "QORpktMain.h"
-#include "RadioSim.h"
 #include "RecordingVoice.h"
 #include "Station.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSocketNotifier>
+#include <QEventLoop>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <ctime>
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
 
@@ -43,61 +40,64 @@ QApplication* app() {
     return a;
 }
 
+// Turns the event loop, sleeping while there is nothing to do, until `done`
+// holds or `ms` have passed. Spinning processEvents() instead would burn a
+// core and spoil the CPU figure.
+template <class Done>
+void runUntil(Done done, int ms) {
+    QEventLoop loop;
+    QTimer check, limit;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    check.start(1);
+    limit.setSingleShot(true);
+    limit.start(ms);
+    if (!done()) loop.exec();
+}
+
 double cpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// The simulated radio on the far end of a pseudo-terminal.
-class PtyRadio {
+// The simulated radio as its own program on a pseudo-terminal, as a radio
+// is its own machine: it answers while ZENT2 waits inside a command's pause.
+// Its front panel is worked through its standard input.
+class SimRadio {
 public:
-    PtyRadio() {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-        ::grantpt(master_);
-        ::unlockpt(master_);
-        termios t{};
-        ::tcgetattr(master_, &t);
-        ::cfmakeraw(&t);
-        ::tcsetattr(master_, TCSANOW, &t);
-        ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-        device_ = QString::fromLatin1(::ptsname(master_));
-        notifier_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Read);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
-            char buf[4096];
-            const ssize_t n = ::read(master_, buf, sizeof buf);
-            if (n > 0) sim.receive(std::string_view(buf, size_t(n)));
-            flush();
-        });
+    explicit SimRadio(const QStringList& extra = {}) {
+        proc_.setProgram(QStringLiteral(ZENT_RADIOSIM));
+        proc_.setArguments(extra);
+        proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        proc_.start();
+        proc_.waitForStarted(5000);
+        if (proc_.waitForReadyRead(5000)) device_ = QString::fromLatin1(proc_.readLine().trimmed());
     }
-    ~PtyRadio() {
-        notifier_.reset();
-        ::close(master_);
+    ~SimRadio() {
+        proc_.closeWriteChannel();
+        proc_.terminate();
+        proc_.waitForFinished(5000);
     }
-    // What the radio has to say, `piece` bytes per write (0: all at once).
-    void flush(int piece = 0) {
-        const std::string out = sim.takeOutput();
-        size_t done = 0;
-        while (done < out.size()) {
-            const size_t n = piece > 0 ? std::min(out.size() - done, size_t(piece)) : out.size() - done;
-            const ssize_t w = ::write(master_, out.data() + done, n);
-            if (w <= 0) break;
-            done += size_t(w);
-        }
-    }
+    // Front-panel commands, one line ("FA00014000010;").
+    void panel(const std::string& line) { proc_.write(QByteArray::fromStdString(line + "\n")); }
     const QString& device() const { return device_; }
-    zent::sim::RadioSim sim;
 
 private:
-    int master_ = -1;
+    QProcess proc_;
     QString device_;
-    std::unique_ptr<QSocketNotifier> notifier_;
 };
 
 // ZENT2's windows on the radio, started, with the item server listening.
 struct Rig {
+    // The application comes first: the radio's notifier needs it.
+    struct AppFirst {
+        AppFirst() { app(); }
+    } appFirst;
     QTemporaryDir dir;
-    PtyRadio radio;
+    SimRadio radio;
     zent::RealClock clock;
     zent::ScriptedDialogs dialogs;
     zent::RecordingVoice voice;
@@ -105,8 +105,7 @@ struct Rig {
     std::unique_ptr<radio::Station> station;
     std::unique_ptr<radio::Windows> windows;
 
-    Rig() {
-        app();
+    explicit Rig(const QStringList& radioArgs = {}) : radio(radioArgs) {
         qputenv("ZENT_RUNTIME_DIR", (dir.path() + "/run").toLocal8Bit());
         server = std::make_unique<zent::LinkServer>(QStringLiteral("ZENT2bench"));
         server->listen();
@@ -116,15 +115,20 @@ struct Rig {
         station->link = server.get();
         station->portOverride = radio.device();
         windows = radio::CreateWindows(*station);
+        // The operator presses START once the radio has shown it is there.
+        runUntil([this] { return main().state.RadioAnswered; }, 5000);
         main().sButton1->click();
-        run(500);
+        runUntil([this] { return !main().Label11->caption().isEmpty(); }, 15000);
+        if (main().Label11->caption().isEmpty()) qFatal("ZENT2 did not start on the simulated radio: %s", qPrintable(dialogs.texts().join(" | ")));
     }
     ~Rig() { main().FormClose(); }
     radio::TPktForm1& main() { return *windows->PktForm1; }
+    // Lets the program run for `ms`, sleeping when idle (no polling timer of
+    // our own adds wake-ups to the CPU figure).
     static void run(int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
     }
 };
 
@@ -153,18 +157,22 @@ void BM_IfFloodKeepsTheLinkAndTheDisplayCurrent(benchmark::State& state) {
         client.start();
         Rig::run(300);
 
-        s.radio.sim.receive("AI2;");
+        s.radio.panel("AI2;");
         long long hz = 14000000;
         QTimer tune, ask;
         QObject::connect(&tune, &QTimer::timeout, [&] {
             // Catch up to 1,000 steps a second whatever the timer's jitter.
             const qint64 due = clock.elapsed() - start;
+            std::string lines;
             while (steps < due && steps < seconds * 1000LL) {
                 hz += 10;
-                s.radio.sim.frontPanel("FA" + std::to_string(100000000000LL + hz).substr(1) + ";");
+                lines += "FA" + std::to_string(100000000000LL + hz).substr(1) + ";\n";
                 ++steps;
             }
-            s.radio.flush();
+            if (!lines.empty()) {
+                lines.pop_back();
+                s.radio.panel(lines);
+            }
         });
         QObject::connect(&ask, &QTimer::timeout, [&] {
             if (askedAt >= 0) worst = std::max(worst, clock.elapsed() - askedAt);  // still waiting
@@ -174,18 +182,18 @@ void BM_IfFloodKeepsTheLinkAndTheDisplayCurrent(benchmark::State& state) {
         steps = 0;
         tune.start(1);
         ask.start(10);
-        while (steps < seconds * 1000LL) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        runUntil([&] { return steps >= seconds * 1000LL; }, seconds * 1000 + 60000);
         tune.stop();
         const qint64 lastPush = clock.elapsed();
         const QString want = mhzText(hz);
         qint64 lag = -1;
-        while (clock.elapsed() - lastPush < 5000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            if (s.main().Label11->caption() == want) {
+        runUntil(
+            [&] {
+                if (s.main().Label11->caption() != want) return false;
                 lag = clock.elapsed() - lastPush;
-                break;
-            }
-        }
+                return true;
+            },
+            5000);
         ask.stop();
         state.counters["worst_request_ms"] = double(worst);
         state.counters["requests_answered"] = answered;
@@ -194,11 +202,14 @@ void BM_IfFloodKeepsTheLinkAndTheDisplayCurrent(benchmark::State& state) {
     }
 }
 // Normal traffic (auto-information reports of a knob turned 20 times a
-// second) arriving one byte per read: CPU seconds per second of traffic.
-void BM_OneByteReadsCostLittleCpu(benchmark::State& state) {
+// second) arriving in pieces of N bytes: the share of a core the program
+// uses meanwhile. N = 0 is the program idle on a silent radio, the floor
+// that the reading adds to.
+void BM_SmallReadsCostLittleCpu(benchmark::State& state) {
+    const int piece = int(state.range(0));
     for (auto _ : state) {
-        Rig s;
-        s.radio.sim.receive("AI2;");
+        Rig s({QStringLiteral("--split"), QString::number(std::max(piece, 1))});
+        s.radio.panel("AI2;");
         long long hz = 7000000;
         QElapsedTimer clock;
         clock.start();
@@ -207,11 +218,10 @@ void BM_OneByteReadsCostLittleCpu(benchmark::State& state) {
         QTimer tune;
         QObject::connect(&tune, &QTimer::timeout, [&] {
             hz += 10;
-            s.radio.sim.frontPanel("FA" + std::to_string(100000000000LL + hz).substr(1) + ";");
-            s.radio.flush(1);
+            s.radio.panel("FA" + std::to_string(100000000000LL + hz).substr(1) + ";");
             ++n;
         });
-        tune.start(50);
+        if (piece > 0) tune.start(50);
         Rig::run(5000);
         tune.stop();
         const double used = (cpuSeconds() - cpu0) / (double(clock.elapsed()) / 1000.0);
@@ -223,4 +233,4 @@ void BM_OneByteReadsCostLittleCpu(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_IfFloodKeepsTheLinkAndTheDisplayCurrent)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_OneByteReadsCostLittleCpu)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_SmallReadsCostLittleCpu)->Arg(0)->Arg(1)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond);

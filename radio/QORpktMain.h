@@ -599,6 +599,7 @@ public:
     QWidget* freqSpinWindow() const;
     QString fwEchoPending_, anEchoPending_;  // the FW and AN echoes last sent
     bool powerAskPending_ = false;           // an IF answer's "PC;" is scheduled
+    bool lampLooked_ = false;                // the IF lamp's picture was looked for once
 
     // ---- item server (QORpktMain_link.cpp) ---------------------------------
     // The station's server (service "ZENT2") publishes two items on topic

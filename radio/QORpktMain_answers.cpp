@@ -344,9 +344,11 @@ void TPktForm1::CIFPacketPacket(const QByteArray& str) {
         });
     }
     sButton1->setEnabled(true);
-    // The lamp picture is read once; a missing file leaves the lamp empty.
+    // The lamp picture is looked for once; a missing file leaves the lamp
+    // empty (searching the folder per answer would cost more than the answer).
     auto* image = answerControl<zent::Label>("Image4");
-    if (image->pixmap().isNull()) {
+    if (!lampLooked_ && image->pixmap().isNull()) {
+        lampLooked_ = true;
         const QString file = station_.file(QStringLiteral("right3grn.bmp"));
         if (QFileInfo::exists(file)) image->setPixmap(QPixmap(file));
     }

@@ -119,10 +119,15 @@ bool QtSerialTransport::write(const QByteArray& bytes) {
 
 QByteArray QtSerialTransport::readAll() {
     if (!isOpen()) return {};
-    // Without the event loop the bytes sit in the driver; a zero wait pulls them in.
-    inWait_ = true;
-    port_->waitForReadyRead(0);
-    inWait_ = false;
+    // Without the event loop the bytes sit in the driver; a zero wait pulls
+    // them in. When the port already holds bytes (we were called for its
+    // readyRead) the extra poll is skipped: at one byte per read it would
+    // double the system calls per byte.
+    if (port_->bytesAvailable() == 0) {
+        inWait_ = true;
+        port_->waitForReadyRead(0);
+        inWait_ = false;
+    }
     return port_->readAll();
 }
 
