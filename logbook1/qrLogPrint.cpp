@@ -62,7 +62,17 @@ std::vector<QStringList> logPrintRows(dbf::TZedirizDataSet& data) {
     std::vector<QStringList> rows;
     for (; !data.Eof(); data.Next()) {
         QStringList row;
-        for (int f : fields) row << (f < 0 ? QStringLiteral("/") : ansiText(data.FieldText(f)));
+        for (int f : fields) {
+            const dbf::TFieldValue value = f < 0 ? dbf::TFieldValue() : data.FieldValue(f);
+            if (f < 0) {
+                row << QStringLiteral("/");
+            } else if (const auto* number = std::get_if<double>(&value)) {
+                // Numbers print as the grids show them: 599, not 599.0000.
+                row << QString::number(*number, 'g', 15);
+            } else {
+                row << ansiText(data.FieldText(f));
+            }
+        }
         rows.push_back(std::move(row));
     }
     return rows;

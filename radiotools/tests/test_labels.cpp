@@ -37,21 +37,8 @@ protected:
     }
     void TearDown() override { preview->close(); }
 
-    QImage page(int n) const {
-        const zent::PrintJob& job = preview->job();
-        QImage image(job.metrics().printable.size(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        job.renderPage(n, painter, QRectF(QPointF(), QSizeF(image.size())));
-        return image;
-    }
-    static QRect inked(const QImage& image) {
-        QRect box;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixel(x, y) != qRgb(255, 255, 255)) box |= QRect(x, y, 1, 1);
-        return box;
-    }
+    QImage page(int n) const { return zent::test::jobPageImage(preview->job(), n); }
+    static QRect inked(const QImage& image) { return zent::test::inkBox(image); }
 
     zent::ScriptedDialogs dialogs;
     QTemporaryDir dir;
@@ -130,7 +117,7 @@ TEST_F(LabelTest, PrintedLabelsReadBackFromThePdf) {
     // As an image the text still starts 0.1 inch in from the sheet's corner.
     const QImage png = zent::test::pdfPageImage(pdf, 1, 100, dir.filePath(QStringLiteral("labels")));
     ASSERT_FALSE(png.isNull());
-    const QRect ink = inked(png.convertToFormat(QImage::Format_RGB32));
+    const QRect ink = inked(png);
     EXPECT_NEAR(ink.left(), 10, 3);
     EXPECT_NEAR(ink.top(), 12, 4);
 }

@@ -22,22 +22,8 @@ namespace {
 // US Letter, a quarter-inch unprintable border.
 PageMetrics sheet(int dpi) { return PageMetrics::letter(dpi, QPageLayout::Portrait, 0.25); }
 
-QImage render(const PrintJob& job, int page) {
-    QImage image(job.metrics().printable.size(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    job.renderPage(page, painter, QRectF(QPointF(), QSizeF(image.size())));
-    return image;
-}
-
-// The box around every non-white pixel, in page-image coordinates.
-QRect inked(const QImage& image) {
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != qRgb(255, 255, 255)) box |= QRect(x, y, 1, 1);
-    return box;
-}
+QImage render(const PrintJob& job, int page) { return test::jobPageImage(job, page); }
+QRect inked(const QImage& image) { return test::inkBox(image); }
 
 QStringList addressLines(int addresses) {
     QStringList lines;
