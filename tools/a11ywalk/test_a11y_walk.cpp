@@ -18,6 +18,7 @@
 #include "PrntPrev.h"
 #include "RecordingVoice.h"
 #include "TP31Fm.h"
+#include "logbook1/PSKUnit1.h" // zentLog's window (logbook2 has a header of the same name)
 #include "NewLogForm.h"
 #include "qrLogPrint.h"
 
