@@ -6,6 +6,7 @@
 #include "shells/Shells.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QCoreApplication>
 #include <QTime>
 
@@ -29,6 +30,20 @@ constexpr const char* kRemoteFailure =
 
 // A write the burst cannot go on without.
 struct WriteFailed {};
+
+// START opens the operating menus. Their items are enabled by the code that
+// answers them as the window is built; an item whose window is not there yet
+// stays disabled, since enabled and silent would leave a screen-reader user
+// guessing. A whole menu opens when any of its items answers.
+void openMenusThatAnswer(std::initializer_list<QAction*> items) {
+    for (QAction* a : items) {
+        const QMenu* m = a->menu();
+        if (!m) continue;
+        bool answered = false;
+        for (const QAction* c : m->actions()) answered = answered || (!c->isSeparator() && c->isEnabled());
+        a->setEnabled(answered);
+    }
+}
 
 } // namespace
 
@@ -86,8 +101,7 @@ void TPktForm1::sButton1Click() {
             ComPort1->setFlowControl(zent::FlowControl::Hardware);
             writeIgnored("TC 1;");
             AutoInfoStep();
-            for (QAction* a : {MoreFeatures1, CommandControl1, CustomDSP1, Packet1, CSVfiles1, Accessories1})
-                a->setEnabled(true);
+            openMenusThatAnswer({MoreFeatures1, CommandControl1, CustomDSP1, Packet1, CSVfiles1, Accessories1});
             PageControl1->setTabVisible(tabSheet(16), true);
             writeIgnored("CM0;");
             state.PctOn = false;
@@ -142,7 +156,7 @@ void TPktForm1::sButton1Click() {
             // 4.3
             Memo10->hide();
             InstallAppHint();
-            for (QAction* a : {MoreFeatures1, CustomDSP1, Packet1, CSVfiles1, Accessories1}) a->setEnabled(true);
+            openMenusThatAnswer({MoreFeatures1, CustomDSP1, Packet1, CSVfiles1, Accessories1});
             PageControl1->setTabVisible(tabSheet(16), true);
             StatusBar1->setPanelText(6, QString::fromLatin1(kWebPageText));
             PageControl1->setActivePage(tabSheet(10));

@@ -18,7 +18,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRect>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -356,6 +358,9 @@ protected:
             if (e->type() == QEvent::Show) {
                 giveMenuAccelerators(window);
                 orderTabsByReading(window);
+                const Qt::WindowType type = window->windowType();
+                if (w == window && window->screen() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool))
+                    keepOnScreen(window, window->screen()->availableGeometry());
             }
             resolveButtonAccelerators(window);
         }
@@ -470,6 +475,23 @@ void orderTabsByReading(QWidget* window) {
     QList<QWidget*> order;
     collectInReadingOrder(window, order);
     for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void keepOnScreen(QWidget* window, const QRect& available) {
+    if (!window || !available.isValid()) return;
+    // The frame (title bar, borders) needs room too, once the system has one.
+    const QSize frame = window->frameGeometry().size() - window->size();
+    const QSize room = available.size() - frame;
+    const QSize min = window->minimumSize();
+    const QSize fit(std::max(std::min(window->width(), room.width()), min.width()),
+                    std::max(std::min(window->height(), room.height()), min.height()));
+    if (fit != window->size()) window->resize(fit);
+    // Only a window given a place of its own can have been put off the screen.
+    if (!window->testAttribute(Qt::WA_Moved)) return;
+    const QRect g = window->frameGeometry();
+    const int x = std::clamp(g.x(), available.left(), std::max(available.left(), available.right() - g.width() + 1));
+    const int y = std::clamp(g.y(), available.top(), std::max(available.top(), available.bottom() - g.height() + 1));
+    if (x != g.x() || y != g.y()) window->move(window->pos() + QPoint(x - g.x(), y - g.y()));
 }
 
 void watchAccessibility() {

@@ -13,6 +13,8 @@
 //    follows the caption as it changes ("Wait" becomes "START").
 //  * Tab order. Tab follows the reading order of the window (see
 //    orderTabsByReading), whatever order the controls were made in.
+//  * Windows on the screen. Each window shown is kept within its screen's
+//    available area (keepOnScreen).
 //  * Menu accelerators. Every menu title and menu item gets an "&" letter,
 //    unique in its menu bar or menu, never one that a shortcut of the window
 //    already claims as Alt+letter.
@@ -29,6 +31,7 @@
 #include <QSize>
 
 class QLabel;
+class QRect;
 class QMenu;
 class QWidget;
 
@@ -61,6 +64,13 @@ void giveMenuAccelerators(QMenu* menu);
 // by container, each top to bottom and left to right; of two controls in one
 // place the one on top first. Hidden controls stay in the chain (Qt skips them).
 void orderTabsByReading(QWidget* window);
+
+// Brings a window within `available` (its screen's free area): a window
+// larger than the area is shrunk to it (never below its minimum size), and a
+// window placed past the edges is moved back in. A window the system places
+// itself keeps its place. The watcher does this each time a window is shown,
+// so no saved or scaled geometry leaves controls out of reach.
+void keepOnScreen(QWidget* window, const QRect& available);
 
 // Installs the application-wide watcher once (needs a QApplication).
 void watchAccessibility();

@@ -2,6 +2,7 @@
 #include "Bench.h"
 
 #include <QAction>
+#include <QHash>
 #include <gtest/gtest.h>
 
 using namespace radio;
@@ -57,6 +58,10 @@ TEST(Start, TheAnsweringRadioGetsTheFullBurst) {
         bench.setRadioType(ts480 ? 4 : 0);
         bench.create();
         withoutAnswerHandlers(bench.main());
+        QHash<QAction*, bool> enabledBefore;
+        for (QAction* a : {bench.main().MoreFeatures1, bench.main().CustomDSP1, bench.main().Packet1,
+                           bench.main().CSVfiles1, bench.main().Accessories1})
+            enabledBefore[a] = a->isEnabled();
         bench.mark();
         bench.main().sButton1->click();
         EXPECT_EQ(bench.sent(), fullBurst(ts480));
@@ -66,7 +71,12 @@ TEST(Start, TheAnsweringRadioGetsTheFullBurst) {
         EXPECT_TRUE(m.isEnabled());
         EXPECT_EQ(m.CSm0Packet.startString(), "SM0");
         EXPECT_EQ(m.state.VoxText, "OFF");
-        EXPECT_TRUE(m.MoreFeatures1->isEnabled());
+        // The operating menus' items that answer are open; one whose window
+        // is not built stays disabled rather than enabled and silent.
+        for (QAction* a : {m.MoreFeatures1, m.CustomDSP1, m.Packet1, m.CSVfiles1, m.Accessories1})
+            EXPECT_EQ(a->isEnabled(), enabledBefore.value(a)) << a->objectName().toStdString();
+        EXPECT_TRUE(m.Packet1->isEnabled());
+        EXPECT_TRUE(m.CSVfiles1->isEnabled());
         EXPECT_EQ(m.PageControl1->activePage(), m.tabSheet(10));
         EXPECT_TRUE(m.Timer9->enabled());
         EXPECT_EQ(m.StringGrid3->rowCount(), ts480 ? 62 : 92);

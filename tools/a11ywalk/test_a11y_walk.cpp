@@ -6,7 +6,7 @@
 //
 // A window a program creates at start joins the walk by itself. A new program
 // adds one test below that creates its windows as its main() does.
-#include "Accessibility.h"
+#include "ProgramWalk.h"
 #include "Bench.h"
 
 #include "AnsiText.h"
@@ -18,9 +18,6 @@
 #include "PrntPrev.h"
 #include "RecordingVoice.h"
 #include "TP31Fm.h"
-#include "logbook1/PSKUnit1.h" // zentLog's window (logbook2 has a header of the same name)
-#include "NewLogForm.h"
-#include "qrLogPrint.h"
 
 #include <gtest/gtest.h>
 
@@ -32,76 +29,12 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-namespace {
-
+using a11ywalk::kSmallScreen;
+using a11ywalk::ProgramWalk;
 using radio::TPktForm1;
 
-// 1920x1080 at 150 % scaling: smaller than a 1366x768 screen.
-const QSize kSmallScreen(1280, 720);
-
-QStringList& warningsCaught() {
-    static QStringList caught;
-    return caught;
-}
-
-QtMessageHandler previousHandler = nullptr;
-
-void catchAmbiguousShortcuts(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QLatin1String("Ambiguous shortcut"))) warningsCaught() << message;
-    if (previousHandler) previousHandler(type, context, message);
-}
-
-bool isWindowOfItsOwn(const QWidget* w) {
-    if (qobject_cast<const QMenu*>(w)) return false;
-    const Qt::WindowType type = w->windowType();
-    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop && type != Qt::SplashScreen;
-}
-
-// Catches the warnings from construction on, and names the windows that
-// appeared between construction and windows().
-class ProgramWalk {
-public:
-    ProgramWalk() {
-        radio::test::app();
-        for (QWidget* w : QApplication::topLevelWidgets()) before_.insert(w);
-        warningsCaught().clear();
-        previousHandler = qInstallMessageHandler(catchAmbiguousShortcuts);
-    }
-    ~ProgramWalk() { qInstallMessageHandler(previousHandler); }
-
-    QList<QWidget*> windows() const {
-        QList<QWidget*> out;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!before_.contains(w) && isWindowOfItsOwn(w)) out << w;
-        return out;
-    }
-
-    // Shows each window, opens each of its menus and lists what is wrong.
-    QStringList problems() const {
-        QStringList out;
-        for (QWidget* w : windows()) {
-            w->show();
-            QCoreApplication::processEvents();
-            out << zent::accessibilityProblems(w, kSmallScreen);
-            if (auto* main = qobject_cast<QMainWindow*>(w); main && main->menuWidget())
-                for (QMenu* menu : main->menuWidget()->findChildren<QMenu*>()) {
-                    menu->popup(w->geometry().topLeft());
-                    QCoreApplication::processEvents();
-                    menu->hide();
-                }
-            w->hide();
-        }
-        return out << warningsCaught();
-    }
-
-private:
-    QSet<QWidget*> before_;
-};
-
-} // namespace
-
 TEST(AccessibilityWalk, EveryWindowOfZent2) {
-    ProgramWalk walk;
+    ProgramWalk walk(radio::test::app());
     radio::test::Bench bench;
     bench.create();
     ASSERT_TRUE(walk.windows().contains(bench.windows->PktForm1));
@@ -121,7 +54,7 @@ TEST(AccessibilityWalk, EveryWindowOfZent2) {
 }
 
 TEST(AccessibilityWalk, EveryWindowOfZentLog2) {
-    ProgramWalk walk;
+    ProgramWalk walk(radio::test::app());
     QTemporaryDir dir;
     const QString programDir = dir.path() + QStringLiteral("/QORlog2/");
     QDir().mkpath(programDir + QStringLiteral("logbooks"));
@@ -147,28 +80,8 @@ TEST(AccessibilityWalk, EveryWindowOfZentLog2) {
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST(AccessibilityWalk, EveryWindowOfZentLog) {
-    ProgramWalk walk;
-    QTemporaryDir dir;
-    const QString before = QDir::currentPath();
-    QDir::setCurrent(dir.path()); // the logbook's folder is the current folder
-    {
-        zent::ScriptedDialogs dialogs;
-        zent::log1::Log1Services services;
-        services.dialogs = &dialogs;
-        zent::log1::TForm1 form(services);
-        zent::log1::TPrintForm printForm(form);
-        form.windows.PrintForm = &printForm;
-        zent::log1::TqrLogPrintForm logPrintForm(form, dialogs);
-        ASSERT_TRUE(walk.windows().contains(&logPrintForm));
-        const QStringList problems = walk.problems();
-        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
-    }
-    QDir::setCurrent(before);
-}
-
 TEST(AccessibilityWalk, EveryWindowOfZentPsk) {
-    ProgramWalk walk;
+    ProgramWalk walk(radio::test::app());
     QTemporaryDir dir;
     zent::ScriptedDialogs dialogs;
     zent::TP31Fm form(dir.path(), dialogs);

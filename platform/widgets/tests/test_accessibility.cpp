@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -153,4 +154,42 @@ TEST(Accessibility, EveryMenuGetsAnAcceleratorNoShortcutOfTheWindowClaims) {
     EXPECT_EQ(w.stop->text(), "F&REQUENCY");
     EXPECT_EQ(w.start->text(), "F&ind");
     EXPECT_EQ(shortcutClashes(&w), QStringList());
+}
+
+TEST(Accessibility, WindowsAreKeptWithinTheAvailableScreen) {
+    testApp();
+    const QRect screen(0, 0, 1366, 740); // 1366x768 less a panel
+    struct Case {
+        const char* what;
+        QRect placed;
+        bool ownPlace;
+        QSize minimum;
+        QRect want;
+    };
+    const Case cases[] = {
+        {"fits and stays", {100, 80, 600, 400}, true, {}, {100, 80, 600, 400}},
+        {"taller than the screen is shrunk", {0, 0, 1090, 1600}, true, {}, {0, 0, 1090, 740}},
+        {"a saved place off the right and bottom comes back", {3000, 2000, 800, 600}, true, {}, {566, 140, 800, 600}},
+        {"a place above and left of the screen comes back", {-500, -300, 400, 300}, true, {}, {0, 0, 400, 300}},
+        {"shrinking stops at the minimum size", {0, 0, 2000, 2000}, true, {1400, 500}, {0, 0, 1400, 740}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget w;
+        w.setMinimumSize(c.minimum);
+        w.resize(c.placed.size());
+        if (c.ownPlace) w.move(c.placed.topLeft());
+        keepOnScreen(&w, screen);
+        EXPECT_EQ(w.size(), c.want.size());
+        EXPECT_EQ(w.pos(), c.want.topLeft());
+    }
+
+    // The watcher does it as a window is shown, on the screen the window is on.
+    QWidget big;
+    new Button("Button1", "OK", &big);
+    big.resize(5000, 5000);
+    big.move(4000, 4000);
+    big.show();
+    const QRect avail = big.screen()->availableGeometry();
+    EXPECT_TRUE(avail.contains(big.frameGeometry()));
 }
