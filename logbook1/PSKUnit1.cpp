@@ -164,11 +164,11 @@ void TForm1::buildMenus() {
     QMenu* about = menuBar()->addMenu(QStringLiteral("&About"));
     About1 = item(about, "About1", "About");
 
-    // Printing and the ADIF window are windows of their own that join the
-    // program later; until then their items cannot be chosen.
-    Print1->setEnabled(false);
+    // The ADIF window is a window of its own that joins the program later;
+    // until then its item cannot be chosen.
     CreateConvertADIF1->setEnabled(false);
 
+    connect(Print1, &QAction::triggered, this, [this] { Print1Click(); });
     connect(NEWLog1, &QAction::triggered, this, [this] { NEWLog1Click(); });
     connect(LoadLog1, &QAction::triggered, this, [this] { LoadLog1Click(); });
     connect(EXIT1, &QAction::triggered, this, [this] { close(); });

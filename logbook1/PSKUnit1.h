@@ -50,6 +50,7 @@ class TDXStuff;
 class TCTConvert;
 class TRAC;
 class SystemHotKey;
+class TqrLogPrintForm;
 
 // What the window needs from outside; the program gives the real ones,
 // tests fakes. The process's current folder is the logbook's folder.
@@ -69,6 +70,7 @@ struct Log1Windows {
     TCTConvert* CTConvert = nullptr;  // country table and bearing (never shown)
     TPrintForm* PrintForm = nullptr;  // new log
     TRAC* RAC = nullptr;              // callbook CD
+    TqrLogPrintForm* qrLogPrintForm = nullptr;  // log printing
 };
 
 // The engine and the settings keep Windows-1252 bytes; the window shows
@@ -168,6 +170,7 @@ public:
     void Help1Click();
     void About1Click();
     void RadioAmateurCallBook1Click();
+    void Print1Click();      // qrLogPrint.cpp
 
     void NEWLog1Click();
     void LoadLog1Click();

@@ -6,6 +6,7 @@
 #include "NewLogForm.h"
 #include "PSKUnit1.h"
 #include "RACForm.h"
+#include "qrLogPrint.h"
 
 #include "Dialogs.h"
 #include "InstanceEndpoint.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     form.windows.PrintForm = &printForm;
     zent::log1::TRAC rac(form, zent::log1::MakeUnavailableCallbook());
     form.windows.RAC = &rac;
+    zent::log1::TqrLogPrintForm logPrintForm(form, dialogs);
     // Without the tallies' tables the log still works; the reason goes to
     // the program's output rather than a box in the way of every start.
     if (!tablesMade) qWarning("%s", qPrintable(tablesError));

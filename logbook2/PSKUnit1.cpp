@@ -410,6 +410,7 @@ void TForm1::buildMenus() {
         FileListBox1->show();
         FileListBox1->setFocus();
     });
+    Print1 = add(file, QStringLiteral("Print Current Logbook"), {}, [this] { Print1Click(); });
     add(file, QStringLiteral("EXIT"), QKeySequence(QStringLiteral("Ctrl+Alt+C")), [this] { Exit1Click(); });
 
     QMenu* settings = menuBar()->addMenu(QStringLiteral("Settings"));
@@ -766,6 +767,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
 // ---------------------------------------------------------------- styles, full screen, keys
 
 void TForm1::setStyleName(const QString& name) {
+    styleName_ = name;
     ClassicStyle1->setChecked(name == QLatin1String("Windows"));
     KenwoodStyle1->setChecked(name == QLatin1String("Carbon"));
     IcomStyle1->setChecked(name == QLatin1String("Auric"));

@@ -36,6 +36,7 @@ class LogGrid;
 class TFreqForm;
 class TOrderItfm;
 class TPrintForm;
+class TPrintLogbook;
 struct TallyResult;
 class TADIFform;
 
@@ -102,6 +103,7 @@ public:
 
     // menu items the handlers check
     QAction *FullScreen1, *ClassicStyle1, *KenwoodStyle1, *IcomStyle1;
+    QAction* Print1 = nullptr; // Print Current Logbook
     QAction *WhiteLog1 = nullptr, *RedLog1 = nullptr;
 
     // ---- reviewing: the grid options, the Edit and View pages
@@ -133,6 +135,7 @@ public:
 
     // The tool windows, created at start after this one (null until then).
     TPrintForm* PrintForm = nullptr;
+    TPrintLogbook* PrintLogbook = nullptr;
     TFreqForm* FreqForm = nullptr;
     TOrderItfm* OrderItfm = nullptr;
     QAction *CreateADIF1, *ConvertADIF1; // Maintenance: usable once the ADIF window is set
@@ -146,6 +149,8 @@ public:
     void Exit1Click();
     void FullScreen1Click();
     void setStyleName(const QString& name);        // "Carbon", "Windows", "Auric"
+    const QString& styleName() const { return styleName_; }
+    void Print1Click();                            // PrintLog.cpp
     void FormResize();
 
     void DdeClientItem1Change(const QString& text);
@@ -284,6 +289,7 @@ private:
     std::unique_ptr<TallyResult> lastTally_;
     ActiveField active_ = ActiveField::None;
     TADIFform* adif_ = nullptr;
+    QString styleName_ = QStringLiteral("Carbon"); // the style every start sets first
 };
 
 // Logbook file names the list refuses (template and reference files).

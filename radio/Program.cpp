@@ -11,6 +11,8 @@
 #include "QORpktMain.h"
 #include "Station.h"
 #include "shells/Shells.h"
+#include "PrevPrint.h"
+#include "PrntPrev.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -83,7 +85,7 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     t.DDEform = create<TDDEform>(t);
     t.SoundCForm = create<TSoundCForm>(t);
     t.InfoFm = create<TInfoFm>(t);
-    t.PrtFm = create<TPrtFm>(t);
+    t.PrtFm = create<TPrtFm>(t, station.dialogs);
     t.MSTranslateFm = create<TMSTranslateFm>(t, station.dialogs, root);
     t.RadioBaud2 = create<TRadioBaud2>(t);
     t.TerminatorForm = create<TTerminatorForm>(t, station.dialogs, root);
@@ -100,7 +102,8 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     t.DXfunctionsMap = create<TDXfunctionsMap>(t, station.dialogs, root);
     t.FreqForm = create<TFreqForm>(t);
     t.CallbookForm = create<TCallbookForm>(t);
-    t.Printpreview = create<TPrintpreview>(t);
+    t.Printpreview = create<TPrintpreview>(t, station.dialogs);
+    t.PrtFm->setPreview(t.Printpreview);
     t.FreqChartFm = create<TFreqChartFm>(
         t, TFreqChartFm::Services{*t.clusterLink, station.dialogs, station.clock, zent::UCTYSupport()}, root);
     t.FreqChartFm->setClusterWindow(t.DXNMainForm);

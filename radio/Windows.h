@@ -13,7 +13,15 @@ class TSystemCritical; class AlertSounds; class Countries; class TFreqChartFm;
 class TTerminatorForm; class TDXfunctionsMap; class TCTConvert; class TMSTranslateFm;
 }
 
+namespace radiotools {
+class TPrtFm; class TPrintpreview;
+}
+
 namespace radio {
+
+// Address labels and their preview are the radio tools' windows.
+using radiotools::TPrtFm;
+using radiotools::TPrintpreview;
 
 // The DX cluster windows and the station configuration come from the cluster library.
 using zent::TConfigForm1;
@@ -32,10 +40,10 @@ class ClusterLink;
 class TPktForm1;
 class TzentControl; class TzentControl2; class TOperatingHintBox;
 class TForcePorts; class TCSVForm; class THintBox; class TDDEform;
-class TSoundCForm; class TInfoFm; class TPrtFm; class TRadioBaud2;
+class TSoundCForm; class TInfoFm; class TRadioBaud2;
 class TDTMFgen; class TForm2k0; class TFreqSpinForm; class TsoundMainForm;
 class TMENUfm; class TStnDataFm;
-class TFreqForm; class TCallbookForm; class TPrintpreview; class TWin7AudioFm;
+class TFreqForm; class TCallbookForm; class TWin7AudioFm;
 class TSlideRuleFm; class TScanDisplay; class TSHMemory; class TCapture;
 class TDSPdesign; class TWaveRec; class TGridForm1;
 

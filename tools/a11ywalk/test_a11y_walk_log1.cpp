@@ -1,6 +1,6 @@
 // zentLog's windows walked as a screen-reader user meets them, created as its
-// main() creates them: the logbook window on a log in its folder, and the
-// new-log window. (A program of its own: zentLog's window headers share
+// main() creates them: the logbook window on a log in its folder, the
+// new-log window and the log print window. (A program of its own: zentLog's window headers share
 // their names with zentLog2's.)
 #include "ProgramWalk.h"
 
@@ -9,6 +9,7 @@
 #include "NewLogForm.h"
 #include "PSKUnit1.h"
 #include "RACForm.h"
+#include "qrLogPrint.h"
 
 #include "Dialogs.h"
 #include "TestApp.h"
@@ -33,8 +34,10 @@ TEST(AccessibilityWalk, EveryWindowOfZentLog) {
     zent::log1::TForm1 form(services);
     zent::log1::TPrintForm printForm(form);
     form.windows.PrintForm = &printForm;
+    zent::log1::TqrLogPrintForm logPrintForm(form, dialogs);
     ASSERT_TRUE(walk.windows().contains(&form));
     ASSERT_TRUE(walk.windows().contains(&printForm));
+    ASSERT_TRUE(walk.windows().contains(&logPrintForm));
     const QStringList problems = walk.problems();
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
     QDir::setCurrent(before);
