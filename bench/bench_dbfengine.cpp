@@ -14,6 +14,9 @@
 #include <unistd.h>
 
 #include "zd6_cdx.h"
+#include "zd6_mdx.h"
+#include "zd6_ndx.h"
+#include "zd6_ntx.h"
 
 using namespace zent::dbf;
 
@@ -162,6 +165,20 @@ void BM_ReindexSevenTags(benchmark::State& state) {
 }
 BENCHMARK(BM_ReindexSevenTags)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Seeks of random call signs on a tag; counts how many were found.
+void TimeSeeks(benchmark::State& state, ZDobjIndexTag* tag) {
+    std::mt19937 rng(5);
+    std::vector<ZDobjIndexKeyData> keys(4096);
+    for (auto& k : keys) {
+        k.PutString(Call(rng));
+        k.KeyLink = -1;
+    }
+    size_t i = 0, found = 0;
+    SettleDisk();
+    for (auto _ : state) found += tag->TagSeek(keys[i++ & 4095]) != 0;
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+
 void BM_SeekStationShared(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::string path = LogTable(n);
@@ -171,19 +188,7 @@ void BM_SeekStationShared(benchmark::State& state) {
     }
     ZDO_dBaseFld t(path, "", true, true);
     ZDobjCDXFile cdx(&t, BenchDir() + "/LOG" + std::to_string(n) + ".cdx", true, true, false, false);
-    ZDobjIndexTag* tag = cdx.FindTag("STATION");
-    std::mt19937 rng(5);
-    std::vector<ZDobjIndexKeyData> keys(4096);
-    for (auto& k : keys) {
-        k.PutString(Call(rng));
-        k.KeyLink = -1;
-    }
-    size_t i = 0, found = 0;
-    SettleDisk();
-    for (auto _ : state) {
-        found += tag->TagSeek(keys[i++ & 4095]) != 0;
-    }
-    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    TimeSeeks(state, cdx.FindTag("STATION"));
 }
 BENCHMARK(BM_SeekStationShared)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
@@ -215,6 +220,48 @@ void BM_AppendSharedSevenTags(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AppendSharedSevenTags)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The single and multiple index kinds, by number: 0 NDX, 1 MDX, 2 NTX.
+const char* const kKindExt[] = {".ndx", ".mdx", ".ntx"};
+std::unique_ptr<ZDobjIndexFile> OpenKind(int kind, ZDO_dBaseFld* t, const std::string& base, bool shared, bool create) {
+    const std::string file = base + kKindExt[kind];
+    if (kind == 0) return std::make_unique<ZDobjNDXFile>(t, file, true, shared, create, create);
+    if (kind == 2) return std::make_unique<ZDobjNTXFile>(t, file, true, shared, create, create);
+    return std::make_unique<ZDobjMDXFile>(t, file, true, shared, create, create);
+}
+
+// One STATION tag over the log, built bottom-up.
+void BM_BuildOneTag(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const int n = static_cast<int>(state.range(1));
+    const std::string path = LogTable(n);
+    ZDO_dBaseFld t(path, "", true, false);
+    SettleDisk();
+    for (auto _ : state) {
+        auto f = OpenKind(kind, &t, BenchDir() + "/ONE" + std::to_string(n), false, true);
+        f->AddTag("STATION", "STATION", "", true, false);
+    }
+    state.SetLabel(kKindExt[kind]);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_BuildOneTag)->Args({0, 100000})->Args({1, 100000})->Args({2, 100000})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A seek on that tag in shared mode, the file opened by a second object.
+void BM_SeekOneTagShared(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const int n = static_cast<int>(state.range(1));
+    const std::string path = LogTable(n);
+    const std::string base = BenchDir() + "/SEEK" + std::to_string(n);
+    {
+        ZDO_dBaseFld t(path, "", true, false);
+        OpenKind(kind, &t, base, false, true)->AddTag("STATION", "STATION", "", true, false);
+    }
+    ZDO_dBaseFld t(path, "", true, true);
+    auto f = OpenKind(kind, &t, base, true, false);
+    state.SetLabel(kKindExt[kind]);
+    TimeSeeks(state, f->TagAt(0));
+}
+BENCHMARK(BM_SeekOneTagShared)->Args({0, 100000})->Args({1, 100000})->Args({2, 100000})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

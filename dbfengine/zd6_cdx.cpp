@@ -12,26 +12,16 @@
 #include <cstring>
 
 #include "zd6_date.h"
+#include "zd6_idxio.h"
 #include "zd6_tool.h"
 
 namespace zent::dbf {
 
+using namespace idxio;
+
 uint8_t NewTagCollation = 1;
 
 namespace {
-uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void putLe32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void putLe16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-uint32_t be32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
-void putBe32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
-}
 int Log2Floor(int v) {
     int r = 0;
     while (v > 1) {
@@ -150,32 +140,9 @@ void ZDobjCDXTag::KeyImage(TzdVariant& value, bool trim) {
         return;
     }
     double v = 0;
-    switch (value.Kind) {
-    case vkJulian: v = value.AsJulian(); break;
-    case vkFloat: v = value.AsFloat(); break;
-    case vkText: {
-        const std::string t = value.AsString();
-        if (KeyType == 'D') {
-            v = DBFDate().TextToJulian(t);
-        } else {
-            zdParseNumber(t, v);
-        }
-        break;
-    }
-    case vkRaw:
-        if (value.Size == 8) return;  // already an image
-        break;
-    default: break;
-    }
-    uint64_t bits;
-    if (v == 0) v = 0;  // -0 is 0
-    std::memcpy(&bits, &v, 8);
-    if (bits >> 63)
-        bits = ~bits;
-    else
-        bits |= uint64_t(1) << 63;
+    if (!KeyValueNumber(value, KeyType, v)) return;  // already an image
     uint8_t image[8];
-    for (int i = 0; i < 8; ++i) image[i] = static_cast<uint8_t>(bits >> (56 - 8 * i));
+    EncodeDouble(v, image);
     value.PutRaw(image, 8);
 }
 
@@ -248,14 +215,8 @@ bool ZDobjCDXTag::ReadTagHeader() {
     CompileKey();
     if (HasFor && !ForExpression.empty()) CompileFor();
     ZDobjIndexKeyData probe;
-    if (EvaluateKey(probe)) {
-        if (probe.Kind == vkText || probe.Kind == vkBoolean)
-            KeyType = 'C';
-        else if (probe.Kind == vkFloat)
-            KeyType = 'N';
-        else if (probe.Kind == vkJulian)
-            KeyType = 'D';
-    }
+    if (EvaluateKey(probe))
+        if (const char type = KeyTypeOf(probe)) KeyType = type;
     if (KeyType != 'C' && KeyLength != 8) return false;
     TagDirty = false;
     return true;
@@ -481,53 +442,15 @@ void ZDobjCDXTag::BuildTogether(const std::vector<ZDobjCDXTag*>& tags) {
         for (ZDobjCDXTag* tag : tags) tag->WriteEmptyRoot();
         return;
     }
-    t->RefreshHeader();
-    const int32_t count = t->RecordCount;
-    const int32_t rl = t->RecordLength;
-    uint8_t* const ownRecord = t->CurrentRecord;
-    const int32_t ownRecNo = t->RecNo;
-    std::vector<uint8_t> saved(t->RecordBuffer);
+    t->RefreshHeader();  // the sorters size record numbers by the count
     std::vector<std::unique_ptr<ZDobjSortCDX>> sorters;
+    std::vector<TzdSort*> feed;
     for (ZDobjCDXTag* tag : tags) {
         sorters.push_back(std::make_unique<ZDobjSortCDX>(tag));
-        sorters.back()->Reserve(count, std::min<int32_t>(tag->KeyLength, 16));
+        feed.push_back(sorters.back().get());
     }
-    t->StatusUpdate(-1, 1, count);
-    const int32_t perChunk = std::max<int32_t>(1, (1 << 16) / std::max<int32_t>(rl, 1));
-    std::vector<uint8_t> chunk(static_cast<size_t>(perChunk) * static_cast<size_t>(rl));
-    TzdVariant key;
-    auto restore = [&] {
-        t->CurrentRecord = ownRecord;
-        t->RecNo = ownRecNo;
-        t->RecordBuffer = saved;
-    };
-    try {
-        for (int32_t first = 1; first <= count; first += perChunk) {
-            const int32_t n = std::min(perChunk, count - first + 1);
-            const int64_t want = int64_t(n) * rl;
-            if (t->ReadAt(t->HeaderLength + int64_t(first - 1) * rl, chunk.data(), want) < want)
-                throw EZedirizError(zdFormat("Error on Read of file %s", {t->FileName}));
-            for (int32_t i = 0; i < n; ++i) {
-                uint8_t* rec = chunk.data() + size_t(i) * size_t(rl);
-                if (t->Encrypted) CryptBlock(t->ReadKey, rec, rec, static_cast<size_t>(rl), false);
-                t->CurrentRecord = rec;
-                t->RecNo = first + i;
-                for (size_t k = 0; k < tags.size(); ++k) {
-                    ZDobjCDXTag* tag = tags[k];
-                    if (!tag->ForExpression.empty() && !tag->EvaluateFor()) continue;
-                    tag->EvaluateKey(key);
-                    tag->KeyImage(key, tag->KeyType == 'C');
-                    sorters[k]->AddSortKey(key, first + i);
-                }
-            }
-            t->StatusUpdate(1, first + n - 1, 0);
-        }
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
-    t->StatusUpdate(0, 0, 0);
+    SortTableKeys(std::vector<ZDobjIndexTag*>(tags.begin(), tags.end()), feed);
+    const int32_t count = t->RecordCount;
     t->StatusUpdate(-1, 2, count);
     for (size_t k = 0; k < tags.size(); ++k) {
         if (sorters[k]->KeyCount == 0) {
@@ -683,19 +606,7 @@ ZDobjCDXFile::ZDobjCDXFile(ZDO_dBaseFld* table, const std::string& fileName, boo
         NewDirectory();
     }
     NewTagCollation = 1;
-    if (!Corrupt && table && table->ProductionIndex == 0 && table->ReadWrite) {
-        std::string asTable = IndexDisk->FileName;
-        size_t dot = asTable.find_last_of('.');
-        size_t tdot = table->FileName.find_last_of('.');
-        if (dot != std::string::npos && tdot != std::string::npos) {
-            asTable = asTable.substr(0, dot) + table->FileName.substr(tdot);
-            if (CompareStrNoCase(asTable, table->FileName) == 0) {
-                table->ProductionIndex = 1;
-                table->HeaderDirty = true;
-                table->WriteHeader();
-            }
-        }
-    }
+    if (!Corrupt) MarkProductionIndex();
     Opened = !Corrupt;
 }
 
@@ -828,11 +739,7 @@ bool ZDobjCDXFile::DeleteTag(const std::string& name) {
 
 void ZDobjCDXFile::RebuildTags() {
     if (!IndexDisk) return;
-    if (!IndexDisk->LockAll()) throw EZedirizError(zdFormat("Can not Lock file %s", {FileBaseName}));
-    struct Unlock {
-        ZDO_DiskFile* d;
-        ~Unlock() { d->Unlock(); }
-    } unlock{IndexDisk.get()};
+    idxio::WholeFileLock lock(IndexDisk.get(), FileBaseName);
     struct Def {
         std::string name, key, filter;
         bool ascending, unique;

@@ -1,6 +1,9 @@
 #include "zd6_dbsy.h"
 
 #include "zd6_cdx.h"
+#include "zd6_mdx.h"
+#include "zd6_ndx.h"
+#include "zd6_ntx.h"
 #include "zd6_tool.h"
 #include "zdExpTableLink.h"
 
@@ -515,18 +518,20 @@ ZDobjIndexTag* ZDO_dBHandler::TagByNumber(int n) const {
     return nullptr;
 }
 
+std::unique_ptr<ZDobjIndexFile> OpenIndexKind(ZDO_dBaseFld* table, const std::string& path, bool readWrite,
+                                              bool shared, bool create, bool overwrite) {
+    const std::string ext = UpperStr(ExtensionOf(path));
+    if (ext == ".CDX") return std::make_unique<ZDobjCDXFile>(table, path, readWrite, shared, create, overwrite);
+    if (ext == ".MDX") return std::make_unique<ZDobjMDXFile>(table, path, readWrite, shared, create, overwrite);
+    if (ext == ".NDX") return std::make_unique<ZDobjNDXFile>(table, path, readWrite, shared, create, overwrite);
+    if (ext == ".NTX") return std::make_unique<ZDobjNTXFile>(table, path, readWrite, shared, create, overwrite);
+    return nullptr;
+}
+
 int ZDO_dBHandler::OpenIndexFile(const std::string& fileName) {
     const std::string path = IndexFilePath(fileName);
     if (FindIndexFile(path) != 0) return -1;
-    const std::string ext = UpperStr(ExtensionOf(path));
-    std::unique_ptr<ZDobjIndexFile> file;
-    if (ext == ".CDX") {
-        file = std::make_unique<ZDobjCDXFile>(this, path, ReadWrite, Shared, false, false);
-    } else if (::access(path.c_str(), F_OK) == 0) {
-        // Only compound index files are kept by this engine; a file of
-        // another kind is there, so say what is wrong with it.
-        throw EZedirizError(zdFormat("Index file %s is not a compound index", {path}));
-    }
+    std::unique_ptr<ZDobjIndexFile> file = OpenIndexKind(this, path, ReadWrite, Shared, false, false);
     if (!file || !file->Opened) {
         if (file && file->Corrupt) throw EZedirizError(zdFormat("Index file %s is corrupted", {path}));
         throw EZedirizError(zdFormat("File %s could not be found", {path}));
@@ -647,31 +652,32 @@ void ZDO_dBHandler::CreateTag(const std::string& indexFile, const std::string& t
     std::string ext = UpperStr(ExtensionOf(TrimText(indexFile)));
     if (ext.empty()) ext = ".NDX";
     std::string name = UpperStr(TrimText(tagName));
-    if (ext == ".CDX" || ext == ".MDX") {
+    const bool compound = ext == ".CDX" || ext == ".MDX";
+    if (compound) {
         if (name.empty()) throw EZedirizError(zdFormat("Cannot find index tag %s", {tagName}));
     } else {
-        std::string b = BareFileName(path);
-        name = UpperStr(b.substr(0, b.find_last_of('.')));
+        // A single-tag file is named after its tag.
+        name = BareFileName(path);
     }
-    if (ext != ".CDX") throw EZedirizError(zdFormat("Index file %s is not a compound index", {path}));
     const uint8_t oldCollation = NewTagCollation;
     NewTagCollation = (order == 7 || order == 8) ? 2 : 1;
     TableState = 4;
     try {
-        ZDobjCDXFile file(this, path, true, Shared, true, false);
-        if (!file.Opened) {
-            if (file.Corrupt) throw EZedirizError(zdFormat("Index file %s is corrupted", {path}));
+        // A compound file keeps its other tags; a single-tag file is made anew.
+        std::unique_ptr<ZDobjIndexFile> file = OpenIndexKind(this, path, true, Shared, true, !compound);
+        if (!file || !file->Opened) {
+            if (file && file->Corrupt) throw EZedirizError(zdFormat("Index file %s is corrupted", {path}));
             throw EZedirizError(zdFormat("File %s could not be found", {path}));
         }
-        file.SetIndexLockProtocol(LockProtocol);
-        if (!file.LockIndexFile()) throw EZedirizError(zdFormat("Can not Lock file %s", {path}));
+        file->SetIndexLockProtocol(LockProtocol);
+        if (!file->LockIndexFile()) throw EZedirizError(zdFormat("Can not Lock file %s", {path}));
         try {
-            file.AddTag(name, keyExpression, forExpression, order == 0 || order == 7, duplicates == 0);
+            file->AddTag(name, keyExpression, forExpression, order == 0 || order == 7, duplicates == 0);
         } catch (...) {
-            file.UnlockIndexFile();
+            file->UnlockIndexFile();
             throw;
         }
-        file.UnlockIndexFile();
+        file->UnlockIndexFile();
     } catch (...) {
         TableState = 1;
         NewTagCollation = oldCollation;
@@ -730,6 +736,7 @@ void ZDO_dBHandler::CopyMemos(ZDO_dBHandler& target) {
 }
 
 void ZDO_dBHandler::CopyFile(const std::string& newFile, const std::string& password, bool copyMemos) {
+    RefuseProtectedCopy("CopyFile");
     if (!RetryLock([this] { return LockWholeTable(); }))
         throw EZedirizError(zdFormat("%s requires full access to file %s", {"CopyFile", FileName}));
     struct Release {
@@ -763,8 +770,18 @@ void ZDO_dBHandler::CopyFile(const std::string& newFile, const std::string& pass
     if (saved >= 1 && saved <= RecordCount) ZDO_dBaseFld::GoRecord(saved);
 }
 
+void ZDO_dBHandler::RefuseProtectedCopy(const char* operation) const {
+    // The copy would be written plain (this engine writes no passwords)
+    // while memo blocks kept their scramble: the table's protection must
+    // never change silently, so the copy is not made at all.
+    if (Encrypted)
+        throw EZedirizError(
+            zdFormat("%s of the password-protected table %s is not supported", {operation, FileName}));
+}
+
 void ZDO_dBHandler::Pack() {
     if (Shared || !ReadWrite) throw EZedirizError(zdFormat("%s requires full access to file %s", {"Pack", FileName}));
+    RefuseProtectedCopy("Pack");
     const std::string tagName = ActiveTagName;
     const bool ahead = ReadAheadOn, filterActive = FilterActive, showDeleted = ShowDeleted;
     ShowDeleted = false;
@@ -812,26 +829,28 @@ void ZDO_dBHandler::Pack() {
             packed.HasMemo = false;  // no memo is read while keys are built
             for (auto& f : IndexSlots) {
                 if (!f || !f->IndexDisk) continue;
-                auto* cdx = dynamic_cast<ZDobjCDXFile*>(f.get());
-                if (!cdx) throw EZedirizError(zdFormat("File %s could not be found", {f->IndexDisk->FileName}));
-                const std::string tmp = CreateUniqueFile(folder, ".cdx");
+                const std::string tmp = CreateUniqueFile(folder, ExtensionOf(f->IndexDisk->FileName));
                 tempIndexes.push_back(tmp);
                 indexNames.push_back(f->IndexDisk->FileName);
-                ZDobjCDXFile built(&packed, tmp, true, false, true, false);
-                if (!built.Opened) throw EZedirizError(zdFormat("Index file %s is corrupted", {tmp}));
+                std::unique_ptr<ZDobjIndexFile> built = OpenIndexKind(&packed, tmp, true, false, true, false);
+                if (!built || !built->Opened) throw EZedirizError(zdFormat("Index file %s is corrupted", {tmp}));
+                auto* cdx = dynamic_cast<ZDobjCDXFile*>(f.get());
+                auto* builtCdx = dynamic_cast<ZDobjCDXFile*>(built.get());
                 // The packed index keeps the marks another program put in the old one.
-                if (built.Directory && cdx->Directory && built.Directory->LayoutBytes != cdx->Directory->LayoutBytes) {
-                    built.Directory->LayoutBytes = cdx->Directory->LayoutBytes;
-                    built.Directory->TagDirty = true;
-                    built.Directory->WriteTagHeader();
+                if (cdx && builtCdx && builtCdx->Directory && cdx->Directory &&
+                    builtCdx->Directory->LayoutBytes != cdx->Directory->LayoutBytes) {
+                    builtCdx->Directory->LayoutBytes = cdx->Directory->LayoutBytes;
+                    builtCdx->Directory->TagDirty = true;
+                    builtCdx->Directory->WriteTagHeader();
                 }
+                // A multiple index file names the table it belongs to.
+                if (auto* mdx = dynamic_cast<ZDobjMDXFile*>(built.get())) mdx->SetTableName(FileName);
                 packed.TableState = 4;
-                for (ZDobjIndexTag* t : cdx->Tags.Items) {
-                    auto* ct = static_cast<ZDobjCDXTag*>(t);
+                for (ZDobjIndexTag* t : f->Tags.Items) {
                     const uint8_t oldCollation = NewTagCollation;
-                    NewTagCollation = ct->Collation;
+                    if (cdx) NewTagCollation = static_cast<ZDobjCDXTag*>(t)->Collation;
                     try {
-                        built.AddTag(t->TagName, t->KeyExpression, t->ForExpression, t->Ascending, t->Unique);
+                        built->AddTag(t->TagName, t->KeyExpression, t->ForExpression, t->Ascending, t->Unique);
                     } catch (...) {
                         NewTagCollation = oldCollation;
                         throw;
@@ -890,6 +909,9 @@ void ZDO_dBHandler::Pack() {
     uint8_t head[32];
     if (ReadAt(0, head, 32) < 32) Fail("Error on Read of file %s");
     std::memcpy(HeaderImage, head, 32);
+    // The packed table's header was written fresh: its production flag is
+    // set again below when the production index opens.
+    ProductionIndex = head[28] & 1;
     HeaderLength = static_cast<int32_t>(head[8] | (head[9] << 8));
     RecordCount = static_cast<int32_t>((GetSize() - HeaderLength) / RecordLength);
     RecNo = 0;

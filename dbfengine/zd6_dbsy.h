@@ -20,6 +20,11 @@
 
 namespace zent::dbf {
 
+// The index file object of the kind the file's extension names (.cdx, .mdx,
+// .ndx, .ntx), or none for another extension.
+std::unique_ptr<ZDobjIndexFile> OpenIndexKind(ZDO_dBaseFld* table, const std::string& path, bool readWrite,
+                                              bool shared, bool create, bool overwrite);
+
 class ZDO_dBHandler : public ZDO_dBaseFld {
 public:
     static constexpr int MaxIndexFiles = 63;
@@ -98,6 +103,8 @@ public:
     // built beside the table and renamed over it; until the renames the
     // old files stay untouched.
     void Pack();
+    // Copies of a password-protected table are refused.
+    void RefuseProtectedCopy(const char* operation) const;
 
     bool LocateRecord(const std::string& fieldNames, const std::vector<std::optional<std::string>>& values,
                       bool partial, bool caseInsensitive);

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "zd6_date.h"
+#include "zd6_sort.h"
 #include "zdExpFunctions.h"
 #include "zdExpTableLink.h"
 #include "zd6_tool.h"
@@ -219,6 +220,7 @@ void ZDobjIndexTag::Remember(const ZDobjIndexKey& node) {
     k.LeftPage = node.LeftPage;
     k.RightPage = node.RightPage;
     k.NodeKind = node.NodeKind;
+    k.Rightmost = node.Rightmost;
     k.Keys = node.Keys;
     k.Records = node.Records;
     k.Links = node.Links;
@@ -238,6 +240,7 @@ void ZDobjIndexTag::Retire(std::unique_ptr<ZDobjIndexKey> node) {
         k.LeftPage = node->LeftPage;
         k.RightPage = node->RightPage;
         k.NodeKind = node->NodeKind;
+        k.Rightmost = node->Rightmost;
         k.Keys.swap(node->Keys);
         k.Records.swap(node->Records);
         k.Links.swap(node->Links);
@@ -291,6 +294,7 @@ ZDobjIndexKey* ZDobjIndexTag::LoadNode(size_t level, int32_t page) {
     node->Clear();
     node->Page = page;
     node->NodeDirty = false;
+    node->Rightmost = false;
     if (KnownGeneration != IndexFile->CacheGeneration) {
         Known.clear();
         KnownGeneration = IndexFile->CacheGeneration;
@@ -301,6 +305,7 @@ ZDobjIndexKey* ZDobjIndexTag::LoadNode(size_t level, int32_t page) {
         node->LeftPage = k.LeftPage;
         node->RightPage = k.RightPage;
         node->NodeKind = k.NodeKind;
+        node->Rightmost = k.Rightmost;
         node->Keys.swap(k.Keys);
         node->Records.swap(k.Records);
         node->Links.swap(k.Links);
@@ -656,6 +661,7 @@ void ZDobjIndexTag::RemoveEmptyNode(size_t level) {
         if (parent->Count() > 0 && c >= parent->Count()) {
             parent->Cursor = parent->Count() - 1;
             UpdateSeparators(level - 1);
+            LastChildRemoved(level - 1);
         } else {
             parent->Cursor = std::min(c, parent->Count() - 1);
         }
@@ -1030,6 +1036,78 @@ bool ZDobjIndexTag::UpdateForRecord(int32_t recordNumber, bool appending) {
     return TagChanged;
 }
 
+// ---- builds ----
+
+bool KeyValueNumber(const TzdVariant& value, char keyType, double& v) {
+    v = 0;
+    switch (value.Kind) {
+    case vkJulian: v = value.AsJulian(); break;
+    case vkFloat: v = value.AsFloat(); break;
+    case vkText: {
+        const std::string t = value.AsString();
+        if (keyType == 'D')
+            v = DBFDate().TextToJulian(t);
+        else
+            zdParseNumber(t, v);
+        break;
+    }
+    case vkRaw:
+        if (value.Size == 8) return false;
+        break;
+    default: break;
+    }
+    return true;
+}
+
+void SortTableKeys(const std::vector<ZDobjIndexTag*>& tags, const std::vector<TzdSort*>& sorters) {
+    if (tags.empty()) return;
+    ZDO_dBaseFld* t = tags[0]->IndexFile->Table;
+    if (!t) return;
+    t->RefreshHeader();
+    const int32_t count = t->RecordCount;
+    const int32_t rl = t->RecordLength;
+    uint8_t* const ownRecord = t->CurrentRecord;
+    const int32_t ownRecNo = t->RecNo;
+    std::vector<uint8_t> saved(t->RecordBuffer);
+    for (size_t k = 0; k < tags.size(); ++k) sorters[k]->Reserve(count, std::min<int32_t>(tags[k]->KeyLength, 16));
+    t->StatusUpdate(-1, 1, count);
+    const int32_t perChunk = std::max<int32_t>(1, (1 << 16) / std::max<int32_t>(rl, 1));
+    std::vector<uint8_t> chunk(static_cast<size_t>(perChunk) * static_cast<size_t>(rl));
+    TzdVariant key;
+    auto restore = [&] {
+        t->CurrentRecord = ownRecord;
+        t->RecNo = ownRecNo;
+        t->RecordBuffer = saved;
+    };
+    try {
+        for (int32_t first = 1; first <= count; first += perChunk) {
+            const int32_t n = std::min(perChunk, count - first + 1);
+            const int64_t want = int64_t(n) * rl;
+            if (t->ReadAt(t->HeaderLength + int64_t(first - 1) * rl, chunk.data(), want) < want)
+                throw EZedirizError(zdFormat("Error on Read of file %s", {t->FileName}));
+            for (int32_t i = 0; i < n; ++i) {
+                uint8_t* rec = chunk.data() + size_t(i) * size_t(rl);
+                if (t->Encrypted) CryptBlock(t->ReadKey, rec, rec, static_cast<size_t>(rl), false);
+                t->CurrentRecord = rec;
+                t->RecNo = first + i;
+                for (size_t k = 0; k < tags.size(); ++k) {
+                    ZDobjIndexTag* tag = tags[k];
+                    if (!tag->ForExpression.empty() && !tag->EvaluateFor()) continue;
+                    tag->EvaluateKey(key);
+                    tag->KeyImage(key, tag->KeyType == 'C');
+                    sorters[k]->AddSortKey(key, first + i);
+                }
+            }
+            t->StatusUpdate(1, first + n - 1, 0);
+        }
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    t->StatusUpdate(0, 0, 0);
+}
+
 // ---- files ----
 
 ZDobjIndexFile::ZDobjIndexFile(ZDO_dBaseFld* table) : Table(table), ExactKeys(table ? table->ExactMatch : true) {}
@@ -1168,6 +1246,7 @@ bool ZDobjIndexFile::ReadLockIndexFile() {
     if (!RetryLock([&] { return IndexDisk->LockRangeShared(uint64_t(offset), uint64_t(length)); }))
         throw EZedirizError(zdFormat("Can not Lock file %s", {FileBaseName}));
     ReadLockDepth = 1;
+    ++ReadLockSessions;
     CheckChanges();
     return true;
 }
@@ -1207,6 +1286,23 @@ ZDO_DiskFile* ZDobjIndexFile::OpenIndexDisk(ZDO_dBaseFld* table, const std::stri
     }
     IndexDisk = std::move(disk);
     return IndexDisk.get();
+}
+
+void ZDobjIndexFile::MarkProductionIndex() {
+    ZDO_dBaseFld* table = Table;
+    if (IndexDisk && table && table->ProductionIndex == 0 && table->ReadWrite) {
+        std::string asTable = IndexDisk->FileName;
+        size_t dot = asTable.find_last_of('.');
+        size_t tdot = table->FileName.find_last_of('.');
+        if (dot != std::string::npos && tdot != std::string::npos) {
+            asTable = asTable.substr(0, dot) + table->FileName.substr(tdot);
+            if (CompareStrNoCase(asTable, table->FileName) == 0) {
+                table->ProductionIndex = 1;
+                table->HeaderDirty = true;
+                table->WriteHeader();
+            }
+        }
+    }
 }
 
 bool ZDobjIndexFile::IsFile(const std::string& name) const {

@@ -21,6 +21,17 @@ namespace zent::dbf {
 
 class ZDobjIndexFile;
 class ZDobjIndexTag;
+class TzdSort;
+
+// Reads every record of the tags' table once, in natural order with deleted
+// records included, and gives each tag's key image (when its FOR condition
+// holds) to the sorter of the same place. The table's record buffer and
+// position are as before afterwards.
+void SortTableKeys(const std::vector<ZDobjIndexTag*>& tags, const std::vector<TzdSort*>& sorters);
+
+// The number a numeric ('N') or date ('D', its day number) key value stands
+// for; false when the value already is an 8-byte stored image.
+bool KeyValueNumber(const TzdVariant& value, char keyType, double& v);
 
 // A key with its record number (KeyRecord) and link (KeyLink: the child page
 // in an interior entry, the record number in a leaf entry). For seeks the
@@ -52,6 +63,9 @@ public:
     uint8_t NodeKind = 3;  // below 3 interior, 3 and up leaf
     int32_t Cursor = -1;
     bool NodeDirty = false;
+    // The node is the last child at every level up to the root (kinds that
+    // store each separator once, in the tree above, need to know).
+    bool Rightmost = false;
     uint32_t Generation = 0;  // the file's cache generation the entries hold for
     std::vector<std::string> Keys;
     std::vector<int32_t> Records;
@@ -127,6 +141,9 @@ public:
     // Set the right (left) neighbour link of a page on disk.
     virtual void SetRightLink(int32_t page, int32_t right);
     virtual void SetLeftLink(int32_t page, int32_t left);
+    // The node at `level` lost its last entry's child: the entry before
+    // now names its last child.
+    virtual void LastChildRemoved(size_t) {}
 
     virtual void CompileKey();
     virtual void CompileFor();
@@ -274,8 +291,12 @@ public:
     bool ReadLockIndexFile();
     void ReadUnlockIndexFile();
     int ReadLockDepth = 0;
+    uint32_t ReadLockSessions = 0;  // counts the read locks taken afresh
     void IndexLockRegion(int64_t& offset, int64_t& length) const;
     bool IsFile(const std::string& name) const;
+    // An index file of the table's own folder and base name is its
+    // production index: the table header's flag says so.
+    void MarkProductionIndex();
     int TagCount() const { return Tags.Count(); }
     ZDobjIndexTag* FindTag(const std::string& name) const;
     ZDobjIndexTag* TagAt(int i) const { return i >= 0 && i < Tags.Count() ? Tags.Items[static_cast<size_t>(i)] : nullptr; }

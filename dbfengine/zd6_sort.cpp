@@ -19,6 +19,7 @@ namespace zent::dbf {
 
 namespace {
 constexpr uint8_t TagRaw = 16, TagText = 32, TagFloat = 48, TagJulian = 64;
+}  // namespace
 
 void EncodeDouble(double v, uint8_t out[8]) {
     uint64_t bits;
@@ -43,6 +44,7 @@ double DecodeDouble(const uint8_t in[8]) {
     return v;
 }
 
+namespace {
 [[noreturn]] void LengthError(int32_t max, int32_t size) {
     throw EZedirizError(
         zdFormat("Sort key length must be 1-%d bytes, is %d", {std::to_string(max), std::to_string(size)}));

@@ -10,6 +10,10 @@
 
 namespace zent::dbf {
 
+// A double as 8 bytes whose byte order is the numeric order (-0 is 0).
+void EncodeDouble(double v, uint8_t out[8]);
+double DecodeDouble(const uint8_t in[8]);
+
 class TzdSort {
 public:
     // maxKeyLength 1..240; collation (256 bytes, not owned) maps text key

@@ -93,6 +93,21 @@ std::string LatLonToGridSquare(double lat, double lonW) {
             static_cast<char>('0' + sq)};
 }
 
+std::string LatLonToLocator(double lat, double lon) {
+    if (!std::isfinite(lat) || !std::isfinite(lon)) return {};
+    // Each part in units of the smallest square (5' of longitude, 2.5' of
+    // latitude), clamped so the far edges stay in the last square.
+    auto units = [](double v, double span, double perDegree) {
+        const long n = static_cast<long>(std::floor(std::clamp(v, 0.0, span) * perDegree));
+        return std::min<long>(n, 18 * 10 * 24 - 1);
+    };
+    const long x = units(lon + 180.0, 360.0, 12.0);
+    const long y = units(lat + 90.0, 180.0, 24.0);
+    return {static_cast<char>('A' + x / 240), static_cast<char>('A' + y / 240),
+            static_cast<char>('0' + x / 24 % 10), static_cast<char>('0' + y / 24 % 10),
+            static_cast<char>('A' + x % 24), static_cast<char>('A' + y % 24)};
+}
+
 // ---- Frame conversions -----------------------------------------------------
 
 int FrameLonToX(const MapFrame& f, double lonW) {

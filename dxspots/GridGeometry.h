@@ -59,6 +59,11 @@ void GridSquareToLatLon(std::string_view Grid, float& Lat, float& Lon);
 // (as PlotXToLon gives it). Positions on the east or north edge of the world
 // (180 E, 90 N) belong to the last square (R/9). Empty for a non-number.
 std::string LatLonToGridSquare(double lat, double lonW);
+// The six-character locator of a position (longitude EAST positive), upper
+// case: every part is the floor of the position within its square, so 0, 0
+// is JJ00AA and a value on a boundary belongs to the square north or east of
+// it. 180 E and 90 N belong to the last square (RR99XX). Empty for a non-number.
+std::string LatLonToLocator(double lat, double lon);
 
 // ---- Frame conversions (halves go to the even integer) ---------------------
 

@@ -25,6 +25,10 @@ std::optional<std::string> NavigatorFindFilter(const std::string& call) {
     return "STATION = " + ExpQuote(call.substr(0, call.size() - 1) + "*");
 }
 
+std::string CallEntryFilter(const std::string& call, bool exact) {
+    return "STATION = " + ExpQuote(exact ? call : call + "*");
+}
+
 std::string WorkedCallFilter(const std::string& call) { return "STATION = " + ExpQuote(call); }
 
 }  // namespace zent::log1

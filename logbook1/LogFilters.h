@@ -16,6 +16,9 @@ std::optional<std::string> FindCallFilter(const std::string& call);
 // The navigator's find: calls beginning with the text less its last
 // character.
 std::optional<std::string> NavigatorFindFilter(const std::string& call);
+// The call typed on the LOG page: "STATION = 'K'" (that call only) or, when
+// not exact, "STATION = 'K*'" (every call beginning with it).
+std::string CallEntryFilter(const std::string& call, bool exact);
 // A call picked in the worked list: that call exactly.
 std::string WorkedCallFilter(const std::string& call);
 

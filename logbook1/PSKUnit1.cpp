@@ -12,11 +12,25 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace zent::log1 {
 
 QString ansiText(const std::string& bytes) { return decodeCp1252(QByteArray::fromStdString(bytes)); }
 std::string ansiBytes(const QString& text) { return encodeCp1252(text).toStdString(); }
+
+namespace {
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+}  // namespace
+
+void upperCase(Edit* box) { box->setValidator(new UpperCaseValidator(box)); }
 
 TForm1::TForm1(Log1Services services, QWidget* parent) : QMainWindow(parent), svc_(std::move(services)) {
     if (!svc_.localNow) svc_.localNow = [] { return QDateTime::currentDateTime(); };
@@ -27,6 +41,8 @@ TForm1::TForm1(Log1Services services, QWidget* parent) : QMainWindow(parent), sv
     bindSettings();
     bindLogs();
     bindGrids();
+    bindEntry();
+    bindTallies();
     nameControls();
     FormCreate();
 }
@@ -37,9 +53,15 @@ TForm1::~TForm1() {
     // member, gone before the base class destroys the child widgets).
     delete DBGrid1;
     delete DBGrid3;
+    delete DBGrid4;
+    delete DBGrid6;
     delete ZedirizNavigator1;
     delete DataSource1;
+    delete StatesSource;
+    delete DXSource;
     dbf1.Close();
+    StatesData.Close();
+    DXdata.Close();
 }
 
 void TForm1::information(const QString& text) {
@@ -142,11 +164,11 @@ void TForm1::buildMenus() {
     QMenu* about = menuBar()->addMenu(QStringLiteral("&About"));
     About1 = item(about, "About1", "About");
 
-    // Printing and the ADIF window are windows of their own that join the
-    // program later; until then their items cannot be chosen.
-    Print1->setEnabled(false);
+    // The ADIF window is a window of its own that joins the program later;
+    // until then its item cannot be chosen.
     CreateConvertADIF1->setEnabled(false);
 
+    connect(Print1, &QAction::triggered, this, [this] { Print1Click(); });
     connect(NEWLog1, &QAction::triggered, this, [this] { NEWLog1Click(); });
     connect(LoadLog1, &QAction::triggered, this, [this] { LoadLog1Click(); });
     connect(EXIT1, &QAction::triggered, this, [this] { close(); });

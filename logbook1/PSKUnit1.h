@@ -10,6 +10,8 @@
 //   PSKUnit1_logs.cpp      new log, load list, index, order, filters, pack,
 //                          reindex, worked list
 //   PSKUnit1_grids.cpp     the grids, the navigator bar, grid switches
+//   PSKUnit1_entry.cpp     contact entry, the radio link, Log It, hot key
+//   PSKUnit1_tallies.cpp   the WAS and DXCC tallies of the DX / WAS page
 // Each subject file has a bind function the constructor runs once; it
 // builds the subject's controls into the page it owns and binds their
 // handlers. Contact entry, tallies, ADIF and printing add their own subject
@@ -24,6 +26,7 @@
 #include "Timer.h"
 
 #include "Zediriz6db.h"
+#include "LinkClient.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -33,32 +36,51 @@
 
 class QAction;
 class QGroupBox;
+class QShortcut;
 
 namespace zent {
 class Dialogs;
+class LinkClient;
 }
 
 namespace zent::log1 {
 
 class TPrintForm;
+class TDXStuff;
+class TCTConvert;
+class TRAC;
+class SystemHotKey;
+class TqrLogPrintForm;
 
 // What the window needs from outside; the program gives the real ones,
 // tests fakes. The process's current folder is the logbook's folder.
 struct Log1Services {
     Dialogs* dialogs = nullptr;
     std::function<QDateTime()> localNow = [] { return QDateTime::currentDateTime(); };
+    QString radioService = QStringLiteral("ZENT2");  // the radio program's item server
+    // Claims Alt+Enter for the whole display and calls back on it; false when
+    // the desktop gives no such grab. Unset: the X11 grab where there is one.
+    std::function<bool(std::function<void()> onKey)> grabSystemHotKey;
 };
 
 // The program's other windows, created at start in this order after the
 // main window and living for the whole run.
 struct Log1Windows {
+    TDXStuff* DXStuff = nullptr;      // DX check (never shown)
+    TCTConvert* CTConvert = nullptr;  // country table and bearing (never shown)
     TPrintForm* PrintForm = nullptr;  // new log
+    TRAC* RAC = nullptr;              // callbook CD
+    TqrLogPrintForm* qrLogPrintForm = nullptr;  // log printing
 };
 
 // The engine and the settings keep Windows-1252 bytes; the window shows
 // QStrings.
 QString ansiText(const std::string& bytes);
 std::string ansiBytes(const QString& text);
+// Whatever is typed or pasted into the box becomes upper case.
+void upperCase(Edit* box);
+// A grid's font: 12 points magnified, else 8.
+void MagnifyGrid(TDBGrid* grid, bool on);
 
 inline constexpr const char* kConfigFile = "ConfigLog.cfg";
 inline constexpr const char* kVersionPanel = " Version 1.04";
@@ -96,6 +118,15 @@ public:
     TDBGrid* DBGrid1;
     CheckBox *CheckBox3, *CheckBox4;  // Edit?, Magnify?
     CheckBox* CheckBox2;     // live automatic DX switch (hidden)
+    // contact entry
+    Edit *LogEdit3, *Edit3, *LogEdit8, *LogEdit9, *LogEdit6, *Edit4, *LogEdit4, *LogEdit5, *logedit10;
+    Edit* LogEdit7;          // band in metres
+    Edit *Edit6, *Edit7, *Edit8, *Edit10, *Edit11;  // frequency, mode item, entity, CQ and ITU zone (hidden)
+    Label *Label4, *Label5;  // frequency and mode displays
+    Label* StaticText1;      // duplicate banner
+    CheckBox* CheckBox10;    // Exact?
+    Button *BitBtn2, *BitBtn3;  // Log It, Clear
+    QString prefixValue;     // the entity prefix of the typed call
 
     // ---- Edit page ----
     TZedirizNavigator* ZedirizNavigator1;
@@ -111,6 +142,19 @@ public:
     CheckBox* CheckBox1;     // Auto DX Yes
     Button *BitBtn4, *Button3, *BitBtn5;  // Configure, reconfigure, Close
     QGroupBox* Panel4;       // Set Preferences
+    Edit* Edit18;            // Power
+    CheckBox *CheckBox7, *CheckBox8;  // Log SSB as PSK, Log all contacts as (disabled)
+
+    // ---- DX / WAS page ----
+    Button *Button5, *Button7;  // Check WAS, Check DX
+    TDBGrid *DBGrid4, *DBGrid6;
+    Label *Panel7, *Panel10;    // banner, Please WAIT
+    CheckBox *CheckBox5, *CheckBox9;  // Magnify?, Statistics
+    QGroupBox* GroupBox1;
+    Label *Label46, *Label47, *Label48, *Label49;
+    ListBox *ListBox4, *ListBox5, *ListBox6, *ListBox7;
+    dbf::TZedirizDataSet StatesData, DXdata;
+    LogDataSource *StatesSource, *DXSource;
 
     // ---- INFO page ----
     ListBox* ListBox3;
@@ -126,6 +170,7 @@ public:
     void Help1Click();
     void About1Click();
     void RadioAmateurCallBook1Click();
+    void Print1Click();      // qrLogPrint.cpp
 
     void NEWLog1Click();
     void LoadLog1Click();
@@ -145,6 +190,29 @@ public:
     void CheckBox4Click();
     void CheckBox6Click();
 
+    void FormShow();
+    void DdeClientItem1Change(const QString& text);
+    void Edit6Change();
+    void DdeClientItem2Change(const QString& text);
+    void Edit7Change();
+    void LogEdit3Change();
+    void Edit8Change();
+    void Button11Click();    // prefix lookup
+    void BitBtn2Click();     // Log It
+    void WMHotKey(int id);
+    void BitBtn3Click();     // Clear
+    void BitBtn6Click();     // callbook lookup
+    // The DX check's entity name reaches the main window.
+    void entityFound(const QString& name);
+    LinkClient* radioLink() const { return link_.get(); }
+    bool systemHotKeyHeld() const { return systemHotKey_; }
+
+    void Button5Click();     // Check WAS
+    void Button7Click();     // Check DX
+    void CheckBox5Click();
+    void CheckBox9Click();
+    void TabSheet4Hide();
+
     // ---- state other parts read ----
     const LogSettings& settings() const { return settings_; }
     double UtcOffsetDays() const { return utcOffsetHours_ / 24.0; }
@@ -161,6 +229,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void buildFrame();
@@ -168,6 +237,10 @@ private:
     void bindSettings();
     void bindLogs();
     void bindGrids();
+    void bindEntry();
+    void bindTallies();
+    void registerHotKey();
+    bool logIt();
     void nameControls();
 
     void readSettings();
@@ -185,6 +258,11 @@ private:
     LogSettings settings_;
     int utcOffsetHours_ = 0;
     bool closed_ = false;
+    bool shown_ = false;
+    bool inCallChange_ = false;
+    bool systemHotKey_ = false;
+    std::unique_ptr<LinkClient> link_;
+    QShortcut* hotKeyShortcut_ = nullptr;
 };
 
 }  // namespace zent::log1

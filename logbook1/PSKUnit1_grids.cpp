@@ -17,14 +17,14 @@ std::vector<TDBGrid::Column> Columns(const std::vector<GridColumn>& design) {
         out.push_back({QString::fromLatin1(c.Field), c.Title ? QString::fromLatin1(c.Title) : QString()});
     return out;
 }
+}  // namespace
 
-void Magnify(TDBGrid* grid, bool on) {
+void MagnifyGrid(TDBGrid* grid, bool on) {
     QFont f = grid->font();
     f.setPointSize(on ? 12 : 8);
     grid->setFont(f);
     grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 4);
 }
-}  // namespace
 
 void TForm1::bindGrids() {
     // ---- LOG page
@@ -76,13 +76,13 @@ void TForm1::bindGrids() {
     CheckBox6->setAccessibleName(QStringLiteral("Magnify the editing grid"));
     CheckBox6->OnClick = [this] { CheckBox6Click(); };
     editPage->insertWidget(2, CheckBox6);
-    Magnify(DBGrid1, false);
-    Magnify(DBGrid3, false);
+    MagnifyGrid(DBGrid1, false);
+    MagnifyGrid(DBGrid3, false);
     CheckBox4->setAccessibleName(QStringLiteral("Magnify the log grid"));
 }
 
 void TForm1::CheckBox3Click() { DBGrid1->setEditing(CheckBox3->checked()); }
-void TForm1::CheckBox4Click() { Magnify(DBGrid1, CheckBox4->checked()); }
-void TForm1::CheckBox6Click() { Magnify(DBGrid3, CheckBox6->checked()); }
+void TForm1::CheckBox4Click() { MagnifyGrid(DBGrid1, CheckBox4->checked()); }
+void TForm1::CheckBox6Click() { MagnifyGrid(DBGrid3, CheckBox6->checked()); }
 
 }  // namespace zent::log1

@@ -57,14 +57,7 @@ void TForm1::bindLogs() {
     Edit19 = new Edit(QStringLiteral("Edit19"), TabSheet2);
     Edit19->setToolTip(QStringLiteral("Call to find in the current logbook"));
     Edit19->setMaxLength(15);
-    connect(Edit19, &QLineEdit::textEdited, Edit19, [this](const QString& t) {
-        const QString u = t.toUpper();
-        if (u != t) {
-            const int pos = Edit19->cursorPosition();
-            Edit19->setText(u);
-            Edit19->setCursorPosition(pos);
-        }
-    });
+    upperCase(Edit19);
     Edit19->OnKeyPress = [this](QChar& key) {
         if (key == QChar(13)) {
             key = QChar();

@@ -158,7 +158,7 @@ void TDBGrid::setDataSource(LogDataSource* source) {
     connect(source, &LogDataSource::recordChanged, this, &TDBGrid::followSource);
     connect(source->model(), &QAbstractItemModel::modelReset, this, [this] {
         applyColumns();
-        followSource();
+        followSourceSoon();
     });
     applyColumns();
     followSource();
@@ -250,6 +250,18 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
     QTableView::currentChanged(current, previous);
     if (syncing_ || !source_ || !current.isValid()) return;
     if (current.row() != previous.row()) source_->gotoRow(current.row());
+}
+
+void TDBGrid::followSourceSoon() {
+    if (followPending_) return;
+    followPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            followPending_ = false;
+            followSource();
+        },
+        Qt::QueuedConnection);
 }
 
 void TDBGrid::followSource() {

@@ -57,11 +57,16 @@ protected:
 
 private:
     void followSource();
+    // After a reset of the rows: once control is back in the event loop, so
+    // the passing states of a load or a change of order (a reopen, the index
+    // files, the tag) are not each searched for the current record.
+    void followSourceSoon();
     void applyColumns();
     LogDataSource* source_ = nullptr;
     std::vector<Column> columns_;
     bool editing_ = false;
     bool syncing_ = false;
+    bool followPending_ = false;
 };
 
 // The title row: the style's header sections, the one under the mouse

@@ -1,8 +1,12 @@
 // zentLog: the logbook on dBase tables.
+#include "CTConvert.h"
+#include "DXStuff.h"
 #include "LogProgram.h"
 #include "LogReferenceTables.h"
 #include "NewLogForm.h"
 #include "PSKUnit1.h"
+#include "RACForm.h"
+#include "qrLogPrint.h"
 
 #include "Dialogs.h"
 #include "InstanceEndpoint.h"
@@ -52,8 +56,15 @@ int main(int argc, char** argv) {
     services.dialogs = &dialogs;
     zent::log1::TForm1 form(services);
     dialogs.setParent(&form);
+    zent::log1::TDXStuff dxStuff(form);
+    form.windows.DXStuff = &dxStuff;
+    zent::log1::TCTConvert ctConvert(form, cty);
+    form.windows.CTConvert = &ctConvert;
     zent::log1::TPrintForm printForm(form);
     form.windows.PrintForm = &printForm;
+    zent::log1::TRAC rac(form, zent::log1::MakeUnavailableCallbook());
+    form.windows.RAC = &rac;
+    zent::log1::TqrLogPrintForm logPrintForm(form, dialogs);
     // Without the tallies' tables the log still works; the reason goes to
     // the program's output rather than a box in the way of every start.
     if (!tablesMade) qWarning("%s", qPrintable(tablesError));

@@ -5,6 +5,7 @@
 #include "LogReaders.h"
 #include "MenuKeys.h"
 #include "RadioItems.h"
+#include "RadioLink.h"
 #include "Tally.h"
 #include "orderit.h"
 #include "qorCallBTelnet.h"
@@ -411,6 +412,7 @@ void TForm1::buildMenus() {
         FileListBox1->show();
         FileListBox1->setFocus();
     });
+    Print1 = add(file, QStringLiteral("Print Current Logbook"), {}, [this] { Print1Click(); });
     add(file, QStringLiteral("EXIT"), QKeySequence(QStringLiteral("Ctrl+Alt+C")), [this] { Exit1Click(); });
 
     QMenu* settings = menuBar()->addMenu(QStringLiteral("Settings"));
@@ -770,6 +772,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
 // ---------------------------------------------------------------- styles, full screen, keys
 
 void TForm1::setStyleName(const QString& name) {
+    styleName_ = name;
     ClassicStyle1->setChecked(name == QLatin1String("Windows"));
     KenwoodStyle1->setChecked(name == QLatin1String("Carbon"));
     IcomStyle1->setChecked(name == QLatin1String("Auric"));
@@ -894,15 +897,8 @@ void TForm1::showEvent(QShowEvent* e) {
 void TForm1::FormShow() {
     if (shown_) return;
     shown_ = true;
-    link_ = std::make_unique<LinkClient>(svc_.radioService);
-    connect(link_.get(), &LinkClient::dataReceived, this, [this](const QString& topic, const QString& item, const QString& value) {
-        if (topic != QLatin1String(kRadioTopic)) return;
-        if (item == QLatin1String(kFrequencyItem)) DdeClientItem1Change(value);
-        else if (item == QLatin1String(kModeItem)) DdeClientItem2Change(value);
-    });
-    link_->advise(QLatin1String(kRadioTopic), QLatin1String(kFrequencyItem));
-    link_->advise(QLatin1String(kRadioTopic), QLatin1String(kModeItem));
-    link_->start();
+    link_ = followRadioItems(svc_.radioService, this, [this](const QString& v) { DdeClientItem1Change(v); },
+                             [this](const QString& v) { DdeClientItem2Change(v); });
     // The keyboard starts where logging starts: the callsign.
     LogEdit3->setFocus(Qt::OtherFocusReason);
 }

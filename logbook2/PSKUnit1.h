@@ -6,6 +6,7 @@
 #include "LogGridModel.h"
 #include "LogIt.h"
 #include "LogbookStore.h"
+#include "RadioItems.h"
 
 #include "Controls.h"
 #include "Timer.h"
@@ -39,6 +40,7 @@ class LogGrid;
 class TFreqForm;
 class TOrderItfm;
 class TPrintForm;
+class TPrintLogbook;
 struct TallyResult;
 class TADIFform;
 
@@ -62,10 +64,6 @@ struct Log2Services {
     std::function<bool()> internetConnected;
 };
 
-// Names of the link to the radio program.
-inline constexpr const char* kRadioTopic = "zentDDESConv1";
-inline constexpr const char* kFrequencyItem = "zentDDEItem1";
-inline constexpr const char* kModeItem = "zentDDEItem2";
 
 // The window is split over source files by subject; the state is not:
 //   PSKUnit1.cpp          construction, start, settings, close, menus, keys, contact entry
@@ -112,6 +110,7 @@ public:
 
     // menu items the handlers check
     QAction *FullScreen1, *ClassicStyle1, *KenwoodStyle1, *IcomStyle1;
+    QAction* Print1 = nullptr; // Print Current Logbook
     QAction *WhiteLog1 = nullptr, *RedLog1 = nullptr;
 
     // ---- reviewing: the grid options, the Edit and View pages
@@ -143,6 +142,7 @@ public:
 
     // The tool windows, created at start after this one (null until then).
     TPrintForm* PrintForm = nullptr;
+    TPrintLogbook* PrintLogbook = nullptr;
     TFreqForm* FreqForm = nullptr;
     TOrderItfm* OrderItfm = nullptr;
     QAction *CreateADIF1, *ConvertADIF1; // Maintenance: usable once the ADIF window is set
@@ -165,6 +165,8 @@ public:
     void Exit1Click();
     void FullScreen1Click();
     void setStyleName(const QString& name);        // "Carbon", "Windows", "Auric"
+    const QString& styleName() const { return styleName_; }
+    void Print1Click();                            // PrintLog.cpp
     void FormResize();
 
     void DdeClientItem1Change(const QString& text);
@@ -305,6 +307,7 @@ private:
     ActiveField active_ = ActiveField::None;
     TADIFform* adif_ = nullptr;
     std::unique_ptr<callbook::TCallbookForm> callbook_;
+    QString styleName_ = QStringLiteral("Carbon"); // the style every start sets first
 };
 
 // Logbook file names the list refuses (template and reference files).

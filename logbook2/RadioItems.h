@@ -8,6 +8,11 @@
 
 namespace zent::log2 {
 
+// Names of the link to the radio program: its topic and the two items.
+inline constexpr const char* kRadioTopic = "zentDDESConv1";
+inline constexpr const char* kFrequencyItem = "zentDDEItem1";
+inline constexpr const char* kModeItem = "zentDDEItem2";
+
 // The frequency as a number of MHz; nothing for an empty or non-numeric text.
 std::optional<double> frequencyMHz(const QString& text);
 

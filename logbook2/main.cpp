@@ -1,10 +1,14 @@
 // zentLog2: the logbook program.
 #include "LogCountry.h"
 #include "PSKUnit1.h"
+#include "PrintLog.h"
 #include "freqinput.h"
 #include "orderit.h"
 #include "parlancelog.h"
 #include "QOR_ADIF.h"
+
+#include "PrevPrint.h"
+#include "PrntPrev.h"
 
 #include "Dialogs.h"
 #include "InstanceEndpoint.h"
@@ -51,9 +55,13 @@ int main(int argc, char** argv) {
     zent::log2::TForm1 form(services);
     zent::log2::TADIFform adifForm(programDir, dialogs);
     form.setAdifWindow(&adifForm);
+    zent::log2::TPrintLogbook printLogbook(form, dialogs);
     zent::log2::TPrintForm printForm(form); // new logbook
     zent::log2::TFreqForm freqForm(form);   // large-print input
     zent::log2::TOrderItfm orderForm(form); // announcement list
+    radiotools::TPrtFm prtFm(dialogs);      // address labels
+    radiotools::TPrintpreview printpreview(dialogs);
+    prtFm.setPreview(&printpreview);
     dialogs.setParent(&form);
     form.setStyleName(QStringLiteral("Carbon"));
     if (!ctyError.isEmpty()) dialogs.warning(QString(), ctyError);

@@ -4,6 +4,7 @@
 #include "ClusterLink.h"
 #include "EndSignals.h"
 #include "InstanceEndpoint.h"
+#include "MENUunit.h"
 #include "SystemCriticalU.h"
 #include "UCTYSupport.h"
 #include "countries.h"
@@ -11,6 +12,8 @@
 #include "Station.h"
 #include "qorCallBTelnet.h"
 #include "shells/Shells.h"
+#include "PrevPrint.h"
+#include "PrntPrev.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -25,6 +28,23 @@ T* create(Windows& w, Args&&... args) {
     T* raw = window.get();
     w.all.push_back(std::move(window));
     return raw;
+}
+
+// The grey line's position file also fills the configuration's fields, and a
+// position saved there reaches the windows that keep one.
+void ConnectStationPosition(TConfigForm1& config, TTerminatorForm& terminator, TDXfunctionsMap& map,
+                            TCTConvert& tool) {
+    if (terminator.positionRead()) {
+        config.Edit4->setText(terminator.Edit4->text());
+        config.Edit5->setText(terminator.Edit5->text());
+    }
+    QObject::connect(&config, &TConfigForm1::homePositionChanged, &terminator,
+                     [&terminator](const QString& lat, const QString& lon) { terminator.setHomePosition(lat, lon); });
+    QObject::connect(&config, &TConfigForm1::homePositionChanged, &map,
+                     [&map](const QString& lat, const QString& lon) { map.setHomePosition(lat, lon); });
+    QObject::connect(&config, &TConfigForm1::homePositionChanged, &tool,
+                     [&tool](const QString& lat, const QString& lon) { tool.setHomePosition(lat, lon); });
+    config.UtcOffsetHours = [&terminator] { return terminator.SpinEdit2->value(); };
 }
 
 QString withSlash(const QString& folder) {
@@ -83,10 +103,10 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     t.DDEform = create<TDDEform>(t);
     t.SoundCForm = create<TSoundCForm>(t);
     t.InfoFm = create<TInfoFm>(t);
-    t.PrtFm = create<TPrtFm>(t);
-    t.MSTranslateFm = create<TMSTranslateFm>(t);
+    t.PrtFm = create<TPrtFm>(t, station.dialogs);
+    t.MSTranslateFm = create<TMSTranslateFm>(t, station.dialogs, root);
     t.RadioBaud2 = create<TRadioBaud2>(t);
-    t.TerminatorForm = create<TTerminatorForm>(t);
+    t.TerminatorForm = create<TTerminatorForm>(t, station.dialogs, root);
     t.DTMFgen = create<TDTMFgen>(t);
     t.Form2k0 = create<TForm2k0>(t);
     t.FreqSpinForm = create<TFreqSpinForm>(t);
@@ -95,18 +115,21 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     t.DXNMainForm->setDXCC(t.DXCC);
     t.Mapform1 = create<TMapform1>(t, *t.countries, root);
     t.DXNMainForm->setMapform(t.Mapform1);
-    t.MENUfm = create<TMENUfm>(t);
+    t.MENUfm = create<TMENUfm>(t, station, t);
     t.StnDataFm = create<TStnDataFm>(t);
-    t.DXfunctionsMap = create<TDXfunctionsMap>(t);
+    t.DXfunctionsMap = create<TDXfunctionsMap>(t, station.dialogs, root);
     t.FreqForm = create<TFreqForm>(t);
     t.CallbookForm = create<TCallbookForm>(t, CallbookServicesFor(*t.PktForm1, station.dialogs, root));
-    t.Printpreview = create<TPrintpreview>(t);
+    t.Printpreview = create<TPrintpreview>(t, station.dialogs);
+    t.PrtFm->setPreview(t.Printpreview);
     t.FreqChartFm = create<TFreqChartFm>(
         t, TFreqChartFm::Services{*t.clusterLink, station.dialogs, station.clock, zent::UCTYSupport()}, root);
     t.FreqChartFm->setClusterWindow(t.DXNMainForm);
     t.Win7AudioFm = create<TWin7AudioFm>(t);
     t.SlideRuleFm = create<TSlideRuleFm>(t);
-    t.CTConvert = create<TCTConvert>(t);
+    t.CTConvert = create<TCTConvert>(t, station.dialogs, root, t.DXfunctionsMap);
+    t.DXfunctionsMap->setCountryTool(t.CTConvert);
+    ConnectStationPosition(*t.ConfigForm1, *t.TerminatorForm, *t.DXfunctionsMap, *t.CTConvert);
     t.ScanDisplay = create<TScanDisplay>(t);
     t.SHMemory = create<TSHMemory>(t);
     t.Capture = create<TCapture>(t);

@@ -129,6 +129,7 @@ TPktForm1::TPktForm1(Station& station, Windows& windows, QWidget* parent)
     bindPct();
     bindKeyer();
     bindTnc();
+    bindMenu();
 }
 
 TPktForm1::~TPktForm1() {
@@ -340,9 +341,9 @@ void TPktForm1::buildFrontPanel() {
     PageControl1 = new zent::PageControl(QStringLiteral("PageControl1"), body);
     const char* captions[16] = {"Terminal", "Int. TNC", "P.C.T. ", "Memory", "CW", "Phone", "Playground", "Misc.",
                                 "Talk to Me", "About Panel", "Digital", "", "Repeaters", "Scan",
-                                "Menu", "Remote C"};
+                                "", "Remote C"};
     for (int i = 0; i < 16; ++i) {
-        if (i == 11) continue; // no TabSheet12: the external memories live on the Memory tab
+        if (i == 11 || i == 14) continue; // no TabSheet12 (the external memories live on the Memory tab) nor TabSheet15
         TabSheets[size_t(i)] = new zent::TabSheet(QStringLiteral("TabSheet%1").arg(i + 1), QString::fromLatin1(captions[i]));
         new QVBoxLayout(TabSheets[size_t(i)]);
         PageControl1->addSheet(TabSheets[size_t(i)]);
@@ -408,7 +409,6 @@ void TPktForm1::buildFrontPanel() {
     put(13, StringGrid4);
     StringGrid3 = new zent::StringGrid(QStringLiteral("StringGrid3"), body);
     StringGrid3->setColCount(5);
-    put(15, StringGrid3);
     Memo13 = new zent::Memo(QStringLiteral("Memo13"), body);
     CheckBox38 = new zent::CheckBox(QStringLiteral("CheckBox38"), QStringLiteral("Toggle Data Stream"), body);
     CheckBox44 = new zent::CheckBox(QStringLiteral("CheckBox44"), QStringLiteral("Stream Data"), body);
@@ -766,14 +766,6 @@ void TPktForm1::ApplyStyle(const QString& name) {
 
 void TPktForm1::RadioGroup22Click() {
     StatusBar1->setPanelText(5, QString::fromStdString(RadioTypeClickText(RadioGroup22->itemIndex())));
-}
-
-void TPktForm1::TitleMenuGrid() {
-    StringGrid3->setColCount(5);
-    const int widths[] = {270, 30, 30, 125, 125};
-    for (int c = 0; c < 5; ++c) StringGrid3->setColWidth(c, widths[c]);
-    const bool ts480 = state.RadioType == 4;
-    StringGrid3->setRowCount(ts480 ? 62 : 92); // the title row and one row per menu item
 }
 
 // ---- writes --------------------------------------------------------------------

@@ -18,6 +18,7 @@
 //   QORpktMain_keyer.cpp    the CW keyer
 //   QORpktMain_tnc.cpp      the internal TNC terminal
 //   QORpktMain_pct.cpp      the packet-cluster spot list
+//   QORpktMain_menu.cpp     the radio's menu: read-out, translation, raw commands
 // Each subject file has a bind function that the constructor runs once, after
 // every component exists, and a radio/cmake/<subject>.cmake that adds its
 // sources (and tests) to the build. A subject adds its components to its
@@ -61,6 +62,7 @@ inline constexpr const char* kMainTitle = "ZENT II for TS-2000";
 class DockableLabel;
 struct Station;
 struct Windows;
+struct MenuMirror;
 
 class TPktForm1 : public QMainWindow {
 public:
@@ -138,7 +140,7 @@ public:
     zent::Label* Label20;        // the locale's decimal separator
     QSystemTrayIcon* TrayIcon1;
     zent::PageControl* PageControl1;
-    std::array<zent::TabSheet*, 16> TabSheets{}; // TabSheet1..TabSheet16 (no TabSheet12)
+    std::array<zent::TabSheet*, 16> TabSheets{}; // TabSheet1..TabSheet16 (no TabSheet12 or TabSheet15)
     zent::TabSheet* tabSheet(int n) const { return TabSheets[size_t(n - 1)]; }
 
     // ---- menus --------------------------------------------------------------
@@ -193,9 +195,9 @@ public:
     zent::Button* BitBtn5;
     zent::Button* Button144;     // "CALL"
     zent::Button* Button12;      // "Set"
-    zent::Button* Button195;
+    zent::Button* Button195;     // "Serial #?"
     zent::Button* Button118;
-    zent::Edit* Edit19;
+    zent::Edit* Edit19;          // first 3 characters of a serial number
     zent::Label* Label92;
     QFrame* Panel8;
     zent::Label* Panel8Text;
@@ -897,6 +899,53 @@ public:
     void ListBox4Click();
     void ListBox4DblClick();
     void Button37Click();
+
+public:
+
+    // ---- the radio's menu (QORpktMain_menu.cpp) -------------------------------
+    // Builds the menu area of the "Misc." tab and binds it (run once by the
+    // constructor). Each menu answer fills the grid row of its own item and
+    // sub-item, so a refused or lost answer never moves another item; only
+    // rows that hold their own item are translated and mirrored.
+    void bindMenu();
+    zent::Label* Panel11;        // "MENU 'A' SETTINGS"
+    zent::RadioGroup* RadioGroup14; // "Select Menu": MENU A, MENU B
+    zent::Button* Button128;     // "Refresh MENU A" / "Refresh MENU B"
+    zent::Button* Button138;     // hidden "menuitems": answers into the grid
+    zent::Button* Button117;     // hidden "Translate EX 2": the value cut
+    zent::Button* Button116;     // hidden "Translate EX": values into words
+    zent::Timer* Timer6;         // 2200 ms after a refresh: grid fill
+    zent::Timer* Timer7;         // 2800 ms later: value cut and translation
+    zent::ListBox* ListBox6;     // hidden: the menu answers in arrival order
+    zent::CheckBox* CheckBox25;  // "Font"
+    zent::Button* Button206;     // "Print"
+    zent::Edit* Edit14;          // raw command
+    zent::Button* Button137;     // "Command->"
+    QAction* MENUBulkChange1;    // "Master MENU Changer"
+    bool MenuRefreshRunning() const { return menuRefreshing_; }
+
+    void Button121Click();
+    void CExtensionPacketPacket(const QByteArray& str); // EX (parameters)
+    void Button128Click();
+    void Timer6Timer();
+    void Timer7Timer();
+    void Timer9Timer();
+    void Button138Click();
+    void Button117Click();
+    void Button116Click();
+    void RadioGroup14Click();
+    void CheckBox25Click();
+    void Button206Click();
+    void Button137Click();
+    void Button195Click();
+    void MENUBulkChange1Click();
+
+private:
+    void menuReadOut();
+    void menuDspLabels();
+    void applyMenuMirror(const MenuMirror& m);
+    bool menuRowAnswered(int row) const;
+    bool menuRefreshing_ = false;
 
 public:
 

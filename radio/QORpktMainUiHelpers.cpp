@@ -74,6 +74,12 @@ bool IsRemovableDrive(const QString& path) {
     return false;
 }
 
+void SetGridColour(zent::StringGrid* grid, QPalette::ColorRole role) {
+    QPalette p = grid->palette();
+    p.setColor(QPalette::Base, QGuiApplication::palette().color(role));
+    grid->setPalette(p);
+}
+
 void AutoSizeGridColumns(zent::StringGrid* grid) {
     if (!grid) return;
     const QFontMetrics fm = grid->fontMetrics();

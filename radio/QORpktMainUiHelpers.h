@@ -14,6 +14,7 @@
 //  * IsRemovableDrive takes a path instead of a drive letter.
 #include "QORpktMainHelpers.h"
 
+#include <QPalette>
 #include <QSize>
 #include <QString>
 
@@ -40,6 +41,10 @@ bool IsRemovableDrive(const QString& path);
 
 // Every column: the widest cell text (at least 10 pixels) plus 5 pixels.
 void AutoSizeGridColumns(zent::StringGrid* grid);
+
+// A grid's background in one of the application's colours (the hint colour
+// while its contents are being read, the window colour once they are whole).
+void SetGridColour(zent::StringGrid* grid, QPalette::ColorRole role);
 
 // Scales a window designed for designWidth x designHeight to the screen.
 // Nothing happens when the screen is as wide as the design, or when a design

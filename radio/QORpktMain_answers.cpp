@@ -91,7 +91,6 @@ constexpr Design kDesigns[] = {
     {"SCheckBox5", "PreAmp", 0, 0, false},
     {"SCheckBox3", "VOX On", 0, 0, false},
     {"TrackBar6", "", 400, 1000, false},              // IF shift
-    {"RadioGroup14", "Select Menu", 0, 0, false},
 };
 
 const Design* designOf(const char* name) {
@@ -107,10 +106,6 @@ template <class T> void applyDesign(T* c, const Design& d) {
     } else if constexpr (std::is_same_v<T, zent::SpinEdit>) {
         c->setMinValue(d.min);
         c->setMaxValue(d.max);
-    } else if constexpr (std::is_same_v<T, zent::RadioGroup>) {
-        c->setCaption(q(d.caption));
-        c->setItems({QStringLiteral("MENU A"), QStringLiteral("MENU B")});
-        c->setItemIndex(0);
     } else if constexpr (std::is_same_v<T, QGroupBox>) {
         c->setTitle(q(d.caption));
     } else if constexpr (std::is_same_v<T, zent::Edit>) {
@@ -307,7 +302,7 @@ void TPktForm1::CIFPacketPacket(const QByteArray& str) {
         if (a->freqHz > 60'000'000) AntennaText = QStringLiteral("VHF/UHF Antenna");
         if (windows_.zentControl2 && windows_.zentControl2->CheckBox9->checked())
             AntennaText = QStringLiteral(" External RX Ant in use");
-        const QString menuWord = answerControl<zent::RadioGroup>("RadioGroup14")->itemIndex() != 0
+        const QString menuWord = RadioGroup14->itemIndex() != 0
                                      ? QStringLiteral("MENU B")
                                      : QStringLiteral("MENU A");
         SummaryInputs in;
@@ -693,6 +688,5 @@ template zent::CheckBox* TPktForm1::answerControl<zent::CheckBox>(const char*);
 template zent::TrackBar* TPktForm1::answerControl<zent::TrackBar>(const char*);
 template zent::SpinEdit* TPktForm1::answerControl<zent::SpinEdit>(const char*);
 template zent::Edit* TPktForm1::answerControl<zent::Edit>(const char*);
-template zent::RadioGroup* TPktForm1::answerControl<zent::RadioGroup>(const char*);
 template QGroupBox* TPktForm1::answerControl<QGroupBox>(const char*);
 } // namespace radio

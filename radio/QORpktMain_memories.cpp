@@ -52,14 +52,6 @@ QStringList texts(const char* const* list, int n) {
     return out;
 }
 
-// The grid's background: window colour once a bank is complete, the hint
-// colours while it is being read or doubtful.
-void setGridColour(zent::StringGrid* g, QPalette::ColorRole role) {
-    QPalette p = g->palette();
-    p.setColor(QPalette::Base, QApplication::palette().color(role));
-    g->setPalette(p);
-}
-
 GridDump dumpOf(const zent::StringGrid& g) {
     GridDump d(g.colCount(), g.rowCount());
     for (int c = 0; c < d.cols; ++c)
@@ -504,7 +496,7 @@ void TPktForm1::memoryStep(bool) {
     GroupBox4->hide();
     Label11->hide();
     CSm0Packet.setStartString(kSm0Off);
-    setGridColour(StringGrid1, QPalette::ToolTipText);
+    SetGridColour(StringGrid1, QPalette::ToolTipText);
     if (state.PctOn) {
         // A read running when PCT came on ends here, with one message.
         Timer2->setEnabled(false);
@@ -543,10 +535,10 @@ void TPktForm1::memoryStep(bool) {
 // White once rows 1-7 hold channels 00-06: the grid shows a whole bank.
 void TPktForm1::markMemoryGrid() {
     if (holdsChannelsInOrder(StringGrid1, 7)) {
-        setGridColour(StringGrid1, QPalette::Base);
+        SetGridColour(StringGrid1, QPalette::Base);
         state.MemoryTabShown = true;
     } else if (!state.MemoryTabShown) {
-        setGridColour(StringGrid1, QPalette::ToolTipBase);
+        SetGridColour(StringGrid1, QPalette::ToolTipBase);
     }
 }
 
@@ -584,12 +576,12 @@ void TPktForm1::RadioGroup3Click() {
 void TPktForm1::TabSheet4Show() {
     if (holdsChannelsInOrder(StringGrid1, 6)) {
         state.MemoryTabShown = true;
-        setGridColour(StringGrid1, QPalette::Base);
+        SetGridColour(StringGrid1, QPalette::Base);
         StringGrid1->show();
     }
     station_.clock.pause(50);
     if (!state.MemoryTabShown) {
-        setGridColour(StringGrid1, QPalette::ToolTipBase);
+        SetGridColour(StringGrid1, QPalette::ToolTipBase);
         StringGrid1->show();
         station_.clock.processMessages();
         LoadMemories();

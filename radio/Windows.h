@@ -10,10 +10,19 @@ class QWidget;
 namespace zent {
 class TConfigForm1; class TDXNMainForm; class TDisplayWindow; class TDXCC; class TMapform1;
 class TSystemCritical; class AlertSounds; class Countries; class TFreqChartFm;
+class TTerminatorForm; class TDXfunctionsMap; class TCTConvert; class TMSTranslateFm;
+}
+
+namespace radiotools {
+class TPrtFm; class TPrintpreview;
 }
 namespace zent::callbook { class TCallbookForm; }
 
 namespace radio {
+
+// Address labels and their preview are the radio tools' windows.
+using radiotools::TPrtFm;
+using radiotools::TPrintpreview;
 
 // The DX cluster windows and the station configuration come from the cluster library.
 using zent::TConfigForm1;
@@ -23,16 +32,21 @@ using zent::TDXCC;
 using zent::TMapform1;
 using zent::TFreqChartFm;
 using zent::callbook::TCallbookForm;
+// The map tools come from the maps library.
+using zent::TTerminatorForm;
+using zent::TDXfunctionsMap;
+using zent::TCTConvert;
+using zent::TMSTranslateFm;
 
 class ClusterLink;
 class TPktForm1;
 class TzentControl; class TzentControl2; class TOperatingHintBox;
 class TForcePorts; class TCSVForm; class THintBox; class TDDEform;
-class TSoundCForm; class TInfoFm; class TPrtFm; class TMSTranslateFm; class TRadioBaud2;
-class TTerminatorForm; class TDTMFgen; class TForm2k0; class TFreqSpinForm; class TsoundMainForm;
-class TMENUfm; class TStnDataFm; class TDXfunctionsMap;
-class TFreqForm; class TPrintpreview; class TWin7AudioFm;
-class TSlideRuleFm; class TCTConvert; class TScanDisplay; class TSHMemory; class TCapture;
+class TSoundCForm; class TInfoFm; class TRadioBaud2;
+class TDTMFgen; class TForm2k0; class TFreqSpinForm; class TsoundMainForm;
+class TMENUfm; class TStnDataFm;
+class TFreqForm; class TWin7AudioFm;
+class TSlideRuleFm; class TScanDisplay; class TSHMemory; class TCapture;
 class TDSPdesign; class TWaveRec; class TGridForm1;
 
 struct Windows {

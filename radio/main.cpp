@@ -14,6 +14,8 @@
 #include <QTextStream>
 
 int main(int argc, char** argv) {
+    // The web map's engine shares the application's graphics contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // Taken before anything can key the radio; acted on once the window exists.
     zent::EndSignals endings;

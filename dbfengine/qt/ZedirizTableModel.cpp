@@ -1,8 +1,20 @@
 #include "ZedirizTableModel.h"
 
+#include "zd6_dbsy.h"
+
+#include <algorithm>
+
 namespace zent::dbf {
 
 namespace {
+// Whether the dataset's order is an index tag that holds every record once:
+// no FOR condition, no filter.
+bool IndexOverEveryRecord(const TZedirizDataSet& ds) {
+    const auto* h = dynamic_cast<const ZDO_dBHandler*>(ds.TableHandler());
+    return h && h->ActiveTag && h->ActiveTag->ForExpression.find_first_not_of(' ') == std::string::npos &&
+           !h->FilterActive && !ds.Filtered() && !ds.OnFilterRecord;
+}
+
 // 0x80..0x9F of Windows-1252; the rest is Latin-1.
 constexpr char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
                                 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
@@ -48,16 +60,23 @@ ZedirizTableModel::~ZedirizTableModel() {
 
 void ZedirizTableModel::Recount() {
     Rows.clear();
+    Tail.clear();
     Cache.clear();
     CacheIndex.clear();
     DirectRows = 0;
+    CountedRows = 0;
     Fetches = 0;
     Direct = false;
+    Counted = false;
+    Joined = false;
     AtEnd = true;
     if (!DataSet->Active()) return;
     Direct = DataSet->IsSequenced() && DataSet->UseDeleted() && !DataSet->OnFilterRecord;
     if (Direct) {
         DirectRows = DataSet->TableHandler()->RecordCount;
+    } else if (IndexOverEveryRecord(*DataSet)) {
+        Counted = true;
+        CountedRows = DataSet->TableHandler()->RecordCount;
     } else {
         AtEnd = false;
     }
@@ -84,7 +103,7 @@ int ZedirizTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 bool ZedirizTableModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && !Direct && !AtEnd && DataSet->Active() &&
+    return !parent.isValid() && !Direct && !Counted && !AtEnd && DataSet->Active() &&
            DataSet->State() == TDataSetState::Browse && !Posting;
 }
 
@@ -131,6 +150,7 @@ void ZedirizTableModel::fetchMore(const QModelIndex& parent) {
 int32_t ZedirizTableModel::recordAt(int row) const {
     if (row < 0) return 0;
     if (Direct) return row < DirectRows ? row + 1 : 0;
+    if (Counted) return countedRecord(row);
     return row < static_cast<int>(Rows.size()) ? Rows[static_cast<size_t>(row)] : 0;
 }
 
@@ -138,7 +158,84 @@ int ZedirizTableModel::rowOf(int32_t record) const {
     if (Direct) return record >= 1 && record <= DirectRows ? record - 1 : -1;
     for (size_t i = 0; i < Rows.size(); ++i)
         if (Rows[i] == record) return static_cast<int>(i);
+    if (Counted)
+        for (size_t i = 0; i < Tail.size(); ++i)
+            if (Tail[i] == record) return CountedRows - 1 - static_cast<int>(i);
     return -1;
+}
+
+int32_t ZedirizTableModel::countedRecord(int row) const {
+    if (row >= CountedRows) return 0;
+    const size_t fromTop = static_cast<size_t>(row), fromEnd = static_cast<size_t>(CountedRows - 1 - row);
+    for (int attempt = 0;; ++attempt) {
+        if (fromTop < Rows.size()) return Rows[fromTop];
+        if (fromEnd < Tail.size()) return Tail[fromEnd];
+        // After the walks met, a row found by neither is a hidden deleted
+        // record's, about to go.
+        if (Joined || attempt > 0) return 0;
+        // From the nearer end, a chunk past the row so its neighbours come
+        // along.
+        const size_t chunk = static_cast<size_t>(std::max(1, fetchChunk));
+        const size_t headGap = fromTop - Rows.size(), tailGap = fromEnd - Tail.size();
+        if (headGap <= tailGap) walkCounted(true, headGap + chunk);
+        else walkCounted(false, tailGap + chunk);
+    }
+}
+
+void ZedirizTableModel::walkCounted(bool fromTop, size_t steps) const {
+    if (Joined || steps == 0) return;
+    DBFObject* h = DataSet->TableHandler();
+    const int32_t standing = DataSet->RecNo();
+    std::vector<int32_t>& mine = fromTop ? Rows : Tail;
+    const std::vector<int32_t>& other = fromTop ? Tail : Rows;
+    const int32_t meet = other.empty() ? 0 : other.back();
+    const int32_t onward = fromTop ? -1 : -2;
+    bool met = false;
+    try {
+        if (mine.empty()) {
+            h->GoRecord(fromTop ? -3 : -4);
+        } else {
+            h->GoRecord(mine.back());
+            ++Reads;
+            h->GoRecord(onward);
+        }
+        for (size_t n = 0; n < steps; ++n) {
+            if (h->AtEOF || h->AtBOF || h->RecNo == meet ||
+                Rows.size() + Tail.size() >= static_cast<size_t>(CountedRows)) {
+                met = true;
+                break;
+            }
+            ++Reads;
+            mine.push_back(h->RecNo);
+            h->GoRecord(onward);
+        }
+    } catch (...) {
+        // A walk that cannot go on ends here; the rows it did not reach
+        // stay empty, and none are dropped for it.
+        Joined = true;
+    }
+    // Back to where the dataset's cursor stands.
+    try {
+        if (standing > 0) h->GoRecord(standing);
+    } catch (...) {
+    }
+    if (!met) return;
+    Joined = true;
+    if (Rows.size() + Tail.size() < static_cast<size_t>(CountedRows)) {
+        // Not while the view paints: once it is done.
+        auto* self = const_cast<ZedirizTableModel*>(this);
+        QMetaObject::invokeMethod(self, [self] { self->dropUnfoundRows(); }, Qt::QueuedConnection);
+    }
+}
+
+void ZedirizTableModel::dropUnfoundRows() {
+    if (!Counted || !Joined) return;
+    const int found = static_cast<int>(Rows.size() + Tail.size());
+    if (found >= CountedRows) return;
+    const int first = static_cast<int>(Rows.size());
+    beginRemoveRows({}, first, first + (CountedRows - found) - 1);
+    CountedRows = found;
+    endRemoveRows();
 }
 
 const QStringList& ZedirizTableModel::Texts(int32_t record) const {
@@ -285,6 +382,21 @@ int ZedirizTableModel::currentRow() {
     const int32_t record = DataSet->RecNo();
     if (record <= 0) return -1;
     int row = rowOf(record);
+    if (Counted) {
+        // A load or a change of order stands on the last record: the walk
+        // from the bottom goes first, then one from the top, each time
+        // further.
+        size_t chunk = static_cast<size_t>(std::max(1, fetchChunk));
+        while (row < 0 && !Joined) {
+            walkCounted(false, chunk);
+            row = rowOf(record);
+            if (row >= 0) break;
+            walkCounted(true, chunk);
+            row = rowOf(record);
+            chunk = std::min(chunk * 2, static_cast<size_t>(16 * std::max(1, fetchChunk)));
+        }
+        return row;
+    }
     while (row < 0 && canFetchMore()) {
         const int before = static_cast<int>(Rows.size());
         fetchMore();

@@ -3,6 +3,14 @@
 // at a time as the view scrolls, and only the records a view asks for are
 // read (through a small cache), so a large log never sits in memory whole.
 //
+// In the order of an index tag over every record (no filter, no FOR
+// condition) the rows are known to be as many as the table's records, less
+// the deleted ones when those are hidden. The model then has that many rows
+// at once and finds each from whichever end of the order is nearer, so a
+// grid standing on the newest contact reads a screen from the end instead
+// of walking the whole order. Hidden deleted records are counted only when
+// the walks from the two ends meet: their rows then go, in one step.
+//
 // Cells are edited through the dataset: a cell of a browsed record is
 // written at once (Edit, the field, Post, under the record lock); while the
 // dataset is already editing or inserting, the field goes into its buffer
@@ -51,6 +59,8 @@ public:
     // Whether rows map straight to record numbers (natural order, nothing
     // hidden): then every row is known at once without reading.
     bool directRows() const { return Direct; }
+    // Whether the rows are counted from the table in index order (see above).
+    bool countedRows() const { return Counted; }
     // Records read from the table so far (rows found and cells shown).
     int64_t recordsRead() const { return Reads; }
 
@@ -88,7 +98,13 @@ private:
     bool AtEnd = true;
     int Fetches = 0;
     int32_t DirectRows = 0;
-    std::vector<int32_t> Rows;
+    mutable std::vector<int32_t> Rows;  // found from the top
+    // Counted rows: how many the view has, those found from the bottom
+    // (Tail[0] is the last row), and whether the two walks met.
+    bool Counted = false;
+    int32_t CountedRows = 0;
+    mutable std::vector<int32_t> Tail;
+    mutable bool Joined = false;
     mutable int64_t Reads = 0;
     bool Posting = false;  // our own post: the rows stay, only the cell changes
     QString LastError;
@@ -96,7 +112,12 @@ private:
     mutable std::unordered_map<int32_t, std::list<std::pair<int32_t, QStringList>>::iterator> CacheIndex;
 
     const QStringList& Texts(int32_t record) const;
-    int baseRows() const { return Direct ? DirectRows : static_cast<int>(Rows.size()); }
+    int baseRows() const { return Direct ? DirectRows : Counted ? CountedRows : static_cast<int>(Rows.size()); }
+    int32_t countedRecord(int row) const;
+    // Finds up to `steps` more rows from the top or the bottom.
+    void walkCounted(bool fromTop, size_t steps) const;
+    // Once the walks met, the rows of hidden deleted records go.
+    void dropUnfoundRows();
     bool inserting() const;
     void forget(int32_t record);
     void Recount();

@@ -201,7 +201,9 @@ TEST_F(ForeignIndex, LayoutsThatReallyDifferAreRefusedAndLeftAlone) {
     }
 }
 
-TEST_F(ForeignIndex, AnIndexOfAnotherKindIsNamedAsSuch) {
+// Other index kinds are read too; a file of such a kind that is not a
+// valid index is named as damaged and left as it was.
+TEST_F(ForeignIndex, AnIndexOfAnotherKindThatCannotBeReadIsNamed) {
     WriteAll(Dir + "/LOG.ntx", std::string(1024, '\0'));
     std::string message;
     try {
@@ -211,7 +213,7 @@ TEST_F(ForeignIndex, AnIndexOfAnotherKindIsNamedAsSuch) {
         message = e.what();
     }
     Log.Close();
-    EXPECT_NE(std::string::npos, message.find("is not a compound index")) << message;
+    EXPECT_NE(std::string::npos, message.find("LOG.ntx is corrupted")) << message;
     EXPECT_EQ(std::string(1024, '\0'), ReadAll(Dir + "/LOG.ntx"));
 
     message.clear();

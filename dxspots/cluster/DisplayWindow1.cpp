@@ -10,6 +10,7 @@ TDisplayWindow::TDisplayWindow(QWidget* parent) : QMainWindow(parent, Qt::Tool |
     ListBox1 = new ListBox(QStringLiteral("ListBox1"), this);
     ListBox1->setFont(QFont(QStringLiteral("Courier New")));
     ListBox1->setToolTip(QStringLiteral("Double-click DX  to go to frequency on VFO A."));
+    ListBox1->setUniformItemSizes(true);   // refilled whole with up to 5,000 lines
     setCentralWidget(ListBox1);
 
     QMenu* exitMenu = menuBar()->addMenu(QStringLiteral("Exit"));
@@ -31,6 +32,11 @@ TDisplayWindow::TDisplayWindow(QWidget* parent) : QMainWindow(parent, Qt::Tool |
 void TDisplayWindow::copySpots(const QStringList& items) {
     ListBox1->setItems(items);
     if (!items.isEmpty()) ListBox1->setItemIndex(int(items.size()) - 1);
+}
+
+void TDisplayWindow::appendSpots(const QStringList& lines, int maxCount) {
+    ListBox1->appendLimited(lines, maxCount);
+    if (ListBox1->count() > 0) ListBox1->setItemIndex(ListBox1->count() - 1);
 }
 
 void TDisplayWindow::ListBox1DblClick() {

@@ -27,6 +27,10 @@ public:
 
     // Replaces the list by `items` and selects the last line.
     void copySpots(const QStringList& items);
+    // The same when the list already holds the spot list's earlier lines:
+    // the new ones are added (the oldest going past `maxCount`), the last
+    // selected.
+    void appendSpots(const QStringList& lines, int maxCount);
 
     void ListBox1DblClick();
     void Exit1Click();

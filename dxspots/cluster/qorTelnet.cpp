@@ -150,6 +150,7 @@ void TDXNMainForm::buildUi() {
     ListBox2 = new ListBox(QStringLiteral("ListBox2"), Sheets[5]);
     ListBox2->setFont(QFont(QStringLiteral("Courier New"), -1));
     ListBox2->setToolTip(QStringLiteral("Double-click to go to frequency on VFO A."));
+    ListBox2->setUniformItemSizes(true);   // one line each: no measuring of 5,000 items
     sheetLayout(5)->addWidget(Label44);
     sheetLayout(5)->addWidget(ListBox2, 1);
     auto* web = new QGridLayout;
@@ -231,6 +232,7 @@ void TDXNMainForm::buildUi() {
     ListBox5 = new ListBox(QStringLiteral("ListBox5"), Sheets[12]);
     ListBox5->setFont(QFont(QStringLiteral("Courier New")));
     ListBox5->setToolTip(QStringLiteral("Double-click to go to frequency on VFO A."));
+    ListBox5->setUniformItemSizes(true);
     Button49 = new Button(QStringLiteral("Button49"), QStringLiteral("Clear"), Sheets[12]);
     sheetLayout(12)->addWidget(Label47);
     sheetLayout(12)->addWidget(ListBox5, 1);
@@ -269,6 +271,8 @@ void TDXNMainForm::buildUi() {
     IdTCPClient1->setObjectName(QStringLiteral("IdTCPClient1"));
     IdTCPClient1->setReadBufferSize(64 * 1024);
     connectTimer_.setSingleShot(true);
+    turnTimer_.setSingleShot(true);
+    connect(&turnTimer_, &QTimer::timeout, this, [this] { handleTurn(); });
 
     // Events.
     BitBtn1->OnClick = [this] { BitBtn1Click(); };
@@ -496,6 +500,8 @@ void TDXNMainForm::BitBtn1Click() {
     }
     setFontBold(BitBtn1, false);
     setFontBold(Button5, true);
+    // Lines of an earlier session still waiting belong before the new list.
+    handleQueued(queue_.size());
     ListBox2->clear();
     loginPending_ = true;
     Button1Click();
@@ -661,7 +667,7 @@ void TDXNMainForm::onDisconnected() {
     // logged in any more.
     s_.keepAwake.setIsCritical(false);
     // Lines the node sent before it closed are still handled.
-    onReadyRead();
+    readSocket(true);
     splitter_.clear();
 }
 
@@ -701,11 +707,41 @@ void TDXNMainForm::onStateChanged(QAbstractSocket::SocketState st) {
     s_.main.setClusterStatus(full);
 }
 
-void TDXNMainForm::onReadyRead() {
-    const QByteArray bytes = IdTCPClient1->readAll();
-    if (bytes.isEmpty()) return;
-    for (const std::string& line : splitter_.feed(std::string_view(bytes.constData(), std::size_t(bytes.size()))))
-        HandleLine(line);
+void TDXNMainForm::onReadyRead() { readSocket(false); }
+
+void TDXNMainForm::readSocket(bool all) {
+    // About a turn's share of lines per read.
+    constexpr qint64 kChunk = 16 * 1024;
+    while ((all || queue_.size() < kMaxQueuedLines) && IdTCPClient1->bytesAvailable() > 0) {
+        const QByteArray bytes = IdTCPClient1->read(kChunk);
+        if (bytes.isEmpty()) break;
+        for (std::string& line : splitter_.feed(std::string_view(bytes.constData(), std::size_t(bytes.size()))))
+            queue_.push_back(std::move(line));
+    }
+    if (queue_.empty()) return;
+    // A full share goes at the next turn; fewer lines wait a moment for the
+    // ones behind them, so a steady stream repaints the views a few dozen
+    // times a second instead of once per network read.
+    const int wait = queue_.size() >= std::size_t(kLinesPerTurn) ? 0 : kGatherMs;
+    if (!turnTimer_.isActive() || turnTimer_.remainingTime() > wait) turnTimer_.start(wait);
+}
+
+void TDXNMainForm::handleQueued(std::size_t limit) {
+    while (limit > 0 && !queue_.empty()) {
+        ViewBatch batch;
+        for (int n = 0; n < kLinesPerTurn && limit > 0 && !queue_.empty(); ++n, --limit) {
+            const std::string line = std::move(queue_.front());
+            queue_.pop_front();
+            classify(line, batch);
+        }
+        apply(batch);
+    }
+}
+
+void TDXNMainForm::handleTurn() {
+    handleQueued(std::size_t(kLinesPerTurn));
+    // The socket may hold back bytes while the queue was full.
+    readSocket(false);
 }
 
 // ---- the classifier's effects -------------------------------------------
@@ -727,16 +763,32 @@ ClassifierInputs TDXNMainForm::classifierInputs() const {
     return in;
 }
 
-void TDXNMainForm::addLimited(QListWidget* box, const QString& line) {
-    if (box->count() >= kMaxListLines) delete box->takeItem(0);
-    box->addItem(line);
+void TDXNMainForm::copyToDisplay(int count) {
+    if (!s_.display) return;
+    QStringList items = ListBox2->items();
+    if (count >= 0 && count < items.size()) items.resize(count);
+    s_.display->copySpots(items);
 }
 
-void TDXNMainForm::copyToDisplay() {
-    if (s_.display) s_.display->copySpots(ListBox2->items());
+bool TDXNMainForm::displayMirrorsSpots() const {
+    if (!s_.display) return false;
+    const ListBox* copy = s_.display->ListBox1;
+    const int n = ListBox2->count();
+    // Every change to either list outside the copy (a clear, a deleted
+    // line, the bound reached by one list alone) changes its length or
+    // its ends.
+    return copy->count() == n &&
+           (n == 0 || (copy->itemText(0) == ListBox2->itemText(0) && copy->itemText(n - 1) == ListBox2->itemText(n - 1)));
 }
 
 void TDXNMainForm::HandleLine(const std::string& bytes) {
+    handleQueued(queue_.size());
+    ViewBatch batch;
+    classify(bytes, batch);
+    apply(batch);
+}
+
+void TDXNMainForm::classify(const std::string& bytes, ViewBatch& batch) {
     const LineOutcome o = classifyLine(bytes, LineState, classifierInputs());
     LineState = o.state;
     const QString line = fromNode(o.line);
@@ -755,38 +807,64 @@ void TDXNMainForm::HandleLine(const std::string& bytes) {
         if (target) target->setCaption(fromNode(o.callbookText));
         return;
     }
-    if (o.playChord) s_.sounds.play(QStringLiteral("chord.wav"));
-    if (o.addAlert) addLimited(ListBox5, line);
+    batch.handled = true;
+    batch.chord |= o.playChord;
+    if (o.addAlert) batch.alerts << line;
     if (o.dxLine) {
-        Label18->setCaption(fromNode(o.dxCall));
-        if (s_.mapform) addLimited(s_.mapform->ListBox1, fromNode(o.mapCall));
-        if (o.setLastDxCall) LastDxCall = Label18->caption();
+        batch.dxSeen = true;
+        batch.dxCall = fromNode(o.dxCall);
+        if (s_.mapform) batch.mapCalls << fromNode(o.mapCall);
+        if (o.setLastDxCall) LastDxCall = batch.dxCall;
+    }
+    SpotHz = o.spotHz;
+    if (o.freqShown) {
+        batch.freqSeen = true;
+        batch.freqText = fromNode(o.freqText);
+    }
+    switch (o.memo) {
+    case LineMemo::Traffic: batch.traffic << line; break;
+    case LineMemo::Propagation: batch.propagation << line; break;
+    case LineMemo::LatestSpots: batch.latestSpots << line; break;
+    case LineMemo::ARCluster: batch.arMessages << line; break;
+    case LineMemo::None: break;
+    }
+    if (o.addSpot) {
+        batch.spots << line;
+        if (o.copyToDisplay) batch.copyUpTo = batch.spots.size() - 1;
+        if (o.selectLast) batch.selectSpot = batch.spots.size() - 1;
+        batch.chimes |= o.playChimes;
+    }
+}
+
+void TDXNMainForm::apply(ViewBatch& b) {
+    if (!b.handled) return;
+    // A sound started again within the same moment is heard once.
+    if (b.chord) s_.sounds.play(QStringLiteral("chord.wav"));
+    ListBox5->appendLimited(b.alerts, kMaxListLines);
+    if (b.dxSeen) {
+        Label18->setCaption(b.dxCall);
+        if (s_.mapform) appendLimited(s_.mapform->ListBox1, b.mapCalls, kMaxListLines);
         if (s_.dxcc) {
             s_.dxcc->setLastDxCall(LastDxCall);
             s_.dxcc->FindDX();
         }
     }
-    SpotHz = o.spotHz;
-    if (o.freqShown) Label31->setCaption(fromNode(o.freqText));
-    {
-        QPalette p = Label31->palette();
-        p.setColor(QPalette::WindowText, QColor(0x00, 0x80, 0x00));
-        Label31->setPalette(p);
-    }
-    switch (o.memo) {
-    case LineMemo::Traffic:
-        memRcvMessage->addLine(line);
-        break;
-    case LineMemo::Propagation: Memo1->addLine(line); break;
-    case LineMemo::LatestSpots: Memo2->addLine(line); break;
-    case LineMemo::ARCluster: Memo6->addLine(line); break;
-    case LineMemo::None: break;
-    }
-    if (o.addSpot) {
-        addLimited(ListBox2, line);
-        if (o.copyToDisplay) copyToDisplay();
-        if (o.selectLast) ListBox2->setItemIndex(ListBox2->count() - 1);
-        if (o.playChimes) s_.sounds.play(QStringLiteral("chimes.wav"));
+    if (b.freqSeen) Label31->setCaption(b.freqText);
+    QPalette p = Label31->palette();
+    p.setColor(QPalette::WindowText, QColor(0x00, 0x80, 0x00));
+    Label31->setPalette(p);
+    for (auto [memo, lines] : {std::pair{memRcvMessage, &b.traffic}, std::pair{Memo1, &b.propagation},
+                               std::pair{Memo2, &b.latestSpots}, std::pair{Memo6, &b.arMessages}})
+        if (!lines->isEmpty()) memo->addLine(lines->join(QLatin1Char('\n')));
+    if (!b.spots.isEmpty()) {
+        const bool mirrored = b.copyUpTo >= 0 && displayMirrorsSpots();
+        ListBox2->appendLimited(b.spots, kMaxListLines);
+        // Spots added after the one that asked are not part of that step.
+        const auto fromEnd = [&](qsizetype i) { return ListBox2->count() - int(b.spots.size() - 1 - i); };
+        if (mirrored) s_.display->appendSpots(b.spots.first(b.copyUpTo + 1), kMaxListLines);
+        else if (b.copyUpTo >= 0) copyToDisplay(std::max(fromEnd(b.copyUpTo), 1));
+        if (b.selectSpot >= 0) ListBox2->setItemIndex(std::max(fromEnd(b.selectSpot), 1) - 1);
+        if (b.chimes) s_.sounds.play(QStringLiteral("chimes.wav"));
     }
 }
 

@@ -4,7 +4,10 @@
 //
 // The socket lives on the GUI thread; the node's bytes arrive through
 // readyRead and are split into bounded lines there, so there is no reader
-// thread and nothing to synchronise.
+// thread and nothing to synchronise. A node may send tens of thousands of
+// lines at once (a busy contest's "show/dx", a reconnect backlog): received
+// lines wait in a queue and each turn of the event loop handles a share of
+// them, putting that share into the views in one step.
 #pragma once
 
 #include "Controls.h"
@@ -15,6 +18,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
 
 class QTcpSocket;
@@ -62,6 +66,14 @@ public:
     // The views keep at most this many lines; the oldest go first.
     static constexpr int kMaxMemoLines = 5000;
     static constexpr int kMaxListLines = 5000;
+    // Received lines handled in one turn of the event loop; the rest wait
+    // for the next turn, so a flood of spots never stops the window answering.
+    static constexpr int kLinesPerTurn = 200;
+    // Beyond this many waiting lines the bytes stay in the socket and TCP
+    // holds the node back, instead of the queue growing without end.
+    static constexpr std::size_t kMaxQueuedLines = 4 * kLinesPerTurn;
+    // How long fewer lines than a share may wait for more (milliseconds).
+    static constexpr int kGatherMs = 20;
 
     // Connection and session.
     Edit* edtHOST;
@@ -222,7 +234,11 @@ public:
     void edtPORTChange();
     void FormHide();
     void FormClose();
+    // Handles one line at once (after any lines still waiting, so the
+    // order stays as received).
     void HandleLine(const std::string& bytes);
+    // Received lines not yet handled.
+    std::size_t queuedLines() const { return queue_.size(); }
     void ListBox2DblClick();
     void ListBox5DblClick();
     void ListBox2Click();
@@ -301,14 +317,42 @@ private:
     void connectFailed(const QString& why);
     void loginSteps();
     void writeLine(const QString& text);
-    void addLimited(QListWidget* box, const QString& line);
-    void copyToDisplay();
+    // What a run of handled lines changes in the views, applied once at its
+    // end: appending, trimming and scrolling a 5,000-line list per line is
+    // what made a flood of spots block the window.
+    struct ViewBatch {
+        QStringList spots, alerts, mapCalls;
+        QStringList traffic, propagation, latestSpots, arMessages;
+        qsizetype selectSpot = -1;   // the last of `spots` that asked to be shown
+        qsizetype copyUpTo = -1;     // the last of `spots` after which the list was to be copied
+        bool dxSeen = false;
+        bool freqSeen = false;
+        bool handled = false;        // any line other than a callbook reply
+        bool chord = false;
+        bool chimes = false;
+        QString dxCall;
+        QString freqText;
+    };
+    void classify(const std::string& bytes, ViewBatch& batch);
+    void apply(ViewBatch& batch);
+    // Handles up to `limit` waiting lines as one batch.
+    void handleQueued(std::size_t limit);
+    void handleTurn();
+    // Moves received bytes into the queue, all of them or until it is full.
+    void readSocket(bool all);
+    // The DX Spots window gets the spot list's first `count` lines (all: -1).
+    void copyToDisplay(int count = -1);
+    // Whether the DX Spots window's list is the spot list as it stands, so
+    // new spots need only be added to it.
+    bool displayMirrorsSpots() const;
     void selectNextHost(ComboBox* box);
     ClassifierInputs classifierInputs() const;
 
     Services s_;
     QString folder_;
     LineSplitter splitter_;
+    std::deque<std::string> queue_;
+    QTimer turnTimer_;   // single shot: the next share of the queue
     QTimer connectTimer_;
     bool connecting_ = false;
     bool loginPending_ = false;

@@ -234,3 +234,19 @@ TEST(Distances, HomeToSquare) {
 }
 
 }  // namespace
+
+TEST(Locator, SixCharactersByTheFloorRule) {
+    struct Case { double lat, lon; const char* loc; } cases[] = {
+        {0, 0, "JJ00AA"},
+        {-0.0001, -0.0001, "II99XX"},
+        {-10, 0, "JI00AA"},          // on a boundary: the square north of it
+        {38.8964, -77.0262, "FM18LV"},
+        {51.4779, -0.0015, "IO91XL"},
+        {-33.8688, 151.2093, "QF56OD"},
+        {90, 180, "RR99XX"},         // the far edges stay on the map
+        {-90, -180, "AA00AA"},
+        {95, 200, "RR99XX"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(zent::LatLonToLocator(c.lat, c.lon), c.loc) << c.lat << " " << c.lon;
+    EXPECT_EQ(zent::LatLonToLocator(std::nan(""), 0), "");
+}

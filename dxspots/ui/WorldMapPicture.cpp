@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QSaveFile>
 
 namespace zent {
 
@@ -52,6 +53,15 @@ QImage prepareWorldMapPicture(const QString& folder) {
         picture = makeWorldMapPicture(systemEarthImagePath()).convertToFormat(QImage::Format_RGB888);
     }
     if (QDir().mkpath(folder + QStringLiteral("maps"))) picture.save(bmp, "BMP");
+    return picture;
+}
+
+QImage prepareEarthPicture(const QString& path, QSize size) {
+    QImage picture;
+    if (picture.load(path)) return picture;
+    picture = makeWorldMapPicture(systemEarthImagePath(), size).convertToFormat(QImage::Format_RGB888);
+    QSaveFile out(path);
+    if (out.open(QIODevice::WriteOnly) && picture.save(&out, "BMP")) out.commit();
     return picture;
 }
 

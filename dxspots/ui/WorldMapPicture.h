@@ -23,4 +23,9 @@ QImage makeWorldMapPicture(const QString& sourcePath, QSize size = QSize(720, 36
 // is written when the folder allows it.
 QImage prepareWorldMapPicture(const QString& folder);
 
+// The picture at `path` (any format Qt reads); when it is missing or
+// unreadable, one of `size` made from the system earth image, written there
+// (atomically) for the next time.
+QImage prepareEarthPicture(const QString& path, QSize size);
+
 }  // namespace zent

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <climits>
 
 namespace zent {
@@ -349,6 +350,20 @@ QStringList ListBox::items() const {
 void ListBox::addItem(const QString& text) {
     inCode_ = true;
     QListWidget::addItem(text);
+    inCode_ = false;
+}
+
+void appendLimited(QListWidget* box, const QStringList& lines, int maxCount) {
+    if (lines.isEmpty() || maxCount <= 0) return;
+    const QStringList fresh = lines.size() > maxCount ? lines.mid(lines.size() - maxCount) : lines;
+    const int drop = std::min(box->count(), box->count() + int(fresh.size()) - maxCount);
+    if (drop > 0) box->model()->removeRows(0, drop);
+    box->addItems(fresh);
+}
+
+void ListBox::appendLimited(const QStringList& lines, int maxCount) {
+    inCode_ = true;
+    zent::appendLimited(this, lines, maxCount);
     inCode_ = false;
 }
 

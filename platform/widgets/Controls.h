@@ -185,6 +185,11 @@ public:
     void setEditable(bool on);
 };
 
+// Appends `lines` to `box` in one insertion, first removing as many of the
+// oldest lines as needed so that it keeps at most `maxCount` (of `lines`
+// only the newest fit when they alone are more).
+void appendLimited(QListWidget* box, const QStringList& lines, int maxCount);
+
 class ListBox : public QListWidget, public CommonEvents {
 public:
     explicit ListBox(const QString& name, QWidget* parent = nullptr);
@@ -192,6 +197,9 @@ public:
     void setItems(const QStringList& items); // runs nothing
     QStringList items() const;
     void addItem(const QString& text);
+    // Appends `lines` in one step, dropping the oldest so that at most
+    // `maxCount` stay; runs nothing.
+    void appendLimited(const QStringList& lines, int maxCount);
     int itemIndex() const { return currentRow(); }
     void setItemIndex(int i); // runs nothing
     QString itemText(int i) const;

@@ -5,6 +5,9 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 #include <algorithm>
@@ -77,7 +80,8 @@ DialogButton QtDialogs::ask(DialogKind kind, const QString& title, const QString
     case DialogKind::Confirmation:
     case DialogKind::Input: box.setIcon(QMessageBox::Question); break;
     case DialogKind::File:
-    case DialogKind::Font: break;
+    case DialogKind::Font:
+    case DialogKind::Print: break;
     }
     std::vector<std::pair<QAbstractButton*, DialogButton>> made;
     for (DialogButton b : buttons) {
@@ -157,6 +161,30 @@ std::optional<QFont> QtDialogs::chooseFont(const QString& title, const QFont& in
     QFont f = d.selectedFont();
     f.setPointSize(std::clamp(f.pointSize() > 0 ? f.pointSize() : minPt, minPt, maxPt));
     return f;
+}
+
+std::optional<PrintChoice> QtDialogs::print(QPrinter* printer, int minPage, int maxPage) {
+    QPrinter fallback;
+    QPrintDialog d(printer ? printer : &fallback, parent_);
+    d.setMinMax(minPage, maxPage);
+    d.setFromTo(minPage, maxPage);
+    d.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    PrintChoice c;
+    if (d.printRange() == QAbstractPrintDialog::PageRange) {
+        c.range = PrintChoice::Range::Pages;
+        c.from = d.fromPage();
+        c.to = d.toPage();
+    } else if (d.printRange() == QAbstractPrintDialog::Selection) {
+        c.range = PrintChoice::Range::Selection;
+    }
+    return c;
+}
+
+bool QtDialogs::printerSetup(QPrinter* printer) {
+    QPrinter fallback;
+    QPageSetupDialog d(printer ? printer : &fallback, parent_);
+    return d.exec() == QDialog::Accepted;
 }
 
 // ---- ScriptedDialogs --------------------------------------------------------
@@ -241,7 +269,28 @@ QStringList ScriptedDialogs::texts() const {
     return out;
 }
 
+std::optional<PrintChoice> ScriptedDialogs::print(QPrinter*, int minPage, int maxPage) {
+    Record r{DialogKind::Print, QStringLiteral("Print"), QStringLiteral("%1-%2").arg(minPage).arg(maxPage),
+             {DialogButton::Ok, DialogButton::Cancel}, DialogButton::Cancel, std::nullopt, false};
+    std::optional<PrintChoice> choice;
+    if (!prints_.empty()) {
+        choice = prints_.front();
+        prints_.pop_front();
+        r.scripted = true;
+        r.answer = choice ? DialogButton::Ok : DialogButton::Cancel;
+    }
+    records_.push_back(r);
+    return choice;
+}
+
+bool ScriptedDialogs::printerSetup(QPrinter*) {
+    records_.push_back({DialogKind::Print, QStringLiteral("Printer Setup"), QString(),
+                        {DialogButton::Ok, DialogButton::Cancel}, DialogButton::Ok, std::nullopt, false});
+    return true;
+}
+
 void ScriptedDialogs::clear() {
+    prints_.clear();
     answers_.clear();
     inputs_.clear();
     files_.clear();

@@ -12,6 +12,7 @@
 //   if (auto v = dialogs.inputQuery(title, prompt, initial)) use(*v);
 //   if (auto path = dialogs.openFile({title, folder, "Sheets|*.arp|Text files|*.txt"})) load(*path);
 //   if (auto font = dialogs.chooseFont(title, current, 12, 36)) use(*font);
+//   if (auto choice = dialogs.print(printer, 1, pageCount)) print(*choice);
 //
 // File filters are written as pairs "description|pattern|description|pattern";
 // a pattern may list several globs separated by ";".
@@ -25,11 +26,12 @@
 #include <optional>
 #include <vector>
 
+class QPrinter;
 class QWidget;
 
 namespace zent {
 
-enum class DialogKind { Information, Warning, Error, Confirmation, Input, File, Font };
+enum class DialogKind { Information, Warning, Error, Confirmation, Input, File, Font, Print };
 enum class DialogButton { None, Ok, Cancel, Yes, No, Abort, Retry, Ignore, Help, All, NoToAll, YesToAll };
 
 // What an open or save dialog shows and starts with.
@@ -39,6 +41,14 @@ struct FileDialogSpec {
     QString filter;           // "description|pattern|description|pattern"
     int filterIndex = 0;      // the pair chosen at the start (0-based)
     QString defaultSuffix;    // added to a typed name without one ("arp")
+};
+
+// What the print dialog settled: every page, a range of pages (from..to), or the selection.
+struct PrintChoice {
+    enum class Range { All, Pages, Selection };
+    Range range = Range::All;
+    int from = 0;
+    int to = 0;
 };
 
 class Dialogs {
@@ -60,6 +70,10 @@ public:
     virtual std::optional<QStringList> openFiles(const FileDialogSpec& spec, bool multiple) = 0;
     // A font with a point size within minPt..maxPt; nullopt when cancelled.
     virtual std::optional<QFont> chooseFont(const QString& title, const QFont& initial, int minPt, int maxPt) = 0;
+    // The print dialog offering pages minPage..maxPage of `printer`; nullopt when cancelled.
+    virtual std::optional<PrintChoice> print(QPrinter* printer, int minPage, int maxPage) = 0;
+    // The printer setup dialog; false when cancelled.
+    virtual bool printerSetup(QPrinter* printer) = 0;
 
     void showMessage(const QString& text) { information({}, text); }
     void information(const QString& title, const QString& text);
@@ -83,6 +97,8 @@ public:
     std::optional<QString> saveFile(const FileDialogSpec& spec) override;
     std::optional<QStringList> openFiles(const FileDialogSpec& spec, bool multiple) override;
     std::optional<QFont> chooseFont(const QString& title, const QFont& initial, int minPt, int maxPt) override;
+    std::optional<PrintChoice> print(QPrinter* printer, int minPage, int maxPage) override;
+    bool printerSetup(QPrinter* printer) override;
 
 private:
     QWidget* parent_;
@@ -96,7 +112,10 @@ private:
 // and such a box is recorded with answerFitted == false so tests can see it.
 // File and font dialogs take their own queues; with none queued they are
 // cancelled. They are recorded with kind File or Font, the title as text,
-// the file chosen as input and their spec in `file`.
+// the file chosen as input and their spec in `file`. The print dialog takes
+// its own queue (cancelled when empty) and is recorded with kind Print, the
+// title "Print" and the pages offered as text ("1-5"); the printer setup
+// dialog is recorded with the title "Printer Setup" and accepted.
 class ScriptedDialogs : public Dialogs {
 public:
     struct Record {
@@ -118,6 +137,7 @@ public:
     // The paths the next many-file choice returns; nullopt is a cancel.
     void answerNextFiles(std::optional<QStringList> paths) { fileLists_.push_back(std::move(paths)); }
     void answerNextFont(std::optional<QFont> font) { fonts_.push_back(std::move(font)); }
+    void answerNextPrint(std::optional<PrintChoice> choice) { prints_.push_back(choice); }
 
     DialogButton ask(DialogKind kind, const QString& title, const QString& text,
                      const std::vector<DialogButton>& buttons, DialogButton def = DialogButton::None) override;
@@ -126,11 +146,13 @@ public:
     std::optional<QString> saveFile(const FileDialogSpec& spec) override;
     std::optional<QStringList> openFiles(const FileDialogSpec& spec, bool multiple) override;
     std::optional<QFont> chooseFont(const QString& title, const QFont& initial, int minPt, int maxPt) override;
+    std::optional<PrintChoice> print(QPrinter* printer, int minPage, int maxPage) override;
+    bool printerSetup(QPrinter* printer) override;
 
     const std::vector<Record>& records() const { return records_; }
     const Record* last() const { return records_.empty() ? nullptr : &records_.back(); }
     QStringList texts() const;
-    bool allAnswersUsed() const { return answers_.empty() && inputs_.empty() && files_.empty() && fileLists_.empty() && fonts_.empty(); }
+    bool allAnswersUsed() const { return answers_.empty() && inputs_.empty() && files_.empty() && fileLists_.empty() && fonts_.empty() && prints_.empty(); }
     void clear();
 
 private:
@@ -139,6 +161,7 @@ private:
     std::deque<std::optional<QString>> files_;
     std::deque<std::optional<QFont>> fonts_;
     std::deque<std::optional<QStringList>> fileLists_;
+    std::deque<std::optional<PrintChoice>> prints_;
     std::optional<QString> fileDialog(const FileDialogSpec& spec);
     // An input or file box answered from `queue` (cancelled when it is empty).
     std::optional<QString> textBox(Record r, std::deque<std::optional<QString>>& queue);

@@ -1,6 +1,8 @@
 #include "TP31Fm.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -13,11 +15,15 @@
 #include <climits>
 
 #include "AnsiText.h"
+#include "ComPort.h"
 #include "Dialogs.h"
 #include "FileNames.h"
+#include "IniFile.h"
 #include "LinkClient.h"
 #include "P31Items.h"
+#include "PSKsetup.h"
 #include "PskDisplay.h"
+#include "PskSend.h"
 #include "TSMeterX.h"
 #include "TPskModemX.h"
 
@@ -206,7 +212,7 @@ void TP31Fm::buildWindow() {
     // Names a screen reader gives the windows and fields the colour marks tell apart on screen.
     const std::pair<QWidget*, const char*> spoken[] = {
         {Memo1, "Receive, yellow channel"}, {Memo4, "Receive, green channel"}, {Memo2, "Transmit"},
-        {Memo3, "Type ahead"},              {Edit3, "Call"},                   {Edit4, "Name"},
+        {Memo3, "Type ahead"},              {Edit3, "Station's call"},         {Edit4, "Name"},
         {Edit5, "RST"},                     {SpinEdit2, "Audio frequency, Hz"}};
     for (const auto& [w, name] : spoken) w->setAccessibleName(QString::fromLatin1(name));
     TXBtn = new Button(QStringLiteral("TXBtn"), QStringLiteral("TX"), central);
@@ -216,8 +222,10 @@ void TP31Fm::buildWindow() {
     TuneBtn->setCheckable(true);
     TuneBtn->setToolTip(QStringLiteral("Tune and send ur callsign in CW--Click a second time to STOP"));
     const char* macroNames[] = {"Button4", "Button6", "Button7", "Button17"};
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         MacroButtons[i] = new Button(QString::fromLatin1(macroNames[i]), QStringLiteral("M%1").arg(i + 1), central);
+        MacroButtons[i]->setToolTip(QStringLiteral("Send MSG %1  F%2").arg(i + 1).arg(i + 6));
+    }
     CheckBox3 = new CheckBox(QStringLiteral("CheckBox3"), QStringLiteral("Freq. Offset"), central);
     CheckBox3->setToolTip(QStringLiteral("Shifts Xmit Freq Up per settings"));
     Label18 = new Label(QStringLiteral("Label18"), QStringLiteral("0 hertz"), central);
@@ -230,6 +238,25 @@ void TP31Fm::buildWindow() {
     contact->addStretch(1);
     contact->addWidget(CloseButton);
     v->addLayout(contact);
+
+    // The canned calls, the type-ahead message and the abort commands.
+    auto* calls = new QHBoxLayout;
+    Button9 = new Button(QStringLiteral("Button9"), QStringLiteral("Call Station"), central);
+    Button9->setToolTip(QStringLiteral("station station de ur call  F3"));
+    Button11 = new Button(QStringLiteral("Button11"), QStringLiteral("BTU"), central);
+    Button11->setToolTip(QStringLiteral("Back to You  - BTU station de ur call  F4"));
+    Button12 = new Button(QStringLiteral("Button12"), QStringLiteral("Call"), central);
+    Button12->setToolTip(QStringLiteral("station de ur call  F5"));
+    Button20 = new Button(QStringLiteral("Button20"), QStringLiteral("Send TA Msg."), central);
+    Button20->setToolTip(QStringLiteral("Send Type Ahead  F10"));
+    Button18 = new Button(QStringLiteral("Button18"), QStringLiteral("Clear TypeAhead"), central);
+    Button19 = new Button(QStringLiteral("Button19"), QStringLiteral("abortMsg"), central);
+    Button19->setToolTip(QStringLiteral("Abort Message"));
+    Button10 = new Button(QStringLiteral("Button10"), QStringLiteral("abort"), central);
+    Button10->setToolTip(QStringLiteral("Abort Xmit"));
+    for (Button* b : {Button9, Button11, Button12, Button20, Button18, Button19, Button10}) calls->addWidget(b);
+    calls->addStretch(1);
+    v->addLayout(calls);
 
     // Pages and selectors.
     auto* bottom = new QHBoxLayout;
@@ -282,8 +309,11 @@ void TP31Fm::buildWindow() {
         CheckBox2 = new CheckBox(QStringLiteral("CheckBox2"), QStringLiteral("AFC"), AdjustSheet);
         CheckBox2->setChecked(true);
         CheckBox4 = new CheckBox(QStringLiteral("CheckBox4"), QStringLiteral("Fast Squelch"), AdjustSheet);
+        NetBox = new CheckBox(QStringLiteral("NetBox"), QStringLiteral("NET"), AdjustSheet);
+        NetBox->setChecked(true);
         checks->addWidget(CheckBox2);
         checks->addWidget(CheckBox4);
+        checks->addWidget(NetBox);
         g->addLayout(checks);
 
         auto* misc = new QVBoxLayout;
@@ -347,6 +377,19 @@ void TP31Fm::buildWindow() {
     ClearXmt1 = menuBar()->addAction(QStringLiteral("ClearXmt"));
     QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
     AudioPanel1 = tools->addAction(QStringLiteral("Windows Audio Panel"));
+    QMenu* shortcuts = menuBar()->addMenu(QStringLiteral("ShortCuts"));
+    AbortXmit1 = shortcuts->addAction(QStringLiteral("Abort Xmit"));
+    AbortMessage1 = shortcuts->addAction(QStringLiteral("Abort Message"));
+    shortcuts->addSeparator();
+    const char* sends[] = {"Send CALL STATION", "Send BTU",  "Send Station de Ur Call", "Send MSG 1",
+                           "Send MSG 2",        "Send MSG 3", "Send MSG 4",             "Send Type Ahead"};
+    for (int i = 0; i < 8; ++i) {
+        SendKeys1[i] = shortcuts->addAction(QString::fromLatin1(sends[i]));
+        SendKeys1[i]->setShortcut(QKeySequence(Qt::Key_F3 + i));
+    }
+    QMenu* xmit = menuBar()->addMenu(QStringLiteral("Xmit"));
+    ToggleXmt1 = xmit->addAction(QStringLiteral("Toggle Xmt/RX"));
+    ToggleXmt1->setShortcut(QKeySequence(Qt::Key_F2));
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     About1 = help->addAction(QStringLiteral("About"));
     HELP1 = help->addAction(QStringLiteral("HELP"));
@@ -394,6 +437,18 @@ void TP31Fm::connectHandlers() {
     Button26->OnClick = [this] { Button26Click(); };
     SpeedButton1->OnClick = [this] { SpeedButton1Click(); };
     TXBtn->OnClick = [this] { TXBtnClick(); };
+    TuneBtn->OnClick = [this] { TuneBtnClick(); };
+    RadioGroup4->OnClick = [this] { RadioGroup4Click(); };
+    Memo2->OnKeyPress = [this](QChar& key) { Memo2KeyPress(key); };
+    for (int i = 0; i < 4; ++i) MacroButtons[i]->OnClick = [this, i] { MacroClick(i); };
+    Button9->OnClick = [this] { Button9Click(); };
+    Button9->OnExit = [this] { Button9Exit(); };
+    Button11->OnClick = [this] { Button11Click(); };
+    Button12->OnClick = [this] { Button12Click(); };
+    Button20->OnClick = [this] { Button20Click(); };
+    Button18->OnClick = [this] { Memo3->clear(); };
+    Button19->OnClick = [this] { PskModemX1->ClearTransmitBuffer(); };
+    Button10->OnClick = [this] { PskModemX1->AbortTransmit(); };
     CheckBox3->OnClick = [this] { CheckBox3Click(); };
     CheckBox4->OnClick = [this] { CheckBox4Click(); };
     TrackBar1->OnChange = [this] { TrackBar1Change(); };
@@ -411,6 +466,25 @@ void TP31Fm::connectHandlers() {
     connect(AudioPanel1, &QAction::triggered, this, [this] { AudioPanel1Click(); });
     connect(About1, &QAction::triggered, this, [this] { About1Click(); });
     connect(HELP1, &QAction::triggered, this, [this] { HELP1Click(); });
+    connect(AbortXmit1, &QAction::triggered, this, [this] { Button10->click(); });
+    connect(AbortMessage1, &QAction::triggered, this, [this] { Button19->click(); });
+    Button* sendButtons[] = {Button9, Button11, Button12, MacroButtons[0], MacroButtons[1],
+                             MacroButtons[2], MacroButtons[3], Button20};
+    for (int i = 0; i < 8; ++i)
+        connect(SendKeys1[i], &QAction::triggered, this, [b = sendButtons[i]] { b->click(); });
+    connect(ToggleXmt1, &QAction::triggered, this, [this] {
+        if (!TuneBtn->isChecked()) pressTX();  // tuning keeps TX out
+    });
+    auto togglePreferences = [this] {
+        if (!PSKpref) return;
+        PSKpref->setVisible(!PSKpref->isVisible());
+        if (PSKpref->isVisible()) {
+            PSKpref->raise();
+            PSKpref->activateWindow();
+        }
+    };
+    connect(General1, &QAction::triggered, this, togglePreferences);
+    connect(Macros1, &QAction::triggered, this, togglePreferences);
 }
 
 // ---- creation and start ------------------------------------------------------
@@ -419,14 +493,12 @@ void TP31Fm::FormCreate() {
     ini_ = PskIni::read(resolveFileName(folder_, QStringLiteral("qorpsk.ini")));
     YCalllabel->setCaption(ini_.call);
 
-    if (ini_.offsetst != QLatin1String("0")) {
-        CheckBox3->show();
-        CheckBox3->setChecked(true);
-        Label18->show();
-    } else {
-        CheckBox3->hide();
-        Label18->hide();
-    }
+    if (!ini_.damaged.isEmpty())
+        dialogs_.warning(QString::fromLatin1(kAppTitle),
+                         QStringLiteral("qorpsk.ini is damaged: %1 could not be read and start with their defaults. "
+                                        "Save in the preferences writes a sound file.")
+                             .arg(ini_.damaged.join(QStringLiteral(", "))));
+    showOffset(ini_.offsetst);
 
     TPskModemX* m = PskModemX1;
     m->StopSoundCard();
@@ -470,6 +542,54 @@ void TP31Fm::FormCreate() {
 
     PageControl1->setActivePage(AdjustSheet);
     Button26Click();
+
+    reserveCatPort();
+    PSKpref = new TPSKpref(*this);
+    PSKpref->FormCreate();  // also gives the modem its PTT port
+}
+
+QString TP31Fm::settingsPath() const { return resolveFileName(folder_, QStringLiteral("qorpsk.ini")); }
+
+void TP31Fm::reserveCatPort() {
+    // ZENT2 keeps its CAT port in zent2.ini in the station folder, one level
+    // up; without one it uses COM1. PTT must never key that line.
+    const QString station = QFileInfo(QDir::cleanPath(folder_)).absolutePath();
+    IniFile zent2(resolveFileName(station, QStringLiteral("zent2.ini")));
+    QString port = zent2.readString(QStringLiteral("ComPort"), QStringLiteral("Port")).trimmed();
+    if (port.size() >= 2 && port.front() == QLatin1Char('"') && port.back() == QLatin1Char('"'))
+        port = port.mid(1, port.size() - 2);
+    if (port.isEmpty()) port = QStringLiteral("COM1");
+    PskModemX1->SetReservedPort(ComPort::deviceForPort(port));
+}
+
+bool TP31Fm::applyPtt(int port, bool use) {
+    if (port < 1 || port > 8) port = 0;
+    if (port > 0) PskModemX1->SetPttDevice(ComPort::deviceForPort(QStringLiteral("COM%1").arg(port)));
+    return PskModemX1->SetPttPort(port, use);
+}
+
+void TP31Fm::showOwnCall(const QString& call) {
+    YCalllabel->setCaption(call);
+    PskModemX1->setCWIDString(QStringLiteral(" de ") + call + QStringLiteral(" *"));
+}
+
+void TP31Fm::showMacroNames(const std::array<QString, 4>& names) {
+    for (int i = 0; i < 4; ++i)
+        MacroButtons[i]->setCaption(names[i].isEmpty() ? QStringLiteral("M%1").arg(i + 1) : names[i]);
+}
+
+void TP31Fm::showOffset(const QString& offsetst) {
+    const bool shown = offsetst != QLatin1String("0");
+    CheckBox3->setVisible(shown);
+    Label18->setVisible(shown);
+    if (shown) CheckBox3->setChecked(true);
+    CheckBox3Click();
+}
+
+void TP31Fm::settingsSaved(const PskIni& s) {
+    ini_ = s;
+    showOwnCall(s.call);
+    showMacroNames(s.macroName);
 }
 
 void TP31Fm::Start() {
@@ -479,8 +599,7 @@ void TP31Fm::Start() {
     started_ = true;
     TuneBtn->setEnabled(true);
     TXBtn->setEnabled(true);
-    for (int i = 0; i < 4; ++i)
-        MacroButtons[i]->setCaption(ini_.macroName[i].isEmpty() ? QStringLiteral("M%1").arg(i + 1) : ini_.macroName[i]);
+    showMacroNames(ini_.macroName);
     Edit3->setText(QStringLiteral("Station"));
     Edit4->setText(QStringLiteral("Name"));
     Edit5->setText(QStringLiteral("599"));
@@ -596,6 +715,7 @@ void TP31Fm::PskModemX1StatusChange(int Status, int) {
         default:
             // One failure reported by two paths (the start's answer and the
             // status event) is said once.
+            releaseTransmitButtons();
             if (Status == lastErrorShown_) break;
             lastErrorShown_ = Status;
             dialogs_.warning(QString::fromLatin1(kAppTitle), StatusErrorText(Status));
@@ -605,31 +725,195 @@ void TP31Fm::PskModemX1StatusChange(int Status, int) {
 void TP31Fm::PskModemX1LButtonDown(int Frequency) { PskModemX1->setChannelRxFrequency(0, Frequency); }
 void TP31Fm::PskModemX1RButtonDown(int Frequency) { PskModemX1->setChannelRxFrequency(1, Frequency); }
 
-// ---- transmit button: the end of an over ----------------------------------------
+// ---- transmit -------------------------------------------------------------------------
 
 void TP31Fm::pressTX() {
     TXBtn->setChecked(!TXBtn->isChecked());
     TXBtnClick();
 }
 
-void TP31Fm::TXBtnClick() {
-    if (TXBtn->isChecked()) return;  // starting an over belongs to the transmit side
-    if (PskModemX1->TXCharsRemaining() != 0) {
-        PskModemX1->AbortTransmit();
-        PskModemX1->ClearTransmitBuffer();
-        StatusBar1->setPanelText(0, QStringLiteral("Abort Xmit"));
-    } else {
-        PskModemX1->EndTransmit();
-    }
-    Memo2->clear();
-    setCaptionColour(TXBtn, false);
-    TuneBtn->setEnabled(true);
+int TP31Fm::txOffset() const { return CheckBox3->checked() ? PskIni::offsetHz(ini_.offsetst) : 0; }
+
+int TP31Fm::modeCode() const { return pskSend::modeCode(RadioGroup4->itemIndex()); }
+
+// With NET the over goes out where channel 0 listens (the modem takes a
+// value this small as a shift from there); otherwise on the frequency last
+// read from channel 0.
+void TP31Fm::prepareTransmit() {
+    const int base = NetBox->checked() ? 0 : SpinEdit2->value();
+    PskModemX1->setTXFrequency(base + txOffset());
 }
 
-void TP31Fm::CheckBox3Click() {
-    offset_ = CheckBox3->checked() ? 16 : 0;
-    Label18->setCaption(QStringLiteral("%1 hertz").arg(offset_));
+void TP31Fm::TXBtnClick() {
+    if (!TXBtn->isChecked()) {
+        if (PskModemX1->TXCharsRemaining() != 0) {
+            PskModemX1->AbortTransmit();
+            PskModemX1->ClearTransmitBuffer();
+            StatusBar1->setPanelText(0, QStringLiteral("Abort Xmit"));
+        } else {
+            PskModemX1->EndTransmit();
+        }
+        Memo2->clear();
+        setCaptionColour(TXBtn, false);
+        TuneBtn->setEnabled(true);
+        return;
+    }
+    if (TuneBtn->isChecked()) {  // Tune and TX exclude each other
+        TXBtn->setChecked(false);
+        return;
+    }
+    TuneBtn->setEnabled(false);
+    prepareTransmit();
+    PskModemX1->StartTransmit(modeCode());
+    setCaptionColour(TXBtn, true);
+    Memo2->setFocus();
 }
+
+// Leaving "Call Station" during its over starts it again (the modem keeps
+// an over that runs). While receiving it does nothing: releasing TX there
+// would throw away text typed ahead in the transmit window whenever the
+// keyboard passes the button.
+void TP31Fm::Button9Exit() {
+    if (TXBtn->isChecked()) TXBtnClick();
+}
+
+void TP31Fm::TuneBtnClick() {
+    if (TuneBtn->isChecked() && TXBtn->isChecked()) {  // Tune and TX exclude each other
+        TuneBtn->setChecked(false);
+        return;
+    }
+    const int remembered = RadioGroup4->itemIndex();
+    if (remembered != 5) RadioGroup4->setItemIndex(4);  // Tune/CW ID, but PSK63 stays
+    if (TuneBtn->isChecked()) {
+        TXBtn->setEnabled(false);
+        prepareTransmit();
+        const int code = modeCode();
+        if (code == 3 || code == 4) PskModemX1->StartTransmit(code);
+        setCaptionColour(TuneBtn, true);
+    } else {
+        PskModemX1->EndTransmit();
+        setCaptionColour(TuneBtn, false);
+        TXBtn->setEnabled(true);
+    }
+    RadioGroup4->setItemIndex(remembered);
+}
+
+void TP31Fm::RadioGroup4Click() {
+    // A mode change ends an over that has nothing left to send; the tune
+    // carrier belongs to the Tune button, which puts the mode back while it
+    // is down.
+    if (!TuneBtn->isChecked() && PskModemX1->TXCharsRemaining() == 0) PskModemX1->EndTransmit();
+    const int code = modeCode();
+    PskModemX1->setChannelRxMode(0, code);
+    PskModemX1->setChannelRxMode(1, code);
+    static const char* names[] = {"BPSK", "QPSK usb", "QPSK lsb", "TUNE", "Tune / CW Id", "PSK63"};
+    const int i = RadioGroup4->itemIndex();
+    StatusBar1->setPanelText(5, i >= 0 && i < 6 ? QString::fromLatin1(names[i]) : QString());
+}
+
+void TP31Fm::Memo2KeyPress(QChar& key) {
+    // The receive window keeps showing its newest text while the operator types.
+    Memo1->moveCursor(QTextCursor::End);
+    const int code = key.unicode();
+    if (code == 3) PskModemX1->SendKey(1, true);       // Ctrl-C: back to receive after the text
+    else if (code == 9) PskModemX1->SendKey(2, true);  // Tab
+    else PskModemX1->SendKey(code, false);
+}
+
+// What every macro and canned call does first: TX down, the transmit
+// window cleared, Tune out of reach, the transmit frequency set. Nothing
+// while Tune is down.
+bool TP31Fm::beginOver() {
+    if (TuneBtn->isChecked()) return false;
+    TXBtn->setChecked(true);
+    Memo2->clear();
+    TuneBtn->setEnabled(false);
+    setCaptionColour(TXBtn, true);
+    prepareTransmit();
+    return true;
+}
+
+QString TP31Fm::macroText(int index) const {
+    return PSKpref ? PSKpref->Mtext[std::size_t(index)]->text() : ini_.macro[std::size_t(index)];
+}
+
+void TP31Fm::MacroClick(int index) {
+    if (!beginOver()) return;
+    TPskModemX* m = PskModemX1;
+    const QString text = pskSend::expandMacro(macroText(index), YCalllabel->caption());
+    Memo2->addLine(text);
+    m->QueueText(index == 0 ? Memo2->text() + QChar(13) : text);
+    m->StartTransmit(modeCode());
+    if (index == 2) {
+        if (m->TXCharsRemaining() == 0) m->EndTransmit();
+        Memo2->clear();
+    } else if (index == 3 && m->TXCharsRemaining() == 0) {
+        m->EndTransmit();
+        Memo2->clear();
+        Memo2->setFocus();
+    }
+}
+
+void TP31Fm::Button9Click() {
+    if (!beginOver()) return;
+    TPskModemX* m = PskModemX1;
+    m->ClearTransmitBuffer();
+    Memo2->clear();
+    m->QueueText(pskSend::callStationText(Edit3->text(), YCalllabel->caption()));
+    m->StartTransmit(modeCode());
+    if (m->TXCharsRemaining() == 0) {
+        m->EndTransmit();
+        Memo2->clear();
+    }
+}
+
+void TP31Fm::Button11Click() {
+    if (!beginOver()) return;
+    TPskModemX* m = PskModemX1;
+    m->QueueText(pskSend::btuText(Edit3->text(), YCalllabel->caption()));  // after what is queued already
+    m->StartTransmit(modeCode());
+    if (m->TXCharsRemaining() == 0) m->EndTransmit();
+    Memo2->clear();
+}
+
+void TP31Fm::Button12Click() {
+    if (!beginOver()) return;
+    TPskModemX* m = PskModemX1;
+    m->ClearTransmitBuffer();
+    m->QueueText(pskSend::callText(Edit3->text(), YCalllabel->caption()));
+    m->QueueText(Memo2->text());
+    m->StartTransmit(modeCode());
+    if (m->TXCharsRemaining() == 0) m->EndTransmit();
+    Memo2->setFocus();
+}
+
+void TP31Fm::Button20Click() {
+    if (!beginOver()) return;
+    TPskModemX* m = PskModemX1;
+    m->ClearTransmitBuffer();
+    m->QueueText(Memo3->text());
+    m->StartTransmit(modeCode());
+    if (m->TXCharsRemaining() != 0) return;
+    m->EndTransmit();
+    Memo2->clear();
+    Memo2->setFocus();
+}
+
+// After a modem error no over goes on: both buttons come up and the modem
+// lets go of what it was sending.
+void TP31Fm::releaseTransmitButtons() {
+    if (!TXBtn->isChecked() && !TuneBtn->isChecked()) return;
+    PskModemX1->AbortTransmit();
+    TXBtn->setChecked(false);
+    TuneBtn->setChecked(false);
+    setCaptionColour(TXBtn, false);
+    setCaptionColour(TuneBtn, false);
+    TXBtn->setEnabled(true);
+    TuneBtn->setEnabled(true);
+    Memo2->clear();
+}
+
+void TP31Fm::CheckBox3Click() { Label18->setCaption(QStringLiteral("%1 hertz").arg(txOffset())); }
 
 // ---- capture ---------------------------------------------------------------------
 

@@ -5,10 +5,15 @@
 // filter drawn over the display, and the radio's dial frequency, mode,
 // filter and power followed from ZENT2's items.
 //
+// The transmit side: the TX and Tune buttons, live typing in the transmit
+// window, four macros, the canned calls, the type-ahead message, the abort
+// commands and the F-keys. Every over goes out on channel 0's frequency.
+//
 // Life: the constructor builds the controls; FormCreate() reads qorpsk.ini,
-// sets the modem up and starts audio; Start() runs once after that (not at
-// every activation, which wiped a captured call and name); showing the
-// window links to ZENT2; closing it stops audio and the link.
+// sets the modem up, starts audio and creates the preferences window
+// (hidden); Start() runs once after that (not at every activation, which
+// wiped a captured call and name); showing the window links to ZENT2;
+// closing it stops audio (which releases PTT) and the link.
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -29,6 +34,7 @@ class LinkClient;
 class PskDisplay;
 class TSMeterX;
 class TPskModemX;
+class TPSKpref;
 
 class TP31Fm : public QMainWindow {
     Q_OBJECT
@@ -104,9 +110,18 @@ public:
     CheckBox* CheckBox3 = nullptr;      // Freq. Offset
     Label* Label18 = nullptr;
 
+    CheckBox* NetBox = nullptr;         // NET: transmit where channel 0 listens
+
     Button* TXBtn = nullptr;
     Button* TuneBtn = nullptr;
     std::array<Button*, 4> MacroButtons;  // Button4, Button6, Button7, Button17
+    Button* Button9 = nullptr;   // Call Station
+    Button* Button11 = nullptr;  // BTU
+    Button* Button12 = nullptr;  // Call
+    Button* Button20 = nullptr;  // Send TA Msg.
+    Button* Button18 = nullptr;  // Clear TypeAhead
+    Button* Button19 = nullptr;  // abortMsg
+    Button* Button10 = nullptr;  // abort
     Button* Button22 = nullptr;  // clear Memo1
     Button* Button23 = nullptr;  // clear Memo4
     Button* Button25 = nullptr;  // EnableHover
@@ -127,6 +142,13 @@ public:
     QAction* AudioPanel1 = nullptr;
     QAction* About1 = nullptr;
     QAction* HELP1 = nullptr;
+    // ShortCuts: Abort Xmit, Abort Message, then F3..F10; Xmit: F2.
+    QAction* AbortXmit1 = nullptr;
+    QAction* AbortMessage1 = nullptr;
+    std::array<QAction*, 8> SendKeys1{};  // F3 Call Station .. F10 Send Type Ahead
+    QAction* ToggleXmt1 = nullptr;
+
+    TPSKpref* PSKpref = nullptr;  // the preferences window, made by FormCreate
 
     // Programs tried, in order, for "Windows Audio Panel".
     QStringList MixerPrograms{QStringLiteral("pavucontrol"), QStringLiteral("pavucontrol-qt")};
@@ -139,7 +161,18 @@ public:
     bool started() const { return started_; }
     // The modem's error status in words, for the operator.
     static QString StatusErrorText(int status);
+    // The settings in use: read at start, replaced by each Save.
     const PskIni& settings() const { return ini_; }
+    QString settingsPath() const;
+    Dialogs& dialogs() const { return dialogs_; }
+    // What the preferences window applies to this window.
+    void showOwnCall(const QString& call);
+    void showMacroNames(const std::array<QString, 4>& names);
+    void showOffset(const QString& offsetst);
+    void settingsSaved(const PskIni& s);
+    // PTT on COM `port` (1..8; 0 or any other number: none) when `use`; the
+    // radio's CAT port is never taken.
+    bool applyPtt(int port, bool use);
 
     void PskModemX1DataRdy(int RXFrequency, int RXSignalLevel);
     void PskModemX1PSKCharRdy(int CharData, int Channel);
@@ -166,6 +199,15 @@ public:
     void Button25Click();
     void Button8Click();
     void TXBtnClick();
+    void TuneBtnClick();
+    void RadioGroup4Click();
+    void Memo2KeyPress(QChar& key);
+    void MacroClick(int index);  // 0..3: M1..M4
+    void Button9Click();   // Call Station
+    void Button11Click();  // BTU
+    void Button12Click();  // Call
+    void Button20Click();  // Send TA Msg.
+    void Button9Exit();
     void AudioPanel1Click();
     void About1Click();
     void HELP1Click();
@@ -173,6 +215,9 @@ public:
 
     // "Presses and releases" the TX button, as F2 does: a toggle and its click.
     void pressTX();
+    // The transmit offset in hertz: the settings' offset when "Freq. Offset"
+    // is checked, else 0.
+    int txOffset() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -187,6 +232,12 @@ private:
     void receivedChar(Memo* memo, int c);
     void capture(Memo* memo);
     int displayWidth() const;
+    void prepareTransmit();
+    bool beginOver();
+    int modeCode() const;
+    QString macroText(int index) const;
+    void releaseTransmitButtons();
+    void reserveCatPort();
 
     QString folder_;
     Dialogs& dialogs_;
@@ -196,7 +247,6 @@ private:
     bool linked_ = false;
     bool shutDown_ = false;
     int lastChar_[2] = {0, 0};  // per receive window, to take CR LF as one line end
-    int offset_ = 0;            // transmit offset in Hz
 };
 
 }  // namespace zent

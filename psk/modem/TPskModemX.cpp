@@ -251,7 +251,11 @@ void TPskModemX::setPttTiming(int leadMs, int limitSeconds) {
 #define LOCKED QMutexLocker locker(&shared_->mutex); [[maybe_unused]] auto& core = shared_->core
 
 int TPskModemX::TXFrequency() const { LOCKED; return core.txFrequency(); }
-void TPskModemX::setTXFrequency(int hz) { LOCKED; core.setTxFrequency(hz); }
+void TPskModemX::setTXFrequency(int hz) {
+    trace(QStringLiteral("TXFrequency %1").arg(hz));
+    LOCKED;
+    core.setTxFrequency(hz);
+}
 QString TPskModemX::CWIDString() const { return cwId_; }
 void TPskModemX::setCWIDString(const QString& s) {
     cwId_ = s;
@@ -331,6 +335,7 @@ int TPskModemX::StartSoundCard(int device, int channels) {
 }
 
 void TPskModemX::StartTransmit(int mode) {
+    trace(QStringLiteral("StartTransmit %1").arg(mode));
     psk::Mode m;
     if (!psk::modeFromCode(mode, m)) return;
     bool running = false;
@@ -344,9 +349,14 @@ void TPskModemX::StartTransmit(int mode) {
     core.startTransmit(mode);
 }
 
-void TPskModemX::EndTransmit() { LOCKED; core.endTransmit(); }
+void TPskModemX::EndTransmit() {
+    trace(QStringLiteral("EndTransmit"));
+    LOCKED;
+    core.endTransmit();
+}
 
 void TPskModemX::AbortTransmit() {
+    trace(QStringLiteral("AbortTransmit"));
     bool running = false;
     QMetaObject::invokeMethod(worker_, [&] { running = worker_->audioRunning(); }, Qt::BlockingQueuedConnection);
     LOCKED;
@@ -360,17 +370,35 @@ void TPskModemX::AbortTransmit() {
     }
 }
 
-void TPskModemX::ClearTransmitBuffer() { LOCKED; core.clearTransmitBuffer(); }
+void TPskModemX::ClearTransmitBuffer() {
+    trace(QStringLiteral("ClearTransmitBuffer"));
+    LOCKED;
+    core.clearTransmitBuffer();
+}
+
+namespace {
+
+// Two names of one device: the same text, or the same file once links
+// (/dev/serial/by-id/..., udev names) are followed.
+bool sameDevice(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return false;
+    if (a == b) return true;
+    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
+    return !ca.isEmpty() && ca == cb;
+}
+
+}  // namespace
 
 bool TPskModemX::SetPttPort(int port, bool usePtt) {
+    trace(QStringLiteral("SetPttPort %1 %2").arg(port).arg(usePtt ? "true" : "false"));
     comPort_ = port;
     usePtt_ = usePtt;
     QString dev;
     if (usePtt && port > 0 && port <= 8)
         dev = pttDevice_.isEmpty() ? QStringLiteral("/dev/ttyS%1").arg(port - 1) : pttDevice_;
-    if (!dev.isEmpty() && !reservedPort_.isEmpty() && dev == reservedPort_) {
+    if (!dev.isEmpty() && sameDevice(dev, reservedPort_)) {
         QMetaObject::invokeMethod(worker_, [w = worker_] { w->setPtt(nullptr); }, Qt::BlockingQueuedConnection);
-        emit OnStatusChange(12, port);
+        post([this, port] { emit OnStatusChange(12, port); });
         return false;
     }
     bool ok = true;
@@ -380,9 +408,14 @@ bool TPskModemX::SetPttPort(int port, bool usePtt) {
     return ok;
 }
 
-int TPskModemX::SendKey(int code, bool isControl) { LOCKED; return core.sendKey(code, isControl); }
+int TPskModemX::SendKey(int code, bool isControl) {
+    trace(QStringLiteral("SendKey %1 %2").arg(code).arg(isControl ? "true" : "false"));
+    LOCKED;
+    return core.sendKey(code, isControl);
+}
 
 int TPskModemX::QueueText(const QString& text) {
+    trace(QStringLiteral("QueueText ") + text);
     // The alphabet is ASCII; other characters cannot be sent.
     QByteArray bytes = text.toLatin1();
     for (char& c : bytes)

@@ -151,6 +151,10 @@ public:
     // and the radio control port that PTT must never use.
     void SetPttDevice(const QString& device) { pttDevice_ = device; }
     void SetReservedPort(const QString& device) { reservedPort_ = device; }
+    // Each transmit and PTT operation as one line ("QueueText \rK1ABC",
+    // "StartTransmit 8"), in the order called, for whoever follows the
+    // conversation (tests, a debugging log).
+    void setTrace(std::function<void(const QString&)> f) { trace_ = std::move(f); }
     // The folder where LoadPalette looks for files given without a folder.
     void setPaletteFolder(const QString& dir) { paletteFolder_ = dir; }
 
@@ -204,6 +208,10 @@ private:
     Marker txMarker_;
     TextStyle font1_, font2_;
     std::array<int, 3> snapRange_{{45, 45, 45}};
+    std::function<void(const QString&)> trace_;
+    void trace(const QString& line) const {
+        if (trace_) trace_(line);
+    }
 };
 
 }  // namespace zent

@@ -20,66 +20,16 @@
 #include "P31Items.h"
 #include "PskDisplay.h"
 #include "PskTestUtil.h"
+#include "PskTerminalFixture.h"
 #include "PttLine.h"
 #include "TP31Fm.h"
 #include "TSMeterX.h"
 #include "TPskModemX.h"
-#include "TestApp.h"
 #include "Wav.h"
 
 using namespace zent;
 
 namespace {
-
-QString sourceDir() {
-    const QByteArray s = qgetenv("ZENT_SOURCE_DIR");
-    return s.isEmpty() ? QStringLiteral(PSK_SOURCE_DIR) : QString::fromLocal8Bit(s);
-}
-
-bool waitFor(const std::function<bool()>& done, int ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
-// A terminal in a station folder of its own, on memory audio.
-struct Terminal {
-    QTemporaryDir dir;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TP31Fm> form;
-    BufferAudioPort* audio = nullptr;
-    QList<int> statuses;
-
-    explicit Terminal(const QByteArray& ini = {}, bool start = true) {
-        testApp()->setQuitOnLastWindowClosed(false);
-        if (!ini.isNull()) {
-            QFile f(dir.filePath("qorpsk.ini"));
-            f.open(QIODevice::WriteOnly);
-            f.write(ini);
-        }
-        for (const char* pal : {"coldfire.pal", "Topo.pal", "TTC.pal", "grey.pal"})
-            QFile::copy(sourceDir() + "/data/ZENTpsk/" + pal, dir.filePath(pal));
-        form = std::make_unique<TP31Fm>(dir.path(), dialogs);
-        form->resize(900, 700);
-        TPskModemX* m = form->PskModemX1;
-        m->setAudioFactory([this] {
-            auto p = std::make_unique<BufferAudioPort>();
-            audio = p.get();
-            return p;
-        });
-        m->setPttFactory([](const QString&) { return std::make_unique<FakePttLine>(); });
-        m->setPttTiming(0, 600);
-        QObject::connect(m, &TPskModemX::OnStatusChange, [this](int s, int) { statuses << s; });
-        form->FormCreate();
-        if (start) form->Start();
-    }
-    TPskModemX* modem() const { return form->PskModemX1; }
-    void receive(const QByteArray& text, int channel) {
-        for (char c : text) emit modem()->OnPSKCharRdy(static_cast<unsigned char>(c), channel);
-    }
-    QString panel(int i) const { return form->StatusBar1->panelText(i); }
-};
 
 void selectText(Memo* memo, const QString& what) {
     const int at = memo->toPlainText().indexOf(what);

@@ -14,6 +14,10 @@
 #include "mapstuff.h"
 #include "qorTelnet.h"
 #include "qorlLogger.h"
+#include "CTConvert.h"
+#include "MSTranslate.h"
+#include "Terminator.h"
+#include "WebMap.h"
 
 #include <QWidget>
 
@@ -41,20 +45,13 @@ ZENT_SHELL(TCSVForm, QStringLiteral("Import Repeater CSV files"))
 ZENT_SHELL(TDDEform, QStringLiteral("DDE Links"))
 ZENT_SHELL(TSoundCForm, QStringLiteral("Sound Card"))
 ZENT_SHELL(TInfoFm, QStringLiteral("Information"))
-ZENT_SHELL(TPrtFm, QStringLiteral("Print Labels"))
-ZENT_SHELL(TMSTranslateFm, QStringLiteral("Translation"))
 ZENT_SHELL(TRadioBaud2, QStringLiteral("Radio Baud Rate"))
-ZENT_SHELL(TTerminatorForm, QStringLiteral("Grey Line"))
 ZENT_SHELL(TDTMFgen, QStringLiteral("DTMF Tone Keypad"))
 ZENT_SHELL(TFreqSpinForm, QStringLiteral("Frequency"))
 ZENT_SHELL(TsoundMainForm, QStringLiteral("Sound Card Selection"))
-ZENT_SHELL(TMENUfm, QStringLiteral("Menu Editor"))
 ZENT_SHELL(TStnDataFm, QStringLiteral("Station Data"))
-ZENT_SHELL(TDXfunctionsMap, QStringLiteral("Web Map"))
 ZENT_SHELL(TFreqForm, QStringLiteral("Enter Frequency"))
-ZENT_SHELL(TPrintpreview, QStringLiteral("Print Preview"))
 ZENT_SHELL(TWin7AudioFm, QStringLiteral("Master Volume"))
-ZENT_SHELL(TCTConvert, QStringLiteral("Country and Map Tool"))
 ZENT_SHELL(TScanDisplay, QStringLiteral("Scan Display"))
 ZENT_SHELL(TDSPdesign, QStringLiteral("Equalizer Templates"))
 ZENT_SHELL(TWaveRec, QStringLiteral("Voice Keyer / Recorder"))
@@ -73,6 +70,14 @@ public:
     zent::Button* Button6;               // "LOAD"
 
     static constexpr int kMessageLength = 24;
+
+    // Keyer settings that mirror the radio's menu; each writes its menu item
+    // to the radio when it changes.
+    zent::TrackBar* TrackBar1;    // sidetone level 0-9
+    zent::ListBox* ListBox8;      // CW pitch, "400" .. "1000" Hz
+    zent::ListBox* ListBox9;      // dot/dash weight, "AUTO" and ratios
+    zent::RadioGroup* RadioGroup4; // "Bug Key Mode"
+    zent::RadioGroup* RadioGroup5; // "Auto CW TX"
 
     // LOAD: ZENTcw.cfg into the twelve fields and the main window's keyer captions.
     void Button6Click();
@@ -96,10 +101,36 @@ public:
     zent::RadioGroup* RadioGroup9; // "Current HF Antenna "
     zent::CheckBox* CheckBox5;  // "Allow Modify"
 
+    // The radio's menu bank as the main window selected it.
+    zent::RadioGroup* RadioGroup1;  // "MENU": A, B
+    zent::RadioGroup* RadioGroup21; // "MENU to Set": A, B
+    // Controls that mirror the radio's menu (set by the menu translation);
+    // each writes its menu item to the radio when it changes.
+    zent::TrackBar* TrackBar2;      // beep level 0-9
+    zent::TrackBar* TrackBar12;     // recorder playback volume 0-9
+    zent::TrackBar* TrackBar13;     // voice playback volume 0-9
+    zent::TrackBar* TrackBar14;     // FSK shift 0-3
+    zent::TrackBar* TrackBar15;     // FM microphone gain 0-2
+    zent::RadioGroup* RadioGroup10; // linear amplifier delay: HF
+    zent::RadioGroup* RadioGroup11; // 50 MHz
+    zent::RadioGroup* RadioGroup12; // squelch hang time
+    zent::RadioGroup* RadioGroup13; // 144 MHz
+    zent::RadioGroup* RadioGroup14; // 432 MHz
+    zent::RadioGroup* RadioGroup15; // 1.2 GHz
+    zent::RadioGroup* RadioGroup16; // "SP2 Audio Out Config."
+    zent::RadioGroup* RadioGroup17; // FSK tone 1275, 2125
+    zent::RadioGroup* RadioGroup18; // sub-tone mode Burst, Cont
+    zent::CheckBox* CheckBox7;      // "Squelch On"
+    zent::CheckBox* CheckBox8;      // fine transmit power tuning
+    zent::CheckBox* CheckBox10;     // transverter display
+    zent::CheckBox* CheckBox11;     // in-line AT while receiving
+    zent::CheckBox* CheckBox13;     // FSK keying polarity normal
+
     // The polling timer of the main window follows the track bar.
     void TrackBar3Change();
 
 private:
+    void buildMenuMirrors(zent::TabSheet* const* sheets);
     Windows& windows_;
 };
 
@@ -114,6 +145,11 @@ public:
     explicit THintBox(QWidget* parent = nullptr);
     zent::Label* Label1;
 };
+
+// Writes a menu mirror's set command to the main window's port (failures
+// ignored, as a slider's move cannot report one); nothing when the radio type
+// has no such item or the value is no item.
+void WriteMenuMirror(Windows& windows, const char* control, int value);
 
 class TForm2k0 : public ShellWindow {
 public:

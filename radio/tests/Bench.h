@@ -61,6 +61,9 @@ public:
         writeFile(QStringLiteral("SpiderServer.txt"), {QStringLiteral("gb7djk.dxcluster.net:7300")});
         writeFile(QStringLiteral("SpiderFilters.txt"), {QStringLiteral("sh/dx")});
         writeFile(QStringLiteral("SDXcommands.txt"), {QStringLiteral("sh/dx [n] - the last n spots")});
+        // The map tools' station positions.
+        writeFile(QStringLiteral("Term.cfg"), {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
+        writeFile(QStringLiteral("GMap.cfg"), {QStringLiteral("0"), QStringLiteral("0")});
         station.voice = &voice;
         station.now = [this] { return now; };
         station.terminate = [this] { ++terminated; };

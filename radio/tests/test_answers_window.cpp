@@ -153,7 +153,7 @@ TEST(IfAnswer, VhfAntennaStaysUntilAnAntennaAnswer) {
     b.windows().zentControl2->CheckBox9->setChecked(true);
     b.feed(IfTs2000("00014195000", "+00000", '0', '0', '0', '2', '2'));
     EXPECT_EQ(b.m.AntennaText, " External RX Ant in use");
-    b.m.answerControl<zent::RadioGroup>("RadioGroup14")->setItemIndex(1);
+    b.m.RadioGroup14->setItemIndex(1);
     b.feed(IfTs2000("00014195000", "+00000", '0', '0', '0', '2', '2'));
     EXPECT_TRUE(b.m.StatusBar1->panelText(6).contains("MENU B"));
 }

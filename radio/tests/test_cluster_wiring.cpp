@@ -125,5 +125,32 @@ TEST(ClusterWiring, TheBandChartChartsTheSpotListAndTunesTheRadio) {
     EXPECT_EQ(w.DXNMainForm->Edit3->text(), "14.02538");
 }
 
+TEST(ClusterWiring, TheStationPositionReachesTheMapWindows) {
+    Bench bench;
+    bench.writeFile(QStringLiteral("Term.cfg"), {QStringLiteral("12.5"), QStringLiteral("-8.25"), QStringLiteral("2")});
+    bench.create();
+    Windows& w = *bench.windows;
+    // The grey line's file fills the configuration's fields at start.
+    EXPECT_EQ(w.ConfigForm1->Edit4->text(), "12.5");
+    EXPECT_EQ(w.ConfigForm1->Edit5->text(), "-8.25");
+    EXPECT_EQ(w.TerminatorForm->SpinEdit2->value(), 2);
+
+    w.ConfigForm1->Edit4->setText(QStringLiteral("45.5"));
+    w.ConfigForm1->Edit5->setText(QStringLiteral("-73.6"));
+    w.TerminatorForm->SpinEdit2->setValue(-5);
+    ASSERT_TRUE(w.ConfigForm1->Button3Click());
+    EXPECT_EQ(w.TerminatorForm->Edit4->text(), "45.5");
+    EXPECT_EQ(w.TerminatorForm->Edit5->text(), "-73.6");
+    EXPECT_EQ(w.DXfunctionsMap->Edit1->text(), "45.5");
+    EXPECT_EQ(w.DXfunctionsMap->Edit2->text(), "-73.6");
+    EXPECT_EQ(w.CTConvert->Edit11->text(), "45.5");
+    EXPECT_EQ(w.CTConvert->Edit22->text(), "-73.6");
+    const QPoint marker = zent::markerPosition(45.5, -73.6, w.TerminatorForm->mapPicture().size());
+    EXPECT_EQ(w.TerminatorForm->mapPicture().pixel(marker), qRgb(255, 255, 0)) << "the grey line's marker moved";
+    EXPECT_EQ(bench.readFile(QStringLiteral("Term.cfg")).value_or(QStringList()),
+              (QStringList{"45.5", "-73.6", "-5"})) << "the offset comes from the grey line";
+    EXPECT_TRUE(bench.dialogs.records().empty()) << bench.dialogs.texts().join('|').toStdString();
+}
+
 } // namespace
 } // namespace radio::test

@@ -1,6 +1,8 @@
 // START: the alive test, its three answers and the full burst; remote start and resets.
 #include "Bench.h"
 
+#include "QORpktMenu.h"
+
 #include <QAction>
 #include <QHash>
 #include <gtest/gtest.h>
@@ -28,7 +30,9 @@ Transcript fullBurst(bool ts480) {
         t.insert(t.end(), {"EX03900000;", "EX03900000;", "EX04000001;", "EX04000001;", "EX03800000;", "EX03800000;"});
     t.insert(t.end(), {"SH;", "SH;", "SL;", "SL;", "FW;", "MD;", "MD;", "NT0;", "BC0;", "RA00;", "RA00;"});
     if (!ts480) t.push_back("EX01800000;");
-    t.insert(t.end(), {"AN;", "AN;", "PC;", "PC;", "NR0;", "NR0;", "NB;", "NB;", "DC;", "DC;", "PA;", "PA;", "VX;",
+    t.insert(t.end(), {"AN;", "AN;"});
+    for (const std::string& q : MenuQueries(ts480 ? 4 : 0)) t.push_back(q);  // the menu read-out
+    t.insert(t.end(), {"PC;", "PC;", "NR0;", "NR0;", "NB;", "NB;", "DC;", "DC;", "PA;", "PA;", "VX;",
                        "VX;", "SB;", "SB;", "PR;", "PR;", "RM1;", "RM1;"});
     // The hidden "RS".
     t.insert(t.end(), {"TC 1;", "AI2;", "CM0;", "FB;", "FA;", "FC;", "IF;"});
@@ -79,8 +83,11 @@ TEST(Start, TheAnsweringRadioGetsTheFullBurst) {
         EXPECT_TRUE(m.CSVfiles1->isEnabled());
         EXPECT_EQ(m.PageControl1->activePage(), m.tabSheet(10));
         EXPECT_TRUE(m.Timer9->enabled());
-        EXPECT_EQ(m.StringGrid3->rowCount(), ts480 ? 62 : 92);
-        EXPECT_EQ(m.Label82->caption(), QString("Loading.") + QString(10, QLatin1Char('.')));
+        EXPECT_EQ(m.StringGrid3->rowCount(), ts480 ? 61 : 92);
+        EXPECT_EQ(m.StringGrid3->cells(0, 7), ts480 ? "Tune or fixed mem channel" : "Tune or Fixed");
+        EXPECT_EQ(m.StringGrid3->cells(1, 7), ts480 ? "7" : "6b");
+        // The menu read-out adds its own ".." four times.
+        EXPECT_EQ(m.Label82->caption(), QString("Loading.") + QString(18, QLatin1Char('.')));
         EXPECT_FALSE(bench.radio.state().tnc);
     }
 }
@@ -91,7 +98,10 @@ TEST(Start, BurstPausesBelongToTheSequence) {
     withoutAnswerHandlers(bench.main());
     bench.clock.clearPauses();
     bench.main().sButton1->click();
-    EXPECT_EQ(bench.clock.pauses(), (std::vector<int>{170, 20, 20, 120, 20, 10, 10, 100, 10, 10, 10, 10, 10, 1000, 20}));
+    std::vector<int> want{170, 20, 20, 120, 20, 10, 10, 100, 10, 10, 10, 10, 10};
+    want.insert(want.end(), MenuQueries(0).size(), 10);  // one after each menu query
+    want.insert(want.end(), {1000, 20});
+    EXPECT_EQ(bench.clock.pauses(), want);
 }
 
 TEST(Start, IgnoreSendsTheShortSequence) {

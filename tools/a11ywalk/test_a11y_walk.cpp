@@ -13,7 +13,11 @@
 #include "Dialogs.h"
 #include "LogbookStore.h"
 #include "PSKUnit1.h"
+#include "PrevPrint.h"
+#include "PrintLog.h"
+#include "PrntPrev.h"
 #include "RecordingVoice.h"
+#include "PSKsetup.h"
 #include "TP31Fm.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +70,13 @@ TEST(AccessibilityWalk, EveryWindowOfZentLog2) {
     services.voice = &voice;
     services.radioService = QStringLiteral("ZENT2-walk-%1").arg(QCoreApplication::applicationPid());
     zent::log2::TForm1 form(services);
+    zent::log2::TPrintLogbook printLogbook(form, dialogs);
+    radiotools::TPrtFm prtFm(dialogs);
+    radiotools::TPrintpreview printpreview(dialogs);
+    prtFm.setPreview(&printpreview);
     ASSERT_TRUE(walk.windows().contains(&form));
+    ASSERT_TRUE(walk.windows().contains(&prtFm));
+    ASSERT_TRUE(walk.windows().contains(&printLogbook.preview()));
     const QStringList problems = walk.problems();
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
@@ -76,8 +86,9 @@ TEST(AccessibilityWalk, EveryWindowOfZentPsk) {
     QTemporaryDir dir;
     zent::ScriptedDialogs dialogs;
     zent::TP31Fm form(dir.path(), dialogs);
-    form.FormCreate();
+    form.FormCreate();  // also makes the preferences window, hidden
     ASSERT_TRUE(walk.windows().contains(&form));
+    ASSERT_TRUE(walk.windows().contains(form.PSKpref));
     const QStringList problems = walk.problems();
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }

@@ -29,38 +29,39 @@ bool upper(char c) { return c >= 'A' && c <= 'Z'; }
 RadioSim::RadioSim(Model model) : model_(model) { seedMenu(); }
 
 void RadioSim::seedMenu() {
-    // The menu items that exist, each with its value width. Items with lettered
-    // sub-items (6a/6b, 28a..e, ...) are addressed by sub-item digits "0100".."0600".
+    // The menu items that exist, each with its value width. TS-2000 items
+    // with lettered sub-items (6a/6b, 28a..e, ...) are addressed by sub-item
+    // digits "0100".."0600"; the TS-480 has none. A sub-item the radio does
+    // not have is refused.
     const bool ts2000 = model_ == Model::TS2000;
     const int last = ts2000 ? 62 : 61;
-    auto width = [&](int item) {
-        if (!ts2000) return item == 34 ? 2 : 1;
+    auto width = [&](int item, int sub) {
+        if (!ts2000) return item == 32 || item == 34 || (item >= 48 && item <= 52) ? 2 : 1;
         switch (item) {
-        case 31: return 2;   // CW pitch
-        case 62: return 9;   // callsigns (sub-items a, b); wider than any other
+        case 29: return sub == 2 ? 3 : 1;  // playback interval, seconds
+        case 31: case 33: case 51: case 59: return 2;  // CW pitch, weight, PF keys, contrast
+        case 61: return sub == 3 ? 3 : 1;  // remote control ID code
+        case 62: return sub <= 2 ? 9 : sub == 3 ? 2 : 1;  // callsigns, tone number
         default: return 1;
         }
+    };
+    auto subItems = [&](int item) {
+        if (!ts2000) return 0;
+        if (item == 6 || item == 19 || item == 29 || item == 49) return 2;
+        if (item == 45) return 4;
+        if (item == 50) return 6;
+        if (item == 28 || item == 51 || item == 61 || item == 62) return 5;
+        return 0;
     };
     for (int bank = 0; bank < 2; ++bank) {
         auto& ex = s_.ex[bank];
         ex.clear();
         for (int i = 0; i <= last; ++i) {
             const std::string item = pad(i, 3);
-            const int w = width(i);
-            const std::string zero(size_t(w), '0');
-            const bool twoSub = ts2000 && (i == 6 || i == 19 || i == 29 || i == 49);
-            const bool sixSub = ts2000 && (i == 28 || i == 50 || i == 51 || i == 61 || i == 62);
-            const bool dtmf = ts2000 && i == 45;
-            if (twoSub) {
-                ex[item + "0100"] = zero;
-                ex[item + "0200"] = zero;
-            } else if (sixSub) {
-                for (int sub = 1; sub <= 6; ++sub) ex[item + "0" + std::to_string(sub) + "00"] = zero;
-            } else if (dtmf) {
-                for (int sub = 1; sub <= 4; ++sub) ex[item + "0" + std::to_string(sub) + "00"] = zero;
-            } else {
-                ex[item + "0000"] = zero;
-            }
+            const int n = subItems(i);
+            if (n == 0) ex[item + "0000"] = std::string(size_t(width(i, 0)), '0');
+            for (int sub = 1; sub <= n; ++sub)
+                ex[item + "0" + std::to_string(sub) + "00"] = std::string(size_t(width(i, sub)), '0');
         }
         // COM port speed 57600 (menu 56).
         if (ts2000) ex["0560000"] = "4";

@@ -13,10 +13,23 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include <algorithm>
+
 using namespace zent::dbf;
 using namespace logtest;
 
 namespace {
+
+// A generated log of `records` contacts with one tag in its index file.
+void WriteIndexedLog(const std::string& table, int records, const std::string& cdx, const std::string& tag,
+                     const std::string& key) {
+    WriteGeneratedLog(table, records);
+    TZedirizDataSet log;
+    log.SetTableName(table);
+    log.Exclusive = true;
+    log.Open();
+    log.CreateIndexTag(cdx, tag, key, "", 1, 0);
+}
 
 class ModelTest : public ::testing::Test {
 protected:
@@ -24,12 +37,7 @@ protected:
     static constexpr int Records = 100000;
     static void SetUpTestSuite() {
         Dir = dbftest::TempDir("model");
-        WriteGeneratedLog(Dir + "/BIG.DBF", Records);
-        TZedirizDataSet log;
-        log.SetTableName(Dir + "/BIG.DBF");
-        log.Exclusive = true;
-        log.Open();
-        log.CreateIndexTag("BIG.cdx", "DATE", "DTOS(DATE)+TIME", "", 1, 0);
+        WriteIndexedLog(Dir + "/BIG.DBF", Records, "BIG.cdx", "DATE", "DTOS(DATE)+TIME");
     }
     void Open(TZedirizDataSet& log, const std::string& tag, bool useDeleted = false) {
         log.SetTableName(Dir + "/BIG.DBF");
@@ -54,8 +62,9 @@ TEST_F(ModelTest, ViewOfALargeLogReadsOnlyWhatItShows) {
     view.show();
     QApplication::processEvents();
     EXPECT_EQ(27, model.columnCount());
-    EXPECT_GT(model.rowCount(), 0);
-    EXPECT_LE(model.rowCount(), 2 * model.fetchChunk);
+    // A tag over every record: as many rows as records, known at once.
+    EXPECT_TRUE(model.countedRows());
+    EXPECT_EQ(Records, model.rowCount());
     EXPECT_LT(model.recordsRead(), 3 * model.fetchChunk);
     EXPECT_EQ(QString("STATION"), model.headerData(3, Qt::Horizontal).toString());
 
@@ -64,12 +73,91 @@ TEST_F(ModelTest, ViewOfALargeLogReadsOnlyWhatItShows) {
     EXPECT_FALSE(d0.isEmpty());
     EXPECT_LE(d0.right(4) + d0.left(5), d1.right(4) + d1.left(5));
 
-    // Scrolling down a page fetches a little more, not everything.
-    const int before = model.rowCount();
+    // Scrolling to the end reads the end, not what lies between.
     view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
     QApplication::processEvents();
-    EXPECT_LE(model.rowCount(), before + 4 * model.fetchChunk);
+    EXPECT_EQ(Records, model.rowCount());
     EXPECT_LT(model.recordsRead(), 10 * model.fetchChunk);
+}
+
+TEST_F(ModelTest, StandingOnTheNewestContactReadsOnlyTheEnd) {
+    testApp();
+    TZedirizDataSet log;
+    Open(log, "DATE");
+    log.Last();
+    const int32_t newest = log.RecNo();
+    ZedirizTableModel model(&log);
+    EXPECT_EQ(Records - 1, model.currentRow());
+    EXPECT_EQ(newest, model.recordAt(Records - 1));
+    EXPECT_LT(model.recordsRead(), 2 * model.fetchChunk);
+    // The row before it is the dataset's prior record; the cursor stayed.
+    log.Prior();
+    EXPECT_EQ(log.RecNo(), model.recordAt(Records - 2));
+    log.Last();
+    EXPECT_EQ(newest, log.RecNo());
+    // A record further in is found too, by walks from both ends that
+    // together stay short of the whole order.
+    log.MoveBy(-Records / 3);
+    EXPECT_EQ(Records - 1 - Records / 3, model.currentRow());
+    EXPECT_EQ(log.RecNo(), model.recordAt(model.currentRow()));
+    EXPECT_LT(model.recordsRead(), Records);
+}
+
+// A small log with hidden deleted records: the rows first count every
+// record; whatever the order in which the view asks for rows, once the walks
+// from both ends meet the rows are exactly the dataset's records in its order.
+TEST(CountedRows, HiddenDeletedRecordsGoWhenTheWalksMeet) {
+    testApp();
+    constexpr int kRecords = 1200;
+    const std::string dir = dbftest::TempDir("counted");
+    WriteIndexedLog(dir + "/SMALL.DBF", kRecords, "SMALL.cdx", "STATION", "STATION");
+    struct Case {
+        const char* name;
+        std::vector<int32_t> deleted;
+        enum Ask { TopDown, BottomUp, BothEnds } ask;
+    };
+    const Case cases[] = {
+        {"none deleted, from the bottom", {}, Case::BottomUp},
+        {"some deleted, from the top", {1, 2, 500, 777, 1200}, Case::TopDown},
+        {"some deleted, from the bottom", {3, 600, 601, 602, 1199}, Case::BottomUp},
+        {"some deleted, both ends", {10, 11, 900, 1000, 1100}, Case::BothEnds},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TZedirizDataSet log;
+        log.SetTableName(dir + "/SMALL.DBF");
+        log.SetIndexFiles({"SMALL.cdx"});
+        log.SetIndexName("STATION");
+        log.Open();
+        log.SetUseDeleted(true);
+        for (int32_t r = 1; r <= kRecords; ++r) {
+            log.SetRecNo(r);
+            const bool want = std::find(c.deleted.begin(), c.deleted.end(), r) != c.deleted.end();
+            if (want != log.RecordDeleted(r)) {
+                if (want) log.Delete();
+                else log.RecallRecord();
+            }
+        }
+        log.SetUseDeleted(false);
+        std::vector<int32_t> expected;
+        for (log.First(); !log.Eof(); log.Next()) expected.push_back(log.RecNo());
+        ASSERT_EQ(kRecords - static_cast<int>(c.deleted.size()), static_cast<int>(expected.size()));
+
+        ZedirizTableModel model(&log);
+        model.fetchChunk = 50;
+        ASSERT_TRUE(model.countedRows());
+        EXPECT_EQ(kRecords, model.rowCount());
+        for (int i = 0; i < kRecords; ++i) {
+            const int row = c.ask == Case::TopDown    ? i
+                            : c.ask == Case::BottomUp ? kRecords - 1 - i
+                                                      : (i % 2 ? i / 2 : kRecords - 1 - i / 2);
+            model.data(model.index(row, 3));
+        }
+        QApplication::processEvents();
+        std::vector<int32_t> rows;
+        for (int row = 0; row < model.rowCount(); ++row) rows.push_back(model.recordAt(row));
+        EXPECT_EQ(expected, rows);
+    }
 }
 
 TEST_F(ModelTest, NaturalOrderMapsRowsToRecordsWithoutReading) {

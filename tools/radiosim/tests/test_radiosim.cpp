@@ -130,6 +130,22 @@ TEST(RadioSimMenu, MenuSetsAreKeptPerBank) {
     EXPECT_EQ(ask(sim, "EX020000033;"), "?;");  // value of the wrong width
 }
 
+TEST(RadioSimMenu, OnlyTheSubItemsEachRadioHasAndTheirWidths) {
+    RadioSim ts2000;
+    struct Case { const char* query; const char* answer; };
+    const Case cases[] = {
+        {"EX0060200;", "EX0060200" "0;"}, {"EX0280500;", "EX0280500" "0;"}, {"EX0280600;", "?;"},
+        {"EX0500600;", "EX0500600" "0;"}, {"EX0450100;", "EX0450100" "0;"}, {"EX0060000;", "?;"},
+        {"EX0290200;", "EX0290200" "000;"}, {"EX0510300;", "EX0510300" "00;"}, {"EX0620100;", "EX0620100" "000000000;"},
+        {"EX0620300;", "EX0620300" "00;"}, {"EX0610300;", "EX0610300" "000;"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ask(ts2000, c.query), c.answer) << c.query;
+    RadioSim ts480(Model::TS480);
+    EXPECT_EQ(ask(ts480, "EX0060000;"), "EX0060000" "0;");
+    EXPECT_EQ(ask(ts480, "EX0060100;"), "?;");
+    EXPECT_EQ(ask(ts480, "EX0500000;"), "EX0500000" "00;");
+}
+
 TEST(RadioSimPower, SwitchedOffItAnswersNothingUntilPoweredOn) {
     RadioSim sim;
     sim.state().power = false;

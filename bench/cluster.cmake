@@ -1,0 +1,7 @@
+if(TARGET zent_cluster)
+  zent_add_bench(bench_cluster SOURCES ${CMAKE_SOURCE_DIR}/bench/bench_cluster.cpp LIBS zent_cluster)
+  if(TARGET bench_cluster)
+    target_compile_definitions(bench_cluster PRIVATE ZENT_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
+    target_include_directories(bench_cluster PRIVATE ${CMAKE_SOURCE_DIR}/platform/widgets/tests)
+  endif()
+endif()

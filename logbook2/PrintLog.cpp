@@ -1,0 +1,119 @@
+#include "PrintLog.h"
+
+#include "LogGridModel.h"
+#include "LogbookSchema.h"
+#include "LogbookStore.h"
+#include "PSKUnit1.h"
+
+#include "Dialogs.h"
+#include "PreviewWindow.h"
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+
+namespace zent::log2 {
+
+namespace {
+
+// The printed fields, left to right.
+const int kListingFields[] = {fDATE, fTIME,   fSTATION, fSPARE1, fQTH,  fBAND,   fMODE, fNRSENT,
+                              fNRRCVD, fGRIDSQR, fCITY,  fSTATE, fREMARK, fQSLS, fQSLR};
+
+constexpr double kMarginUnits = 9.906 / 25.4 * kReportUnitsPerInch;
+
+} // namespace
+
+ReportSpec logbookListingSpec() {
+    const QFont body = reportFont(QStringLiteral("Arial"), 13);
+    ReportSpec s;
+    const double width = 11.0 * kReportUnitsPerInch, height = 8.5 * kReportUnitsPerInch;
+    s.area = QRectF(kMarginUnits, kMarginUnits, width - 2 * kMarginUnits, height - 2 * kMarginUnits);
+    s.title.height = 38.4;
+    s.title.texts = {{QRectF(403.2, 9.6, 153.6, 19.2), QStringLiteral("ZENT III Logbook"),
+                      reportFont(QStringLiteral("Arial"), 16, true)}};
+    s.header.height = 28.8;
+    s.header.texts = {{QRectF(9.6, 0, 979.2, 19.2),
+                       QStringLiteral("DATE          TIME      STATION        NAME                 QTH             BAND "
+                                      "MODE RSTs RSTr    GRID            CITY        STATE         REMARKS             "
+                                      " QSLs QSLr"),
+                       reportFont(QStringLiteral("Arial"), 13, true)}};
+    s.footer.height = 28.8;
+    s.footer.texts = {{QRectF(432, 0, 96, 19.2), QStringLiteral("Page {page}"), body, Qt::AlignCenter}};
+    s.rowHeight = 19.2;
+    const double cols[][2] = {{0, 86.4},      {86.4, 57.6},  {144, 76.8},    {220.8, 67.2}, {288, 124.8},
+                              {422.4, 28.8},  {451.2, 28.8}, {480, 48},      {528, 38.4},   {566.4, 57.6},
+                              {624, 96},      {720, 38.4},   {758.4, 172.8}, {940.8, 28.8}, {969.6, 19.2}};
+    for (const auto& c : cols) s.columns.push_back({c[0], c[1], Qt::AlignLeft | Qt::AlignVCenter, body});
+    return s;
+}
+
+std::vector<QStringList> logbookListingRows(const LogGridModel& model, const LogbookStore& store) {
+    std::vector<QStringList> rows;
+    rows.reserve(size_t(model.rowCount()));
+    for (int g = 0; g < model.rowCount(); ++g) {
+        const int row = model.storeRow(g);
+        QStringList fields;
+        for (int f : kListingFields) {
+            const QVariant v = store.value(row, f);
+            if (f == fDATE) fields << (v.isValid() ? v.toDate().toString(QStringLiteral("MM/dd/yyyy")) : QString());
+            else fields << (v.isValid() ? v.toString() : QString());
+        }
+        rows.push_back(std::move(fields));
+    }
+    return rows;
+}
+
+TPrintLogbook::TPrintLogbook(TForm1& main, Dialogs& dialogs)
+    : QWidget(&main, Qt::Tool), main_(main),
+      preview_(std::make_unique<PreviewWindow>(QStringLiteral("LogbookPreview"), QStringLiteral("Logbook Preview"),
+                                               dialogs)) {
+    setObjectName(QStringLiteral("PrintLogbook"));
+    setWindowTitle(QStringLiteral("Print Logbook"));
+    auto* column = new QVBoxLayout(this);
+    Button1 = new Button(QStringLiteral("Button1"), QStringLiteral("Print Current Logbook"), this);
+    column->addWidget(Button1);
+    Button1->OnClick = [this] { Button1Click(); };
+    preview_->Title = QStringLiteral("ZENT III Logbook");
+    connect(preview_.get(), &PreviewWindow::closed, this, [this] { restoreStyle(); });
+    main_.PrintLogbook = this;
+}
+
+TPrintLogbook::~TPrintLogbook() {
+    if (main_.PrintLogbook == this) main_.PrintLogbook = nullptr;
+}
+
+void TPrintLogbook::Button1Click() {
+    main_.hide();
+    remembered_ = main_.styleName();
+    printing_ = true;
+    main_.setStyleName(QStringLiteral("Windows"));
+    PrintDevice& device = preview_->device();
+    device.setPageSize(QPageSize(QPageSize::Letter));
+    device.setOrientation(QPageLayout::Landscape);
+    preview_->newJob();
+    printReport(preview_->job(), layoutReport(logbookListingSpec(), logbookListingRows(main_.model(), main_.store())));
+    preview_->showPreview();
+}
+
+void TPrintLogbook::restoreStyle() {
+    if (!printing_) return;
+    printing_ = false;
+    // setStyleName checks the item of a known style and none for another name.
+    main_.setStyleName(remembered_);
+    main_.show();
+}
+
+void TPrintLogbook::closeEvent(QCloseEvent* e) {
+    restoreStyle();
+    QWidget::closeEvent(e);
+}
+
+void TForm1::Print1Click() {
+    if (currentLogName().isEmpty()) {
+        information(QStringLiteral("A logbook must be loaded first to be able to print."));
+        return;
+    }
+    if (PrintLogbook) PrintLogbook->Button1->click();
+}
+
+} // namespace zent::log2

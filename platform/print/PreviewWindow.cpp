@@ -1,0 +1,270 @@
+#include "PreviewWindow.h"
+
+#include "PageStream.h"
+
+#include "Dialogs.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace zent {
+
+namespace {
+const QString kStreamFilter = QStringLiteral("Stream (*.stm)|*.stm|All files (*.*)|*.*");
+} // namespace
+
+PageBox::PageBox(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("PaintBox1"));
+    setCursor(Qt::CrossCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    setToolTip(QStringLiteral("Left click zooms in, right click zooms out"));
+    setAccessibleName(QStringLiteral("Page"));
+    setAccessibleDescription(QStringLiteral("Plus zooms in, minus zooms out"));
+}
+
+void PageBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (OnPaint) OnPaint(painter);
+}
+
+void PageBox::mousePressEvent(QMouseEvent* e) {
+    if (!OnZoom) return;
+    if (e->button() == Qt::LeftButton) OnZoom(true);
+    else if (e->button() == Qt::RightButton) OnZoom(false);
+}
+
+void PageBox::keyPressEvent(QKeyEvent* e) {
+    if (OnZoom && (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Equal)) OnZoom(true);
+    else if (OnZoom && e->key() == Qt::Key_Minus) OnZoom(false);
+    else QWidget::keyPressEvent(e);
+}
+
+PreviewWindow::PreviewWindow(const QString& name, const QString& caption, Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent, Qt::Tool), dialogs_(dialogs), device_(std::make_unique<PrinterDevice>()) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    auto* top = new QHBoxLayout;
+    FirstBtn = new Button(QStringLiteral("FirstBtn"), QStringLiteral("First"), central);
+    PriorBtn = new Button(QStringLiteral("PriorBtn"), QStringLiteral("Previous"), central);
+    NextBtn = new Button(QStringLiteral("NextBtn"), QStringLiteral("Next"), central);
+    LastBtn = new Button(QStringLiteral("LastBtn"), QStringLiteral("Last"), central);
+    for (Button* b : {FirstBtn, PriorBtn, NextBtn, LastBtn}) {
+        b->setToolTip(b->caption());
+        top->addWidget(b);
+    }
+    PrintBtn = new Button(QStringLiteral("PrintBtn"), QStringLiteral("Print"), central);
+    Button6 = new Button(QStringLiteral("Button6"), QStringLiteral("Close"), central);
+    SaveBtn = new Button(QStringLiteral("SaveBtn"), QStringLiteral("Save"), central);
+    LoadBtn = new Button(QStringLiteral("LoadBtn"), QStringLiteral("Load"), central);
+    for (Button* b : {PrintBtn, Button6, SaveBtn, LoadBtn}) b->hide();
+    top->addStretch();
+    Label1 = new Label(QStringLiteral("Label1"), QStringLiteral("Click Screen to Enlarge"), central);
+    top->addWidget(Label1);
+    column->addLayout(top);
+
+    sb = new QScrollArea(central);
+    sb->setObjectName(QStringLiteral("sb"));
+    sb->setWidgetResizable(false);
+    sb->setAlignment(Qt::AlignCenter);
+    PaintBox1 = new PageBox;
+    PaintBox1->resize(365, 493);
+    sb->setWidget(PaintBox1);
+    column->addWidget(sb, 1);
+    Panel2 = new Label(QStringLiteral("Panel2"), central);
+    Panel2->setFrameShape(QFrame::Panel);
+    column->addWidget(Panel2);
+    setCentralWidget(central);
+
+    QMenu* printMenu = menuBar()->addMenu(QStringLiteral("Print"));
+    connect(printMenu->addAction(QStringLiteral("Print It")), &QAction::triggered, this, [this] { PrintBtn->click(); });
+    QMenu* quitMenu = menuBar()->addMenu(QStringLiteral("Quit"));
+    connect(quitMenu->addAction(QStringLiteral("Quit")), &QAction::triggered, this, [this] { Button6->click(); });
+
+    FirstBtn->OnClick = [this] { displayPage(1); };
+    PriorBtn->OnClick = [this] { displayPage(pageDisplaying_ - 1); };
+    NextBtn->OnClick = [this] { displayPage(pageDisplaying_ + 1); };
+    LastBtn->OnClick = [this] { displayPage(job_.pageCount()); };
+    PrintBtn->OnClick = [this] { PrintBtnClick(); };
+    Button6->OnClick = [this] { close(); };
+    SaveBtn->OnClick = [this] { SaveBtnClick(); };
+    LoadBtn->OnClick = [this] { LoadBtnClick(); };
+    PaintBox1->OnPaint = [this](QPainter& p) { paintPage(p); };
+    PaintBox1->OnZoom = [this](bool in) { zoom(in); };
+    for (Button* b : {FirstBtn, PriorBtn, NextBtn, LastBtn}) b->setEnabled(false);
+    resize(417, 557 + menuBar()->sizeHint().height());
+}
+
+PreviewWindow::~PreviewWindow() {
+    if (device_) device_->abort();
+}
+
+void PreviewWindow::setDevice(std::unique_ptr<PrintDevice> device) {
+    if (device_) device_->abort();
+    device_ = std::move(device);
+}
+
+void PreviewWindow::newJob() { newJob(device_->metrics()); }
+
+void PreviewWindow::newJob(const PageMetrics& metrics) {
+    device_->abort();
+    job_.newJob(metrics);
+}
+
+void PreviewWindow::preview() {
+    job_.donePrinting();
+    displayPage(1);
+}
+
+void PreviewWindow::showPreview() {
+    preview();
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+    PaintBox1->setFocus();
+}
+
+void PreviewWindow::displayPage(int page) {
+    const int count = job_.pageCount();
+    if (page < 1 || page > count) return;
+    pageDisplaying_ = page;
+    Panel2->setCaption(QStringLiteral("Page %1 of %2").arg(page).arg(count));
+    FirstBtn->setEnabled(page > 1);
+    PriorBtn->setEnabled(page > 1);
+    NextBtn->setEnabled(page < count);
+    LastBtn->setEnabled(page < count);
+    PaintBox1->update();
+}
+
+void PreviewWindow::paintPage(QPainter& painter) {
+    const QRect box = PaintBox1->rect();
+    painter.setPen(Qt::black);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.fillRect(box.adjusted(1, 1, -1, -1), Qt::white);
+    job_.renderPage(pageDisplaying_, painter, QRectF(box));
+}
+
+void PreviewWindow::zoom(bool in) {
+    const QSize size = PaintBox1->size();
+    const int dx = int(size.width() * 0.35) / 2;
+    const int dy = int(size.height() * 0.35) / 2;
+    PaintBox1->hide();
+    if (in) {
+        PaintBox1->resize(size.width() + dx, size.height() + dy);
+        sb->horizontalScrollBar()->setValue(sb->horizontalScrollBar()->value() + dx / 2);
+        sb->verticalScrollBar()->setValue(sb->verticalScrollBar()->value() + dy / 2);
+    } else if (size.width() - dx > 0 && size.height() - dy > 0) {
+        PaintBox1->resize(size.width() - dx, size.height() - dy);
+    }
+    PaintBox1->show();
+}
+
+bool PreviewWindow::printPages(int from, int to) {
+    const QString before = Panel2->caption();
+    bool ok = true;
+    // Each page is drawn over the whole printable area, whichever way it is printed.
+    for (int p = from; p <= to && ok; ++p) {
+        Panel2->setCaption(QStringLiteral("Printing page %1 of %2").arg(p).arg(job_.pageCount()));
+        if (p > from) ok = device_->newPage();
+        if (ok) {
+            QPainter* painter = device_->painter();
+            const QPaintDevice* target = painter ? painter->device() : nullptr;
+            if (!painter || !target) ok = false;
+            else job_.renderPage(p, *painter, QRectF(0, 0, target->width(), target->height()));
+        }
+    }
+    if (ok) ok = device_->end();
+    else device_->abort();
+    Panel2->setCaption(before);
+    return ok;
+}
+
+bool PreviewWindow::printAll() {
+    job_.donePrinting();
+    if (job_.pageCount() < 1) return true;
+    if (!device_->begin(Title)) return false;
+    return printPages(1, job_.pageCount());
+}
+
+bool PreviewWindow::printPage(int page) {
+    job_.donePrinting();
+    if (page < 1 || page > job_.pageCount()) return true;
+    if (!device_->begin(Title)) return false;
+    return printPages(page, page);
+}
+
+void PreviewWindow::PrintBtnClick() {
+    job_.donePrinting();
+    const int count = job_.pageCount();
+    if (count < 1) return;
+    device_->abort();
+    const std::optional<PrintChoice> choice = dialogs_.print(device_->printer(), 1, count);
+    if (!choice) return;
+    bool ok = true;
+    if (choice->range == PrintChoice::Range::All) {
+        ok = printAll();
+    } else if (choice->range == PrintChoice::Range::Pages) {
+        const int from = std::max(1, choice->from);
+        const int to = std::min(count, choice->to);
+        for (int p = from; p <= to && ok; ++p) ok = printPage(p);
+        if (from <= to) displayPage(to);
+    }
+    if (!ok) dialogs_.error(QString(), QStringLiteral("The pages could not be printed."));
+}
+
+bool PreviewWindow::saveToFile(const QString& path) {
+    if (!job_.done()) return false;
+    QString error;
+    if (savePageStream(path, job_, &error)) return true;
+    dialogs_.error(QString(), error);
+    return false;
+}
+
+bool PreviewWindow::loadFromFile(const QString& path) {
+    device_->abort();
+    // A job still being recorded belongs to its caller.
+    if (job_.recording()) return false;
+    QString error;
+    std::optional<std::vector<QPicture>> pages = loadPageStream(path, &error);
+    if (!pages) {
+        dialogs_.error(QString(), error);
+        return false;
+    }
+    job_.adoptPages(device_->metrics(), std::move(*pages));
+    displayPage(1);
+    return true;
+}
+
+void PreviewWindow::SaveBtnClick() {
+    if (auto path = dialogs_.saveFile({QStringLiteral("Save Preview images as file  "), QString(), kStreamFilter, 0,
+                                       QStringLiteral("stm")}))
+        saveToFile(*path);
+}
+
+void PreviewWindow::LoadBtnClick() {
+    if (auto path = dialogs_.openFile({QStringLiteral("Select Preview file to load"), QString(), kStreamFilter, 0,
+                                       QStringLiteral("stm")}))
+        loadFromFile(*path);
+}
+
+void PreviewWindow::closeEvent(QCloseEvent* e) {
+    device_->abort();
+    QMainWindow::closeEvent(e);
+    setWindowModality(Qt::NonModal);
+    emit closed();
+}
+
+} // namespace zent

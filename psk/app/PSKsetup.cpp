@@ -1,0 +1,190 @@
+#include "PSKsetup.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "Accessibility.h"
+#include "Dialogs.h"
+#include "TP31Fm.h"
+#include "TPskModemX.h"
+
+namespace zent {
+
+namespace {
+
+// The palette files of the colour choice's entries, in order.
+const char* const kPalettes[] = {"Coldfire.pal", "Topo.pal", "TTC.pal", "grey.pal"};
+
+}  // namespace
+
+TPSKpref::TPSKpref(TP31Fm& main) : QWidget(&main, Qt::Window), main_(main) {
+    setObjectName(QStringLiteral("PSKpref"));
+    setWindowTitle(QStringLiteral("PSK Preferences"));
+    buildWindow();
+    SaveButton->OnClick = [this] { SaveClick(); };
+    IgnoreButton->OnClick = [this] { IgnoreClick(); };
+    RadioGroup1->OnClick = [this] { RadioGroup1Click(); };
+    ComboBox1->OnChange = [this] { pttChanged(); };
+    CheckBox1->OnClick = [this] { pttChanged(); };
+    Edit1->OnChange = [this] { main_.showOffset(Edit1->text()); };
+    YourCall1->OnChange = [this] {
+        const QString up = YourCall1->text().toUpper();
+        if (up != YourCall1->text()) YourCall1->setText(up);
+    };
+}
+
+void TPSKpref::buildWindow() {
+    auto* v = new QVBoxLayout(this);
+
+    auto* general = new QGroupBox(QStringLiteral("General Information"), this);
+    auto* g = new QGridLayout(general);
+    YourCall1 = new Edit(QStringLiteral("YourCall1"), general);
+    YourCall1->setMaxLength(32);
+    YourName = new Edit(QStringLiteral("YourName"), general);
+    YourName->setEnabled(false);
+    Edit5 = new Edit(QStringLiteral("Edit5"), general);
+    Edit5->setEnabled(false);
+    int col = 0;
+    for (const auto& [caption, edit] : {std::pair{"Your Call", YourCall1}, {"Your Name", YourName}, {"QTH", Edit5}}) {
+        g->addWidget(labelFor(QString::fromLatin1(caption), edit, general), 0, col);
+        g->addWidget(edit, 1, col++);
+    }
+    v->addWidget(general);
+
+    auto* messages = new QGroupBox(QStringLiteral("Messages"), this);
+    auto* m = new QGridLayout(messages);
+    m->addWidget(new QLabel(QStringLiteral("Name"), messages), 0, 1);
+    m->addWidget(new QLabel(QStringLiteral("Message"), messages), 0, 2);
+    for (int i = 0; i < 4; ++i) {
+        Mname[i] = new Edit(QStringLiteral("M%1name").arg(i + 1), messages);
+        Mname[i]->setMaxLength(64);
+        Mname[i]->setAccessibleName(QStringLiteral("Message %1 name").arg(i + 1));
+        Mtext[i] = new Edit(QStringLiteral("M%1text").arg(i + 1), messages);
+        Mtext[i]->setMaxLength(4000);
+        Mtext[i]->setAccessibleName(QStringLiteral("Message %1 text").arg(i + 1));
+        m->addWidget(new QLabel(QStringLiteral("M%1").arg(i + 1), messages), i + 1, 0);
+        m->addWidget(Mname[i], i + 1, 1);
+        m->addWidget(Mtext[i], i + 1, 2);
+    }
+    m->setColumnStretch(2, 1);
+    Mname[0]->setText(QStringLiteral("CQ"));
+    auto* note = new QLabel(QStringLiteral("Use the % key to represent your call, the  @ to represent a line-feed. A "
+                                           "tilda (~) is used to jump to the receive mode (after a CQ etc.)."),
+                            messages);
+    note->setWordWrap(true);
+    m->addWidget(note, 5, 0, 1, 3);
+    v->addWidget(messages);
+
+    auto* technical = new QHBoxLayout;
+    auto* ptt = new QVBoxLayout;
+    Edit1 = new Edit(QStringLiteral("Edit1"), this);
+    Edit1->setEnabled(false);
+    Edit1->setText(QStringLiteral("0"));
+    ptt->addWidget(labelFor(QStringLiteral("Offset hertz"), Edit1, this));
+    ptt->addWidget(Edit1);
+    ComboBox1 = new ComboBox(QStringLiteral("ComboBox1"), this);
+    QStringList ports{QStringLiteral("none")};
+    for (int i = 1; i <= 8; ++i) ports << QStringLiteral("COM %1").arg(i);
+    ComboBox1->setItems(ports);
+    ptt->addWidget(labelFor(QStringLiteral("COM for PTT"), ComboBox1, this));
+    ptt->addWidget(ComboBox1);
+    ptt->addWidget(new QLabel(QStringLiteral("Must be other than port used for CAT control."), this));
+    CheckBox1 = new CheckBox(QStringLiteral("CheckBox1"), QStringLiteral("Use PTT"), this);
+    ptt->addWidget(CheckBox1);
+    technical->addLayout(ptt);
+    RadioGroup1 = new RadioGroup(QStringLiteral("RadioGroup1"), this);
+    RadioGroup1->setCaption(QStringLiteral("WaterFall Colors"));
+    RadioGroup1->setItems({QStringLiteral("Blue Tones"), QStringLiteral("Green Tones"), QStringLiteral("Brown Tones"),
+                           QStringLiteral("Grey Tones")});
+    technical->addWidget(RadioGroup1);
+    v->addLayout(technical);
+
+    auto* buttons = new QHBoxLayout;
+    SaveButton = new Button(QStringLiteral("SaveButton"), QStringLiteral("Save"), this);
+    IgnoreButton = new Button(QStringLiteral("IgnoreButton"), QStringLiteral("Ignore"), this);
+    buttons->addStretch(1);
+    buttons->addWidget(SaveButton);
+    buttons->addWidget(IgnoreButton);
+    v->addLayout(buttons);
+}
+
+void TPSKpref::FormCreate() {
+    fill(main_.settings());
+    pttChanged();
+}
+
+void TPSKpref::fill(const PskIni& s) {
+    YourCall1->setText(s.call);
+    Edit1->setText(s.offsetst);
+    for (int i = 0; i < 4; ++i) {
+        Mtext[i]->setText(s.macro[i]);
+        // The first name field offers "CQ" until a name is kept.
+        Mname[i]->setText(i == 0 && s.macroName[0].isEmpty() ? QStringLiteral("CQ") : s.macroName[i]);
+    }
+    if (s.pttMode.compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0) CheckBox1->setChecked(true);
+    else if (s.pttMode.compare(QLatin1String("OFF"), Qt::CaseInsensitive) == 0) CheckBox1->setChecked(false);
+    // A port number outside the list selects nothing (and keeps PTT off);
+    // the palette does not depend on it.
+    ComboBox1->setItemIndex(s.pttCom);
+    RadioGroup1->setItemIndex(s.color >= 1 && s.color <= 4 ? s.color - 1 : -1);
+}
+
+PskIni TPSKpref::values() const {
+    PskIni s = main_.settings();
+    s.call = YourCall1->text();
+    s.offsetst = Edit1->text();
+    s.color = RadioGroup1->itemIndex() + 1;  // 0: no choice
+    s.pttCom = ComboBox1->itemIndex();
+    s.pttMode = CheckBox1->checked() ? QStringLiteral("ON") : QStringLiteral("OFF");
+    for (int i = 0; i < 4; ++i) {
+        s.macro[i] = Mtext[i]->text();
+        s.macroName[i] = Mname[i]->text();
+    }
+    s.damaged.clear();
+    return s;
+}
+
+void TPSKpref::RadioGroup1Click() {
+    const int i = RadioGroup1->itemIndex();
+    if (i >= 0 && i < 4) main_.PskModemX1->LoadPalette(QString::fromLatin1(kPalettes[i]));
+}
+
+void TPSKpref::pttChanged() { main_.applyPtt(ComboBox1->itemIndex(), CheckBox1->checked()); }
+
+void TPSKpref::SaveClick() {
+    const PskIni s = values();
+    QString error;
+    if (!s.write(main_.settingsPath(), &error)) {
+        // Nothing was written; the window stays open with what was typed.
+        main_.dialogs().error(QString::fromLatin1(TP31Fm::kAppTitle),
+                              QStringLiteral("The settings could not be saved.\n") + error);
+        return;
+    }
+    main_.settingsSaved(s);
+    hide();
+}
+
+void TPSKpref::IgnoreClick() {
+    const PskIni& kept = main_.settings();
+    fill(kept);
+    pttChanged();
+    FormDeactivate();
+    hide();
+}
+
+void TPSKpref::FormDeactivate() {
+    main_.showOwnCall(YourCall1->text());
+    std::array<QString, 4> names;
+    for (int i = 0; i < 4; ++i) names[i] = Mname[i]->text();
+    main_.showMacroNames(names);
+}
+
+bool TPSKpref::event(QEvent* e) {
+    if (e->type() == QEvent::WindowDeactivate && isVisible()) FormDeactivate();
+    return QWidget::event(e);
+}
+
+}  // namespace zent
