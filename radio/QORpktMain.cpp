@@ -28,7 +28,6 @@ namespace radio {
 
 namespace {
 
-constexpr const char* kVersionText = " Version 2.09 ";
 constexpr const char* kNoConnection1 =
     "No TS-2000 to PC connection detected. Exit ZENT. Please connect serial cable and restart.";
 constexpr const char* kNoConnection2 =
@@ -130,6 +129,7 @@ TPktForm1::TPktForm1(Station& station, Windows& windows, QWidget* parent)
     bindKeyer();
     bindTnc();
     bindMenu();
+    bindLaunch();
 }
 
 TPktForm1::~TPktForm1() {
@@ -464,8 +464,13 @@ void TPktForm1::buildMenus() {
     file->addSeparator();
     EXIT2 = item(file, QStringLiteral("EXIT2"), QStringLiteral("EXIT"), [this] { EXIT2Click(); });
 
-    MoreFeatures1 = item(menuBar()->addMenu(QStringLiteral("More Features")), QStringLiteral("MoreFeatures1"),
-                         QStringLiteral("More Features"));
+    // Menus that START opens; their items come from the subjects that own them.
+    auto menu = [this](const QString& name, const QString& caption) {
+        QMenu* m = menuBar()->addMenu(caption);
+        m->menuAction()->setObjectName(name);
+        return m->menuAction();
+    };
+    MoreFeatures1 = menu(QStringLiteral("MoreFeatures1"), QStringLiteral("More Features"));
     QMenu* command = menuBar()->addMenu(QStringLiteral("Command && Control"));
     CommandControl1 = command->menuAction();
     CommandControl1->setObjectName(QStringLiteral("CommandControl1"));
@@ -474,13 +479,12 @@ void TPktForm1::buildMenus() {
     ON1 = item(command, QStringLiteral("ON1"), QStringLiteral("ON"));
     OFF2 = item(command, QStringLiteral("OFF2"), QStringLiteral("OFF"));
     PCT1 = item(command, QStringLiteral("PCT1"), QStringLiteral("P.C.T."));
-    CustomDSP1 = item(menuBar()->addMenu(QStringLiteral("Equalizer")), QStringLiteral("CustomDSP1"), QStringLiteral("Equalizer"));
+    CustomDSP1 = menu(QStringLiteral("CustomDSP1"), QStringLiteral("Equalizer"));
     Packet1 = item(menuBar()->addMenu(QStringLiteral("Packet")), QStringLiteral("Packet1"),
                    QStringLiteral("Packet  (AI function must be ON)"));
     CSVfiles1 = item(menuBar()->addMenu(QStringLiteral("Repeaters")), QStringLiteral("CSVfiles1"),
                      QStringLiteral("Import Repeater CSV files"));
-    Accessories1 = item(menuBar()->addMenu(QStringLiteral("&Accessories")), QStringLiteral("Accessories1"),
-                        QStringLiteral("&Accessories"));
+    Accessories1 = menu(QStringLiteral("Accessories1"), QStringLiteral("&Accessories"));
     QMenu* style = menuBar()->addMenu(QStringLiteral("Style"));
     Fancy1 = item(style, QStringLiteral("Fancy1"), QStringLiteral("ZENT"));
     oggleWin7AeroGlass1 = item(style, QStringLiteral("oggleWin7AeroGlass1"), QStringLiteral("Classic Windows"));

@@ -29,6 +29,7 @@
 #include "Controls.h"
 #include "DataPacket.h"
 #include "FreqText.h"
+#include "Launcher.h"
 #include "PktState.h"
 #include "StringGrid.h"
 #include "Timer.h"
@@ -40,12 +41,15 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
 #include <memory>
 
 class QAction;
+class QNetworkAccessManager;
+class QNetworkReply;
 class QTimer;
 class QGroupBox;
 class QMenu;
@@ -58,6 +62,8 @@ namespace radio {
 
 // The main window's caption that windows writing their own texts into it restore.
 inline constexpr const char* kMainTitle = "ZENT II for TS-2000";
+// The version line of the status bar and the About boxes.
+inline constexpr const char* kVersionText = " Version 2.09 ";
 
 class DockableLabel;
 struct Station;
@@ -946,6 +952,121 @@ private:
     void applyMenuMirror(const MenuMirror& m);
     bool menuRowAnswered(int row) const;
     bool menuRefreshing_ = false;
+
+public:
+
+    // ---- launching programs and tool windows (QORpktMain_launch.cpp) -------
+    // Builds the program and tool menus, the tray menu and the buttons that
+    // open tools or start programs, and binds them (run once by the constructor).
+    // Programs start through station.launch(): the suite's by their
+    // sub-folder of the station folder with "/rec", the outside ones by the
+    // absolute paths of programs.ini; never through a shell.
+    void bindLaunch();
+    QMenu* ZENTpu;               // the tray icon's menu
+    QAction* Logbook1;           // tray "Logbook"
+    QAction* PSK2;               // tray "PSK"
+    QAction* Grayline2;          // tray "Grayline"
+    QAction* About3;             // tray "About"
+    QAction* QORLogbook1;        // "QOR&Logbook (being phased out)"
+    QAction* QORLogbookII1;      // "QOR Logbook II"
+    QAction* ZENTPSK1;
+    QAction* QQ7MDMdlls1;        // the PSK library installer
+    QAction* ZENTFSK1;
+    QAction* ZENTAPRS1;
+    QAction* CWContestSimulatorCWPractice1;
+    QAction* Mcp20001;
+    QAction* Magnifier1;
+    QAction* OnScreenKeyboard1;
+    QAction* Help2;
+    QAction* NEWS1;
+    QAction* Downloadlatestversion1;
+    QAction* About2;
+    QAction* Capture1;           // "Capture to a Memory / Satellites"
+    QAction* DSPTemplates1;
+    QAction* IntMemorySpreadsheet1;
+    QAction* SimpleFrequencyScan1;
+    QAction* QUICKENTRYAccessories1;
+    QAction* RXPreferences1;
+    QAction* RXAntetc1;
+    QAction* Environment1;
+    QAction* AutoMode1;
+    QAction* SkyCommander1;
+    QAction* GrayLine1;
+    QAction* CallBook1;          // "U.S. CallBook"
+    QAction* MSTranslate1;
+    QAction* N2k0Files1;
+    QAction* DDE1;
+    QAction* SoundcardSelector1;
+    QAction* Win7VistaSoundcardSelection1;
+    QAction* AudioKeyerRecorder1;
+    QAction* AudioKeyer1;
+    QGroupBox* ToolsGroup;       // the tool buttons on the "About Panel" tab
+    zent::Button* BitBtn7;       // audio scope "Start"
+    zent::Button* BitBtn9;       // audio scope "Quit"
+    zent::Button* BitBtn14;      // "Scan"
+    zent::Button* Button106;     // "Audio"
+    zent::Button* Button127;     // "License": terms.txt in Memo10
+    zent::Button* Button199;     // "DTMF"
+    zent::Button* Button200;     // "Voice Keyer"
+    zent::Button* Button223;     // band slider "Help"
+    zent::Button* Image5;        // "Click for Grayline"
+    zent::CheckBox* SCheckbox8;  // "Slide Rule"
+    zent::Label* Label12;        // update label: double-click (or Enter) downloads the page
+    // Where the page of Label12 comes from, and where it goes.
+    QString IndexPageUrl = QStringLiteral("https://www.zent-station.org/theindex.htm");
+    static constexpr qint64 kIndexPageMaxBytes = 1 << 20;
+    // The network of the page download; tests put a fake here.
+    QNetworkAccessManager* Network = nullptr;
+    // Whether the computer is on the Internet (tests replace it).
+    std::function<bool()> InternetConnected;
+    // How long "QOR Logbook II" waits for the older logbook to close.
+    int LogbookCloseTimeoutMs = 3000;
+
+    void Logbook1Click();
+    void QORLogbook1Click();
+    void QORLogbookII1Click();
+    void ParlanceLogger1Click();
+    void ZENTPSK1Click();
+    void PSK2Click();
+    void QQ7MDMdlls1Click();
+    void ZENTFSK1Click();
+    void BitBtn7Click();
+    void BitBtn9Click();
+    void CWContestSimulatorCWPractice1Click();
+    void Mcp20001Click();
+    void Magnifier1Click();
+    void OnScreenKeyboard1Click();
+    void Button106Click();
+    void Help2Click();
+    void ZENTAPRS1Click();
+    void NEWS1Click();
+    void Downloadlatestversion1Click();
+    void Label12DblClick();
+    void Button127Click();
+    void Capture1Click();
+    void DSPTemplates1Click();
+    void IntMemorySpreadsheet1Click();
+    void SimpleFrequencyScan1Click();
+    void UtilitiesPage(int page);   // the five Utilities items
+    void SkyCommander1Click();
+    void GrayLine1Click();
+    void Image5Click();
+    void Grayline2Click();
+    void CallBook1Click();
+    void ShowTool(QWidget* window);
+    void AudioKeyerRecorder1Click();
+    void Button200Click();
+    void sCheckBox8Click();
+    void Button223Click();
+    void About2Click();
+
+private:
+    // Starts the program of programs.ini key `key`; anything but a start
+    // shows `missing` in an error box. The result tells which.
+    zent::LaunchResult startProgram(const QString& key, const QString& missing);
+    zent::LaunchResult launchProgram(const QString& key);
+    bool startPanelShowing() const;
+    QPointer<QNetworkReply> indexReply_;
 
 public:
 
