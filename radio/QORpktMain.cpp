@@ -130,6 +130,7 @@ TPktForm1::TPktForm1(Station& station, Windows& windows, QWidget* parent)
     bindTnc();
     bindMenu();
     bindLaunch();
+    bindAppearance();
 }
 
 TPktForm1::~TPktForm1() {
@@ -491,10 +492,9 @@ void TPktForm1::buildMenus() {
     oggleWin7AeroFrame1 = item(style, QStringLiteral("oggleWin7AeroFrame1"), QStringLiteral("Kenwood"));
     est1 = item(style, QStringLiteral("est1"), QStringLiteral("Custom"));
     Yaesu1 = item(style, QStringLiteral("Yaesu1"), QStringLiteral("Yaesu"));
-    for (QAction* a : {Fancy1, oggleWin7AeroGlass1, oggleWin7AeroFrame1, est1, Yaesu1}) a->setCheckable(true);
     for (QAction* a : {MoreFeatures1, CustomDSP1, Packet1, CSVfiles1, Accessories1}) a->setEnabled(false);
     // Not built yet: shown, but disabled rather than silent.
-    for (QAction* a : {PCT1, Fancy1, oggleWin7AeroGlass1, oggleWin7AeroFrame1, est1, Yaesu1}) a->setEnabled(false);
+    PCT1->setEnabled(false);
 }
 
 void TPktForm1::buildPackets() {
@@ -755,17 +755,6 @@ void TPktForm1::configureForTs480() {
     Button118->hide();
     TrackBar4->setMax(200);
     setWindowTitle(QStringLiteral("ZENT for TS-480 - Experimental for now"));
-}
-
-void TPktForm1::ApplyStyle(const QString& name) {
-    QAction* item = nullptr;
-    if (name == QLatin1String("Golden Graphite")) item = Fancy1;
-    else if (name == QLatin1String("Slate Classico")) item = oggleWin7AeroFrame1;
-    else if (name == QLatin1String("Carbon")) item = est1;
-    else if (name == QLatin1String("Auric")) item = Yaesu1;
-    else item = oggleWin7AeroGlass1;
-    for (QAction* a : {Fancy1, oggleWin7AeroGlass1, oggleWin7AeroFrame1, est1, Yaesu1}) a->setChecked(a == item);
-    // The look itself belongs to the window appearance work.
 }
 
 void TPktForm1::RadioGroup22Click() {

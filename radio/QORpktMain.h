@@ -34,7 +34,9 @@
 #include "StringGrid.h"
 #include "Timer.h"
 
+#include <QFont>
 #include <QFrame>
+#include <QImage>
 #include <QHash>
 #include <QPointer>
 #include <QMainWindow>
@@ -48,6 +50,7 @@
 #include <memory>
 
 class QAction;
+class QActionGroup;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTimer;
@@ -1067,6 +1070,75 @@ private:
     zent::LaunchResult launchProgram(const QString& key);
     bool startPanelShowing() const;
     QPointer<QNetworkReply> indexReply_;
+
+public:
+
+    // ---- window appearance (QORpktMain_appearance.cpp) -----------------------
+    // Builds the style and scaling items, the tray's show/hide, the tab-stop
+    // toggles, the diagnostics tab and the snow, and binds them (run once by
+    // the constructor).
+    void bindAppearance();
+    QAction* ICOM1;              // style "ICOM" ("Carbon")
+    QActionGroup* StyleItems;    // the five styles: exactly one is checked
+    QAction* ScaleDown1;
+    QAction* ScaleUp1;
+    QAction* NetbookScaler1;
+    QAction* FullScreen1;
+    QAction* FullForm1;
+    QAction* absToggle1;         // "Tabs Toggle"
+    QAction* absToggleTwo1;      // "Tabs Toggle Two"
+    QAction* HideZENTWindow1;    // tray "Toggle Show/Hide ZENT Window"
+    zent::CheckBox* CheckBox22;  // "Double buffering On"
+    zent::CheckBox* CheckBox26;  // reveals the diagnostics tab
+    zent::Button* Button126;     // "Hide Tab"
+    zent::ListBox* ListBox8;     // hidden: the screens' modes
+    zent::Timer* SnowEventT;     // once, a second after start: the snow
+    // The development switches of the diagnostics tab; they change nothing.
+    zent::CheckBox* CheckBox18;  // "S meter monitor off"
+    zent::CheckBox* CheckBox20;  // "Log data stream On"
+    zent::CheckBox* CheckBox21;  // "Trace data stream On"
+    zent::RadioGroup* RadioGroup13; // "RS232 Buffer"
+    bool DoubleBuffered = false;
+    // One snow flake over the start picture SnowI.
+    struct TFloc {
+        QImage FIma;             // the flake's picture
+        int Zoom = 1;            // percent of the picture's size: 1, 2 or 3
+        float PosX = 0, PosY = 0;
+        QRect RIma;              // where it was last drawn
+    };
+    std::vector<TFloc> SnowFlakes;
+    QImage SnowBackground;       // the picture under the snow
+    // The picture size and the random source of the snow (tests seed it).
+    static constexpr int kSnowWidth = 510, kSnowHeight = 237;
+    std::function<int(int low, int high)> SnowRandom; // a whole number low <= n < high
+
+    void SelectStyle(const QString& name);
+    void est1Click();
+    void ScaleBy(int num, int den);
+    void NetbookScaler1Click();
+    void FullScreen1Click();
+    void FullForm1Click();
+    void HideZENTWindow1Click();
+    void absToggle1Click();
+    void absToggleTwo1Click();
+    void CheckBox22Click();
+    void CheckBox26Click();
+    void Button126Click();
+    void SnowEventTTimer();
+    void Button250Click();
+    void SnowTimerTimer();
+    // The code of the diagnostics tab (settings file zentapp.ini, default "27.390").
+    QString DiagnosticsCode() const;
+
+private:
+    TFloc newFlake();
+    void moveFlake(TFloc& f);
+    void drawSnow();
+    void setTabStop(QWidget* w, bool on);
+    bool tabStop(QWidget* w) const;
+    QRect fullScreenFrom_;
+    QFont fullScreenFont_;
+    QHash<QWidget*, QString> savedHints_;
 
 public:
 

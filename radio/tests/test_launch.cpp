@@ -34,9 +34,15 @@ using zent::LaunchRequest;
 class Launching : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A link folder of its own, so that tests running side by side never
+        // meet each other's logbook endpoints.
+        saved_ = qgetenv("ZENT_RUNTIME_DIR");
+        qputenv("ZENT_RUNTIME_DIR", path("run").toLocal8Bit());
         bench.station.launcher = &launcher;
         bench.create();
     }
+    void TearDown() override { qputenv("ZENT_RUNTIME_DIR", saved_); }
+    QByteArray saved_;
     TPktForm1& m() { return bench.main(); }
     QString path(const QString& rel) const { return QDir(bench.dir.path()).filePath(rel); }
 
