@@ -131,6 +131,7 @@ TPktForm1::TPktForm1(Station& station, Windows& windows, QWidget* parent)
     bindMenu();
     bindLaunch();
     bindAppearance();
+    bindDxPanel();
 }
 
 TPktForm1::~TPktForm1() {

@@ -1142,6 +1142,48 @@ private:
 
 public:
 
+    // ---- DX panel (QORpktMain_dxpanel.cpp) -------------------------------------
+    // A dashboard on the "About Panel" tab that drives the DX cluster window
+    // (connect, spots, maps, band chart) and four menu items; it only shows
+    // and hides windows and runs the cluster window's own handlers.
+    void bindDxPanel();
+    zent::Button* Button242;     // "Dashboard"
+    QFrame* Panel26;
+    zent::Button* Button247;     // "DXCluster"
+    zent::Button* Button248;     // "Exit DXCluster"
+    zent::Button* Button244;     // "Spots"
+    zent::Button* Button245;     // "Update"
+    zent::Button* Button246;     // "Auto is OFF" / "Auto is ON "
+    zent::Button* Button249;     // "Map"
+    zent::Button* Button243;     // "Clear"
+    zent::Button* Button8;       // "Spotweave Spots"
+    zent::Button* Button221;     // "Toggle Spotweave State"
+    zent::Label* Label136;
+    zent::Label* Label98;        // the cluster connection's status
+    QAction* SpiderWeb1;         // "Spider&Web (Spotweave) and AR-Cluster"
+    QAction* PSK1;               // "Spotweave"
+    QAction* DXSpots1;           // "DXSpots"
+    QAction* DXGoogleMaps1;      // "DX Google Maps"
+
+    void Button242Click();
+    void Button247Click();
+    void Button248Click();
+    void Button244Click();
+    void Button245Click();
+    void Button246Click();
+    void Button249Click();
+    void Button8Click();
+    void Button221Click();
+    void SpiderWeb1Click();
+    void PSK1Click();
+    void DXSpots1Click();
+    void DXGoogleMaps1Click();
+
+private:
+    void showConnectionButtons(bool connected);
+
+public:
+
     // ---- keyboard and hot keys ---------------------------------------------
     // The four hot keys registered at creation (ids 1-4: Ctrl+Up, Down, Left, Right).
     void WMHotKey(int id);
