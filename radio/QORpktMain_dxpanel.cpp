@@ -19,8 +19,6 @@ namespace radio {
 
 namespace {
 
-constexpr const char* kNoInternet = "Your PC needs to be actively connected to the Internet to use this feature. "
-                                    "At this moment, you do NOT appear to be connected.";
 
 // Back to the arrow, however many waits were stacked.
 void defaultCursor() {
@@ -213,7 +211,7 @@ void TPktForm1::SpiderWeb1Click() {
             dx->BitBtn1Click();
         }
     } else {
-        station_.dialogs.showMessage(QString::fromLatin1(kNoInternet));
+        station_.dialogs.showMessage(QString::fromLatin1(kNoInternetText));
     }
     defaultCursor();
 }
@@ -236,7 +234,7 @@ void TPktForm1::DXSpots1Click() {
 
 void TPktForm1::DXGoogleMaps1Click() {
     if (InternetConnected()) ShowTool(windows_.DXfunctionsMap);
-    else station_.dialogs.showMessage(QString::fromLatin1(kNoInternet));
+    else station_.dialogs.showMessage(QString::fromLatin1(kNoInternetText));
 }
 
 } // namespace radio
