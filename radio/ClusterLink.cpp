@@ -3,6 +3,7 @@
 #include "QORpktMain.h"
 
 #include <QAction>
+#include <QPixmap>
 
 namespace radio {
 
@@ -41,6 +42,16 @@ void ClusterLink::setClusterStatus(const QString& text) {
 }
 
 QString ClusterLink::homeGrid() const { return main_.state.HomeGrid; }
+
+void ClusterLink::setHomeGrid(const QString& grid) { main_.state.HomeGrid = grid; }
+
+QString ClusterLink::myCallsign() const { return main_.state.MyCallsign; }
+
+int ClusterLink::receiverItem() const { return main_.RadioGroup8 ? main_.RadioGroup8->itemIndex() : -1; }
+
+void ClusterLink::showSmallWorldMap(const QImage& picture) {
+    if (main_.Image5) main_.Image5->setPixmap(QPixmap::fromImage(picture));
+}
 
 QString ClusterLink::operatingFrequencyCaption() const { return main_.Label11->caption(); }
 

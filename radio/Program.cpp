@@ -145,7 +145,19 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     t.DisplayWindow = create<TDisplayWindow>(t);
     t.DXNMainForm->setDisplayWindow(t.DisplayWindow);
     t.WaveRec = create<TWaveRec>(t);
-    t.GridForm1 = create<TGridForm1>(t);
+    t.GridForm1 = create<TGridForm1>(t, *t.clusterLink, station.dialogs, root);
+    t.GridForm1->setConfigForm(t.ConfigForm1);
+    t.DXNMainForm->setSpotMap(t.GridForm1);
+    t.DXNMainForm->setCountries(t.countries.get());
+    t.DXNMainForm->ShowSpotsView = [chart = QPointer<TFreqChartFm>(t.FreqChartFm)] {
+        if (!chart) return;
+        chart->show();
+        chart->raise();
+    };
+    // The spot map's "Normal / Exp" box switches the band chart's call-area positions.
+    t.FreqChartFm->CallAreaPositions = [map = QPointer<TGridForm1>(t.GridForm1)] {
+        return map && map->SCheckBox1->checked();
+    };
     return w;
 }
 

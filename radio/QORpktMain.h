@@ -132,6 +132,7 @@ public:
     // ---- start panel -------------------------------------------------------
     QFrame* Panel1;
     zent::Label* Label83;        // "Welcome " + operator
+    QLabel* Image5 = nullptr;    // small world map (world frame); the cluster window's "Force NA" draws on it
     zent::Label* Label32;        // operator ("OM")
     zent::RadioGroup* RadioGroup22; // "Select Radio Type"
     zent::Button* sButton1;      // START

@@ -17,6 +17,7 @@
 #include "CTConvert.h"
 #include "MSTranslate.h"
 #include "Terminator.h"
+#include "USGridPlot.h"
 #include "WebMap.h"
 
 #include <QWidget>
@@ -55,7 +56,6 @@ ZENT_SHELL(TWin7AudioFm, QStringLiteral("Master Volume"))
 ZENT_SHELL(TScanDisplay, QStringLiteral("Scan Display"))
 ZENT_SHELL(TDSPdesign, QStringLiteral("Equalizer Templates"))
 ZENT_SHELL(TWaveRec, QStringLiteral("Voice Keyer / Recorder"))
-ZENT_SHELL(TGridForm1, QStringLiteral("Spot Map"))
 
 #undef ZENT_SHELL
 
