@@ -1017,7 +1017,6 @@ public:
     zent::Button* Button199;     // "DTMF"
     zent::Button* Button200;     // "Voice Keyer"
     zent::Button* Button223;     // band slider "Help"
-    zent::Button* Image5;        // "Click for Grayline"
     zent::CheckBox* SCheckbox8;  // "Slide Rule"
     zent::Label* Label12;        // update label: double-click (or Enter) downloads the page
     // Where the page of Label12 comes from, and where it goes.
