@@ -114,9 +114,11 @@ TMemoryChannel ChannelFromParams(std::string_view params) {
     TMemoryChannel ch;
     size_t pos = 0;
     for (int i = 0; i < kMemFieldCount && pos < params.size(); ++i) {
-        const size_t w = size_t(kMemFieldWidths[size_t(i)]);
+        // The name takes the rest, so that a longer line is refused by the
+        // check instead of being cut silently.
+        const size_t w = i + 1 == kMemFieldCount ? std::string_view::npos : size_t(kMemFieldWidths[size_t(i)]);
         ch.fields[size_t(i)] = std::string(params.substr(pos, w));
-        pos += w;
+        pos += ch.fields[size_t(i)].size();
     }
     return ch;
 }

@@ -44,8 +44,8 @@ struct TMemoryChannel {
 };
 
 // Cuts a parameter string (as it follows "MR" or "MW", without ";") into the
-// 16 fields as far as the text reaches; what lies beyond the 8 name
-// characters is dropped. Used for .2k0 lines and sheet rows alike.
+// 16 fields as far as the text reaches; the name takes all the rest (the
+// check refuses more than 8 characters). Used for .2k0 lines and sheet rows.
 TMemoryChannel ChannelFromParams(std::string_view params);
 
 // A whole MR answer ("MR" ... ";") through the main window's MR parser;

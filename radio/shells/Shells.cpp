@@ -260,15 +260,6 @@ THintBox::THintBox(QWidget* parent) : ShellWindow(QStringLiteral("HintBox"), QSt
 
 // ---- neighbours the answers write into ---------------------------------------
 
-TForm2k0::TForm2k0(QWidget* parent)
-    : ShellWindow(QStringLiteral("Form2k0"), QStringLiteral("Importing/Exporting 2k0 Files"), parent) {
-    auto* layout = new QHBoxLayout(this);
-    ListBox1 = new zent::ListBox(QStringLiteral("ListBox1"), this);
-    ListBox2 = new zent::ListBox(QStringLiteral("ListBox2"), this);
-    layout->addWidget(ListBox1);
-    layout->addWidget(ListBox2);
-}
-
 TCapture::TCapture(QWidget* parent)
     : ShellWindow(QStringLiteral("Capture"), QStringLiteral("Settings Capture / Satellite Facilities"), parent) {
     auto* layout = new QVBoxLayout(this);
@@ -291,8 +282,5 @@ TSlideRuleFm::TSlideRuleFm(QWidget* parent)
     layout->addWidget(RadioGroup1);
     layout->addWidget(TrackBar1);
 }
-
-TSHMemory::TSHMemory(QWidget* parent)
-    : ShellWindow(QStringLiteral("SHMemory"), QStringLiteral("Spreadsheet Memory Toolkit"), parent) {}
 
 } // namespace radio

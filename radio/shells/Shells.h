@@ -19,6 +19,11 @@
 #include "Terminator.h"
 #include "WebMap.h"
 
+// The memory tools are real windows of the radio tools library.
+#include "CSV.h"
+#include "Unit2k0.h"
+#include "spreadsheetMemory.h"
+
 #include <QWidget>
 
 #include <array>
@@ -41,7 +46,6 @@ public:
     };
 
 ZENT_SHELL(TForcePorts, QStringLiteral("Force a Port"))
-ZENT_SHELL(TCSVForm, QStringLiteral("Import Repeater CSV files"))
 ZENT_SHELL(TDDEform, QStringLiteral("DDE Links"))
 ZENT_SHELL(TSoundCForm, QStringLiteral("Sound Card"))
 ZENT_SHELL(TInfoFm, QStringLiteral("Information"))
@@ -151,14 +155,6 @@ public:
 // has no such item or the value is no item.
 void WriteMenuMirror(Windows& windows, const char* control, int value);
 
-class TForm2k0 : public ShellWindow {
-public:
-    explicit TForm2k0(QWidget* parent = nullptr);
-    zent::ListBox* ListBox1;  // radio menu answers
-    zent::ListBox* ListBox2;  // lines of the .2k0 file being built
-    bool Capture2k0Active = false;
-};
-
 class TCapture : public ShellWindow {
 public:
     explicit TCapture(QWidget* parent = nullptr);
@@ -172,11 +168,6 @@ public:
     explicit TSlideRuleFm(QWidget* parent = nullptr);
     zent::RadioGroup* RadioGroup1;  // band: 160 ... 6
     zent::TrackBar* TrackBar1;      // the dial, in kHz
-};
-
-class TSHMemory : public ShellWindow {
-public:
-    explicit TSHMemory(QWidget* parent = nullptr);
 };
 
 } // namespace radio

@@ -75,8 +75,10 @@ TEST(MemoryChannel, ShortParameterStringsFillAsFarAsTheyReach) {
     EXPECT_EQ(ch[MemField::Frequency], "000070500");
     EXPECT_EQ(ch[MemField::Mode], "");
     EXPECT_TRUE(MemoryWriteCommand(ch).refusal);
-    // Beyond the eighth name character nothing is kept.
-    EXPECT_EQ(ChannelFromParams(std::string(kAnswer).substr(2, 47) + ";XX1;")[MemField::Name], "HILLTOP ");
+    // A line with more after the name is refused, never cut into a command.
+    const TMemoryChannel longer = ChannelFromParams(std::string(kAnswer).substr(2, 47) + ";TX1");
+    EXPECT_EQ(longer[MemField::Name], "HILLTOP ;TX1");
+    EXPECT_EQ(MemoryWriteCommand(longer).refusal->text(), "Name: longer than 8 characters");
 }
 
 TEST(MemoryChannel, EmptyChannelsAreFrequencyZeroOrOne) {

@@ -1,0 +1,26 @@
+#include "MemoryLink.h"
+
+#include "QORpktMain.h"
+
+namespace radio {
+
+bool MemoryLink::writeStr(const QString& cmd) { return main_.ComPort1 && main_.ComPort1->writeStr(cmd); }
+
+QString MemoryLink::memoryAnswer() const { return main_.state.MemoryAnswer; }
+
+void MemoryLink::clearMemoryAnswer() { main_.state.MemoryAnswer.clear(); }
+
+zent::FreqRange MemoryLink::catRange() const {
+    // Types above 3 are the TS-480/590, which stop at 6 m.
+    return main_.state.RadioType > 3 ? zent::kTs480CatRange : zent::kTs2000CatRange;
+}
+
+zent::StringGrid* MemoryLink::repeaterGrid() { return main_.StringGrid4; }
+
+void MemoryLink::showRepeaterPage() {
+    main_.PageControl1->setActivePage(main_.tabSheet(13));
+    main_.show();
+    main_.raise();
+}
+
+} // namespace radio
