@@ -95,6 +95,7 @@ TCSVForm::TCSVForm(MemoryToolsLink& link, zent::Dialogs& dialogs, const QString&
     StringGrid1->setColCount(kColumns);
     StringGrid1->setRowCount(100);
     StringGrid1->setFixedRows(1);
+    StringGrid1->setFixedCols(0);
     StringGrid1->setDefaultColWidth(72);
     gridColumn->addWidget(StringGrid1, 1);
     body->addLayout(gridColumn, 3);
