@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <random>
 
 using namespace radiotools;
 
@@ -204,4 +206,54 @@ TEST(BankWrite, OneBadRowStopsTheWholeBankAndIsNamed) {
     const CheckedWrite w = BankWrite(rows, 0, true);
     EXPECT_TRUE(w.commands.empty());
     EXPECT_EQ(DescribeBadLines(w.bad), "line 8: Name: contains \";\"; line 9: Channel: must have 2 digits");
+}
+
+// ---- outside data never reaches the radio unchecked ----------------------------------
+
+TEST(MemoryFuzz, RandomLinesAndAnswersGiveOnlyWellFormedCommands) {
+    std::mt19937 rng(20261217);
+    const std::string alphabet = "0123456789;MRW \t\r\x01\x7f\xff-+.,ABCxyz";
+    auto randomText = [&](size_t maxLen) {
+        std::string s(rng() % (maxLen + 1), ' ');
+        for (char& c : s) c = rng() % 4 ? alphabet[rng() % alphabet.size()] : char(rng() % 256);
+        return s;
+    };
+    // Mutations of a good line find the checks' edges more often than noise.
+    const std::string good = params(105, 146940000);
+    auto mutated = [&] {
+        std::string s = good;
+        for (int k = int(rng() % 4); k >= 0; --k) {
+            const size_t at = rng() % (s.size() + 1);
+            switch (rng() % 3) {
+            case 0: if (at < s.size()) s[at] = alphabet[rng() % alphabet.size()]; break;
+            case 1: s.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
+            default: if (at < s.size()) s.erase(at, 1); break;
+            }
+        }
+        return s;
+    };
+    auto wellFormed = [](const std::string& cmd) {
+        if (cmd.size() < 41 || cmd.size() > 50 || cmd.rfind("MW", 0) != 0 || cmd.back() != ';') return false;
+        if (std::count(cmd.begin(), cmd.end(), ';') != 1) return false;
+        return std::all_of(cmd.begin(), cmd.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
+    };
+    int accepted = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string line = i % 2 ? mutated() : randomText(80);
+        const MwCommand mw = MemoryLineCommand(line);
+        if (mw.ok()) {
+            ++accepted;
+            EXPECT_TRUE(wellFormed(mw.command)) << mw.command;
+            EXPECT_EQ(ChannelFromParams(mw.command.substr(2, mw.command.size() - 3)).params(), line);
+        }
+        (void)MemoryLineInfo(line);
+        PacedMemoryRead read(range(100, 109));
+        read.take("MR" + line);
+        read.take(line);
+        const std::vector<std::string> file = {"MEMORY DATA", line, randomText(60)};
+        const CheckedWrite w = Check2k0Write(file);
+        for (const std::string& c : w.commands) EXPECT_TRUE(wellFormed(c)) << c;
+        (void)Check2k0Shape(file);
+    }
+    EXPECT_GT(accepted, 100) << "the mutations reach the accepting side too";
 }

@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace radiotools;
 
 namespace {
@@ -480,5 +482,45 @@ TEST(Spreadsheet, FrequencyConverterIsExactAndRefusesWhatIsNoFrequency) {
         t.sheet.Button6Click();
         EXPECT_TRUE(t.sheet.Edit2->text().isEmpty()) << bad;
         EXPECT_TRUE(t.dialogs.texts().back().contains(QStringLiteral("is no frequency the radio can take"))) << bad;
+    }
+}
+
+// ---- random files --------------------------------------------------------------------
+
+TEST(ListFuzz, RandomFilesEitherLoadOrLeaveEverythingAsItWas) {
+    Tools t;
+    std::mt19937 rng(1217);
+    const QByteArray alphabet("abc,\"\t \r\n0123456789.;-+");
+    const QStringList good = {"COMMENT", "", "MEMORY DATA", memoryLine(5, "00014195000")};
+    t.tool.ListBox2->setItems(good);
+    for (int i = 0; i < 300; ++i) {
+        QByteArray bytes(int(rng() % 3000), '\0');
+        for (char& c : bytes) c = rng() % 8 ? alphabet[int(rng() % alphabet.size())] : char(rng() % 256);
+        if (i % 3 == 0) bytes.prepend("MEMORY DATA\r\n");
+        t.writeBytes(QStringLiteral("random.csv"), bytes);
+        const QString path = t.path(QStringLiteral("random.csv"));
+
+        const ListFile f = ReadListFile(path);
+        for (const QString& l : f.lines) {
+            EXPECT_LE(SplitCsvLine(l).size(), l.count(QLatin1Char(',')) + 1);
+            const QStringList fields = SplitTabDelimitedLine(l);
+            for (const QString& field : fields) EXPECT_FALSE(field.isEmpty() && !l.contains(QLatin1Char('"')));
+            const RepeaterChannel rc = RepeaterToChannel(SplitCsvLine(l), {1, 2, 5, 0}, i % 100);
+            if (rc.ok()) EXPECT_FALSE(ValidateChannel(rc.channel));
+        }
+
+        const QStringList before = t.csv.StringGrid1->rowTexts(1);
+        t.dialogs.answerNextFile(path);
+        t.csv.Button7Click();
+        if (!f.ok()) EXPECT_EQ(t.csv.StringGrid1->rowTexts(1), before) << i;
+
+        const QStringList listBefore = t.tool.ListBox2->items();
+        t.dialogs.answerNextFile(path);
+        t.tool.Button7Click();
+        if (t.tool.ListBox2->items() != listBefore) EXPECT_TRUE(f.ok()) << i;
+        t.dialogs.answerNext(zent::DialogButton::Ok);
+        t.tool.Button8Click();
+        for (const QString& cmd : t.link.sent) EXPECT_FALSE(cmd.chopped(1).contains(QLatin1Char(';'))) << i;
+        t.tool.ListBox2->setItems(good);
     }
 }
