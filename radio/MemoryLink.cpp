@@ -1,6 +1,7 @@
 #include "MemoryLink.h"
 
 #include "QORpktMain.h"
+#include "QORpktPanel.h"
 
 namespace radio {
 
@@ -10,10 +11,7 @@ QString MemoryLink::memoryAnswer() const { return main_.state.MemoryAnswer; }
 
 void MemoryLink::clearMemoryAnswer() { main_.state.MemoryAnswer.clear(); }
 
-zent::FreqRange MemoryLink::catRange() const {
-    // Types above 3 are the TS-480/590, which stop at 6 m.
-    return main_.state.RadioType > 3 ? zent::kTs480CatRange : zent::kTs2000CatRange;
-}
+zent::FreqRange MemoryLink::catRange() const { return panel::RangeForRadioType(main_.state.RadioType); }
 
 zent::StringGrid* MemoryLink::repeaterGrid() { return main_.StringGrid4; }
 
