@@ -51,7 +51,6 @@ public:
 // The three tools over one fake main window and a private program folder.
 struct Tools {
     Tools() {
-        testApp();
         csv.setSheet(&sheet);
         QDir(dir.path()).mkpath(QStringLiteral("Repeaters"));
     }
@@ -63,6 +62,7 @@ struct Tools {
         f.write(bytes);
     }
 
+    bool appMade = (testApp(), true);  // before the first widget below
     QTemporaryDir dir;
     FakeLink link;
     zent::ScriptedDialogs dialogs;
