@@ -28,39 +28,6 @@
 
 namespace zent::log1 {
 
-// ---------------------------------------------------------------- staging model
-
-int StagingModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
-int StagingModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kStagingColumns; }
-
-QVariant StagingModel::data(const QModelIndex& index, int role) const {
-    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !index.isValid() || index.row() >= rowCount()) return {};
-    return rows_[std::size_t(index.row())][std::size_t(index.column())];
-}
-
-QVariant StagingModel::headerData(int section, Qt::Orientation o, int role) const {
-    if (role != Qt::DisplayRole) return {};
-    if (o == Qt::Vertical) return section + 1;
-    return section >= 0 && section < StagingTitles().size() ? StagingTitles()[section] : QVariant();
-}
-
-Qt::ItemFlags StagingModel::flags(const QModelIndex& index) const {
-    return QAbstractTableModel::flags(index) | (index.isValid() ? Qt::ItemIsEditable : Qt::NoItemFlags);
-}
-
-bool StagingModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= rowCount()) return false;
-    rows_[std::size_t(index.row())][std::size_t(index.column())] = value.toString();
-    emit dataChanged(index, index, {role});
-    return true;
-}
-
-void StagingModel::setRows(std::vector<StagingRow> rows) {
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-}
-
 // ---------------------------------------------------------------- window
 
 namespace {
@@ -77,7 +44,7 @@ TADIFform::TADIFform(TForm1& main, Dialogs& dialogs, QWidget* parent)
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     DB1.TranslateASCII = true;
     DB1.Exclusive = false;
-    staging_ = new StagingModel(this);
+    staging_ = new StagingModel(StagingTitles(), this);
     buildWidgets();
 }
 
@@ -313,7 +280,7 @@ void TADIFform::BitBtn2Click() {
     Label7->setCaption(now());
     Label8->setCaption(QStringLiteral("Finished Time"));
     // Every import starts from an empty grid.
-    staging_->setRows({});
+    staging_->clear();
     Label6->setCaption(QStringLiteral("--"));
     ProgressBar1->setValue(0);
     RichEdit1->clear();
@@ -375,7 +342,7 @@ void TADIFform::BitBtn2Click() {
     Memo4->setPlainText(staged.firstRecord);
     Label6->setCaption(QString::number(staged.rows.size()));
     setCaption(QStringLiteral(" --   Processing . . . Cleaning the file . . . possibly a long wait"));
-    staging_->setRows(std::move(staged.rows));
+    staging_->append(std::move(staged.rows));
 
     Label8->setCaption(now());
     setCaption(QStringLiteral("     ADIF is translated. Now translating it to an ZENTlog database"));

@@ -8,11 +8,11 @@
 // hides the main window, which comes back when this window is hidden (or at
 // once when the import fails, with its clock running again).
 #include "AdifLog.h"
+#include "StagingModel.h"
 
 #include "Controls.h"
 #include "Zediriz6db.h"
 
-#include <QAbstractTableModel>
 #include <QMainWindow>
 
 #include <optional>
@@ -29,24 +29,7 @@ class Dialogs;
 namespace zent::log1 {
 
 class TForm1;
-
-// The staging grid's rows: 27 editable texts.
-class StagingModel : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation o, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-
-    const std::vector<StagingRow>& rows() const { return rows_; }
-    void setRows(std::vector<StagingRow> rows);
-
-private:
-    std::vector<StagingRow> rows_;
-};
+using log2::StagingModel;
 
 class TADIFform : public QMainWindow {
 public:

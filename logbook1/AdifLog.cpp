@@ -387,15 +387,7 @@ bool WriteNewLog(TZedirizDataSet& dataset, const std::string& folder, const std:
     try {
         cleanUp();
         dataset.TranslateASCII = true;
-        dataset.SetIndexFiles({});
-        dataset.SetIndexName({});
-        dataset.SetTableName(tempTable);
-        TCreateZedirizDataSet creator;
-        creator.DBFTable = &dataset;
-        creator.DBFType = TCreateZedirizDataSet::TzdDBFTypes::DBaseIV;
-        creator.AutoOverwrite = true;
-        creator.CreateFields = LogFieldLines();
-        if (!creator.CreateTable()) throw EZedirizError("The table could not be created.");
+        if (!CreateLogFile(dataset, tempTable, true)) throw EZedirizError("The table could not be created.");
         if (!dataset.Active()) dataset.Open();
         int done = 0;
         for (const LogRecord& r : records) {
@@ -405,7 +397,7 @@ bool WriteNewLog(TZedirizDataSet& dataset, const std::string& folder, const std:
             dataset.Post();
             if (++done % 250 == 0 && progress) progress(done);
         }
-        for (const LogTag& t : LogTags()) dataset.CreateIndexTag(tempIndex, t.Name, t.Key, "", 1, 0);
+        CreateLogTags(dataset, tempIndex);
         dataset.Close();
     } catch (const std::exception& e) {
         cleanUp();
@@ -414,8 +406,7 @@ bool WriteNewLog(TZedirizDataSet& dataset, const std::string& folder, const std:
     }
     // The complete log replaces any spelling of the old one.
     const std::string table = folder + name, index = folder + UpperStr(base) + ".cdx";
-    for (const std::string& old : {FindAnyCase(folder, name), FindAnyCase(folder, UpperStr(base) + ".cdx")})
-        if (!old.empty() && old != table && old != index) fs::remove(old, ec);
+    const std::string oldTable = FindAnyCase(folder, name), oldIndex = FindAnyCase(folder, UpperStr(base) + ".cdx");
     fs::rename(tempTable, table, ec);
     if (!ec) fs::rename(tempIndex, index, ec);
     if (ec) {
@@ -423,6 +414,8 @@ bool WriteNewLog(TZedirizDataSet& dataset, const std::string& folder, const std:
         if (error) *error = "The new log could not be put in place: " + ec.message();
         return false;
     }
+    for (const std::string& old : {oldTable, oldIndex})
+        if (!old.empty() && old != table && old != index) fs::remove(old, ec);
     dataset.SetTableName(table);
     return true;
 }

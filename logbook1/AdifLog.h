@@ -44,6 +44,7 @@ QString AdifExportName(const QString& logFileName, bool txt, bool* truncated);
 // ---------------------------------------------------------------- import
 
 inline constexpr int kStagingColumns = 27;
+// The same rows as the other logbook's staging grid, so one model shows both.
 using StagingRow = std::array<QString, kStagingColumns>;
 
 // The staging grid's columns.

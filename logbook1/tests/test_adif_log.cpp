@@ -16,6 +16,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <random>
 #include <set>
 
 using namespace zent::dbf;
@@ -23,17 +24,6 @@ using namespace zent::log1;
 using namespace log1test;
 
 namespace {
-
-std::string Shell(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = ::popen((cmd + " 2>&1").c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
 
 using Fields = std::vector<std::pair<const char*, TFieldValue>>;
 
@@ -361,4 +351,32 @@ TEST_F(AdifLogTest, ANewLogReplacesTheOldOnlyWhenComplete) {
     EXPECT_EQ((std::vector<std::string>{"KEEP.cdx", "keep.dbf"}), folder.files());
     ds.Open();
     EXPECT_EQ(2, ds.RecordCount());
+}
+
+// Files cut, flipped and stuffed with markup at random: each gives rows or a
+// reason, never both, and the rows it gives convert or name their bad row.
+TEST(AdifStaging, MangledFilesNeverCrash) {
+    const std::string seed = std::string(kGolden) +
+                             "<CALL:4>QQ2B<BAND:4>70CM<RST_RCVD:0><DXCC:3>230<TIME_ON:6>120000<QSO_DATE:8:D>20240229<EOR>";
+    const char stuff[] = {'<', '>', ':', '0', '9', 'E', 'O', 'R', '\r', '\n', '\xC3', '\xFF'};
+    std::mt19937 rng(44);
+    for (int i = 0; i < 3000; ++i) {
+        std::string bytes = seed;
+        const int edits = 1 + int(rng() % 8);
+        for (int e = 0; e < edits && !bytes.empty(); ++e) {
+            const std::size_t at = rng() % bytes.size();
+            switch (rng() % 4) {
+            case 0: bytes[at] = char(rng()); break;
+            case 1: bytes[at] = stuff[rng() % sizeof stuff]; break;
+            case 2: bytes.insert(at, 1, stuff[rng() % sizeof stuff]); break;
+            default: bytes.resize(at); break;
+            }
+        }
+        for (bool xmlog : {false, true}) {
+            const StagedAdif staged = StageAdif(QByteArray::fromStdString(bytes), QStringLiteral("m.adi"), xmlog);
+            ASSERT_NE(staged.problem.isEmpty(), staged.rows.empty()) << i;
+            const StagingConversion c = ConvertStaging(staged.rows, nullptr);
+            ASSERT_EQ(c.failedRow == 0, c.records.size() == staged.rows.size()) << i;
+        }
+    }
 }

@@ -182,3 +182,34 @@ TEST(AdifWindow, ExportWritesTheChosenLogInTheFolder) {
     EXPECT_EQ(0u, text.find("QORlog Version 1.01\r\n"));
     EXPECT_NE(std::string::npos, text.find("<CALL:5>QQ2AB<RST_SENT:1>1<RST_RCVD:1>1<FREQ:5>7.010<MODE:3>SSB"));
 }
+
+// The country list is read only when an XMLOG file is built: without it the
+// import still builds, with the countries "unknown"; with it, the names.
+TEST(AdifWindow, XmlogImportReadsTheCountryListOnlyWhenNeeded) {
+    AdifBench b;
+    b.start().show();
+    b.openWindow();
+    b.adif().CheckBox3->setChecked(true);
+    dbftest::WriteFile("xm.adi", "<EOH><CALL:4>VE3A<DXCC:1>1<QTH:7>Toronto<QSO_DATE:8>20240101<EOR>");
+    b.dialogs.answerNextFile(QString::fromStdString(b.folder.path("xm.adi")));
+    b.dialogs.answerNext(DialogButton::Yes);
+    b.adif().BitBtn2->click();
+    EXPECT_TRUE(b.boxes().contains(QStringLiteral(
+        "countrycodes2.txt is missing or empty in the logbook's folder, so the countries of this XMLOG file are "
+        "written as \"unknown\".")));
+    auto qth = [&] {
+        dbf::TZedirizDataSet ds;
+        ds.SetTableName("xm.dbf");
+        ds.Open();
+        ds.First();
+        return ds.FieldText(ds.FieldIndex("QTH")) + "|" + ds.FieldText(ds.FieldIndex("CITY"));
+    };
+    EXPECT_EQ("unknown|Toronto", qth());
+    dbftest::WriteFile("countrycodes2.txt", "PREFIX\t\"ENTITY\"\tCONT\tITU\tCQ\tDXCC\r\nVE\t\"Canada\"\tNA\t9\t5\t001\r\n");
+    b.dialogs.answerNextFile(QString::fromStdString(b.folder.path("xm.adi")));
+    b.dialogs.answerNext(DialogButton::Yes);
+    b.dialogs.answerNext(DialogButton::Yes);  // replace the first build
+    b.adif().BitBtn2->click();
+    EXPECT_EQ("Canada|Toronto", qth());
+    EXPECT_TRUE(b.dialogs.allAnswersUsed());
+}
