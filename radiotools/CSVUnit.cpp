@@ -119,37 +119,6 @@ QString JoinCsvLine(const QStringList& cells) {
     return out.join(QLatin1Char(','));
 }
 
-QStringList SplitTabDelimitedLine(const QString& line) {
-    QStringList fields;
-    const int n = line.size();
-    auto separator = [](QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; };
-    int i = 0;
-    while (i < n && separator(line[i])) ++i;
-    while (i < n) {
-        QString field;
-        if (line[i] == QLatin1Char('"')) {
-            ++i;
-            while (i < n) {
-                if (line[i] == QLatin1Char('"')) {
-                    if (i + 1 < n && line[i + 1] == QLatin1Char('"')) {
-                        field += QLatin1Char('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                field += line[i++];
-            }
-        } else {
-            while (i < n && !separator(line[i])) field += line[i++];
-        }
-        fields << field;
-        while (i < n && separator(line[i])) ++i;
-    }
-    return fields;
-}
-
 QString ProcessTabDelimitedFile(const QString& fileName, zent::StringGrid& grid) {
     const ListFile f = ReadListFile(fileName);
     if (!f.ok()) return f.error;

@@ -4,6 +4,7 @@
 // import), the line rules of the repeater lists, and turning a repeater row
 // into a memory channel.
 #include "MemoryChannel.h"
+#include "TabDelimited.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,12 +45,6 @@ QStringList SplitCsvLine(const QString& line);
 // The inverse, for saving an edited list: cells holding a comma or a quote
 // are quoted, quotes doubled.
 QString JoinCsvLine(const QStringList& cells);
-
-// A tab-delimited line cut into fields: characters of code 1-32 separate
-// fields (a run of them counts once); a field that begins with a double quote
-// runs to the closing quote (two quotes stand for one) and may hold blanks
-// and tabs.
-QStringList SplitTabDelimitedLine(const QString& line);
 
 // Loads a tab-delimited text file into `grid`, line i into row i from column
 // 0 (the grid gets one row per line and at least as many columns as it
