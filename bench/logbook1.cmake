@@ -10,3 +10,7 @@ if(TARGET zent_logbook1_core)
     target_include_directories(bench_logbook1_entry PRIVATE ${CMAKE_SOURCE_DIR}/dbfengine/tests)
   endif()
 endif()
+if(TARGET zent_logbook1)
+  zent_add_bench(bench_logbook1_adif SOURCES ${CMAKE_SOURCE_DIR}/bench/bench_logbook1_adif.cpp
+    LIBS zent_logbook1 zent_adif_samples)
+endif()

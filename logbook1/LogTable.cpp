@@ -31,6 +31,25 @@ std::string FindAnyCase(const std::string& folder, const std::string& name) {
     return best.empty() ? std::string() : folder + best;
 }
 
+bool CreateLogFile(TZedirizDataSet& dataset, const std::string& path, bool autoOverwrite,
+                   const std::function<bool(const std::string&)>& confirmOverwrite) {
+    dataset.Close();
+    dataset.SetIndexFiles({});
+    dataset.SetIndexName({});
+    dataset.SetTableName(path);
+    TCreateZedirizDataSet creator;
+    creator.DBFTable = &dataset;
+    creator.DBFType = TCreateZedirizDataSet::TzdDBFTypes::DBaseIV;
+    creator.AutoOverwrite = autoOverwrite;
+    creator.CreateFields = LogFieldLines();
+    creator.ConfirmOverwrite = confirmOverwrite;
+    return creator.CreateTable();
+}
+
+void CreateLogTags(TZedirizDataSet& dataset, const std::string& cdx) {
+    for (const LogTag& t : LogTags()) dataset.CreateIndexTag(cdx, t.Name, t.Key, "", 1, 0);
+}
+
 LogTable::LogTable(TZedirizDataSet& dataset) : Log(dataset) {
     Log.TranslateASCII = true;
     Log.Exclusive = false;
@@ -51,16 +70,7 @@ bool LogTable::Create(const std::string& name, const std::function<bool(const st
     // so the folder never holds two logs differing only in case.
     std::string target = FindAnyCase({}, name);
     if (target.empty()) target = name;
-    Log.SetIndexFiles({});
-    Log.SetIndexName({});
-    Log.SetTableName(target);
-    TCreateZedirizDataSet creator;
-    creator.DBFTable = &Log;
-    creator.DBFType = TCreateZedirizDataSet::TzdDBFTypes::DBaseIV;
-    creator.AutoOverwrite = false;
-    creator.CreateFields = LogFieldLines();
-    creator.ConfirmOverwrite = confirmOverwrite;
-    if (!creator.CreateTable()) return false;
+    if (!CreateLogFile(Log, target, false, confirmOverwrite)) return false;
     Loaded = FileNameOnly(Log.TableName());
     Base = LogBase(Loaded);
     return true;
@@ -101,7 +111,7 @@ void LogTable::BuildIndex() {
     // An index file already there under any letter case is the one used.
     std::string cdx = FindAnyCase(folder, upper + ".cdx");
     if (cdx.empty()) cdx = folder + upper + ".cdx";
-    for (const LogTag& t : LogTags()) Log.CreateIndexTag(cdx, t.Name, t.Key, "", 1, 0);
+    CreateLogTags(Log, cdx);
     Log.Close();
     Log.SetIndexFiles({FileNameOnly(cdx)});
     Log.SetIndexName("DATE");

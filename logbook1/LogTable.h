@@ -88,6 +88,14 @@ private:
     std::string Loaded, Base;
 };
 
+// Creates the log table `path` (the 27 fields, dBase IV) on `dataset` and
+// opens it. An existing file is replaced when `autoOverwrite`, else only when
+// `confirmOverwrite` says yes; false (dataset closed) otherwise.
+bool CreateLogFile(dbf::TZedirizDataSet& dataset, const std::string& path, bool autoOverwrite,
+                   const std::function<bool(const std::string& question)>& confirmOverwrite = {});
+// Makes the seven tags of the log open on `dataset` in the index file `cdx`.
+void CreateLogTags(dbf::TZedirizDataSet& dataset, const std::string& cdx);
+
 // The existing file named `name` inside `folder` (empty: the current
 // folder) in any letter case, or empty when there is none. An exact match
 // wins; otherwise the first match in name order.

@@ -1,5 +1,7 @@
 #include "PSKUnit1.h"
 
+#include "ADIFForm.h"
+
 #include "AnsiText.h"
 #include "Dialogs.h"
 
@@ -164,16 +166,17 @@ void TForm1::buildMenus() {
     QMenu* about = menuBar()->addMenu(QStringLiteral("&About"));
     About1 = item(about, "About1", "About");
 
-    // The ADIF window is a window of its own that joins the program later;
-    // until then its item cannot be chosen.
-    CreateConvertADIF1->setEnabled(false);
-
     connect(Print1, &QAction::triggered, this, [this] { Print1Click(); });
     connect(NEWLog1, &QAction::triggered, this, [this] { NEWLog1Click(); });
     connect(LoadLog1, &QAction::triggered, this, [this] { LoadLog1Click(); });
     connect(EXIT1, &QAction::triggered, this, [this] { close(); });
     connect(Configuration1, &QAction::triggered, this, [this] { PageControl1->setActivePage(TabSheet3); });
     connect(AdjustLogBook1, &QAction::triggered, this, [this] { PageControl1->setActivePage(TabSheet2); });
+    connect(CreateConvertADIF1, &QAction::triggered, this, [this] {
+        if (!windows.ADIFform) return;
+        windows.ADIFform->show();
+        windows.ADIFform->raise();
+    });
     connect(RadioAmateurCallBook1, &QAction::triggered, this, [this] { RadioAmateurCallBook1Click(); });
     connect(Help1, &QAction::triggered, this, [this] { Help1Click(); });
     connect(About1, &QAction::triggered, this, [this] { About1Click(); });

@@ -51,6 +51,7 @@ class TCTConvert;
 class TRAC;
 class SystemHotKey;
 class TqrLogPrintForm;
+class TADIFform;
 
 // What the window needs from outside; the program gives the real ones,
 // tests fakes. The process's current folder is the logbook's folder.
@@ -69,6 +70,7 @@ struct Log1Windows {
     TDXStuff* DXStuff = nullptr;      // DX check (never shown)
     TCTConvert* CTConvert = nullptr;  // country table and bearing (never shown)
     TPrintForm* PrintForm = nullptr;  // new log
+    TADIFform* ADIFform = nullptr;    // ADIF export and import
     TRAC* RAC = nullptr;              // callbook CD
     TqrLogPrintForm* qrLogPrintForm = nullptr;  // log printing
 };

@@ -1,4 +1,5 @@
 // zentLog: the logbook on dBase tables.
+#include "ADIFForm.h"
 #include "CTConvert.h"
 #include "DXStuff.h"
 #include "LogProgram.h"
@@ -56,12 +57,14 @@ int main(int argc, char** argv) {
     services.dialogs = &dialogs;
     zent::log1::TForm1 form(services);
     dialogs.setParent(&form);
+    zent::log1::TPrintForm printForm(form);
+    form.windows.PrintForm = &printForm;
+    zent::log1::TADIFform adifForm(form, dialogs);
+    form.windows.ADIFform = &adifForm;
     zent::log1::TDXStuff dxStuff(form);
     form.windows.DXStuff = &dxStuff;
     zent::log1::TCTConvert ctConvert(form, cty);
     form.windows.CTConvert = &ctConvert;
-    zent::log1::TPrintForm printForm(form);
-    form.windows.PrintForm = &printForm;
     zent::log1::TRAC rac(form, zent::log1::MakeUnavailableCallbook());
     form.windows.RAC = &rac;
     zent::log1::TqrLogPrintForm logPrintForm(form, dialogs);

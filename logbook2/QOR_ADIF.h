@@ -4,6 +4,7 @@
 // grid, where the operator checks them, and builds a new logbook from it.
 #include "AdifStaging.h"
 #include "LogbookStore.h"
+#include "StagingModel.h"
 
 #include "Controls.h"
 #include "Dialogs.h"
@@ -20,26 +21,6 @@ class QTableView;
 class QTimer;
 
 namespace zent::log2 {
-
-// The staging grid's rows: 27 editable text columns, captions as the header.
-class StagingModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation o, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-
-    const std::vector<StagingRow>& rows() const { return rows_; }
-    void clear();
-    void append(std::vector<StagingRow> rows);
-
-private:
-    std::vector<StagingRow> rows_;
-};
 
 // A logbook's 27 fields in file order, for display only.
 class LogbookFieldsModel : public QAbstractTableModel {

@@ -2,6 +2,7 @@
 
 #include "AlertSounds.h"
 #include "ClusterLink.h"
+#include "MemoryLink.h"
 #include "EndSignals.h"
 #include "InstanceEndpoint.h"
 #include "MENUunit.h"
@@ -91,6 +92,7 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     // Kept for the whole run: the cluster window holds the keep-awake switch
     // and plays its alerts through them.
     t.clusterLink = std::make_unique<ClusterLink>(*t.PktForm1);
+    t.memoryLink = std::make_unique<MemoryLink>(*t.PktForm1);
     t.SystemCritical = std::make_unique<zent::TSystemCritical>(std::make_unique<zent::LogindKeepAwake>());
     t.Sounds = std::make_unique<zent::SoundEffectAlerts>(root);
     t.countries = std::make_unique<zent::Countries>();
@@ -100,13 +102,13 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     t.ConfigForm1 = create<TConfigForm1>(t, *t.clusterLink, station.dialogs, root);
     ConnectConfigureItem(*t.PktForm1, t.ConfigForm1);
     t.zentControl = create<TzentControl>(t, station, t);
-    t.zentControl2 = create<TzentControl2>(t, t);
+    t.zentControl2 = create<TzentControl2>(t, station, t);
     t.OperatingHintBox = create<TOperatingHintBox>(t, station);
     t.DXNMainForm = create<TDXNMainForm>(
         t, TDXNMainForm::Services{*t.clusterLink, station.dialogs, *t.SystemCritical, *t.Sounds, station.clock}, root);
     t.DXNMainForm->Edit15->setText(t.PktForm1->state.HomeGrid);
     t.ForcePorts = create<TForcePorts>(t);
-    t.CSVForm = create<TCSVForm>(t);
+    t.CSVForm = create<TCSVForm>(t, *t.memoryLink, station.dialogs, root);
     t.HintBox = create<THintBox>(t);
     t.DDEform = create<TDDEform>(t);
     t.SoundCForm = create<TSoundCForm>(t);
@@ -116,7 +118,7 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     t.RadioBaud2 = create<TRadioBaud2>(t);
     t.TerminatorForm = create<TTerminatorForm>(t, station.dialogs, root);
     t.DTMFgen = create<TDTMFgen>(t);
-    t.Form2k0 = create<TForm2k0>(t);
+    t.Form2k0 = create<TForm2k0>(t, *t.memoryLink, station.dialogs, root);
     t.FreqSpinForm = create<TFreqSpinForm>(t);
     t.soundMainForm = create<TsoundMainForm>(t);
     t.DXCC = create<TDXCC>(t, *t.countries, root);
@@ -139,7 +141,8 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     t.DXfunctionsMap->setCountryTool(t.CTConvert);
     ConnectStationPosition(*t.ConfigForm1, *t.TerminatorForm, *t.DXfunctionsMap, *t.CTConvert);
     t.ScanDisplay = create<TScanDisplay>(t);
-    t.SHMemory = create<TSHMemory>(t);
+    t.SHMemory = create<TSHMemory>(t, *t.memoryLink, station.dialogs, station.clock, root);
+    t.CSVForm->setSheet(t.SHMemory);
     t.Capture = create<TCapture>(t);
     t.DSPdesign = create<TDSPdesign>(t);
     t.DisplayWindow = create<TDisplayWindow>(t);

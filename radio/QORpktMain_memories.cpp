@@ -546,8 +546,8 @@ void TPktForm1::CMemoryPacketPacket(const QByteArray& str) {
     const QString answer = QString::fromLatin1(str);
     state.MemoryAnswer = answer.left(answer.size() - 1);
     const auto m = ParseMr(std::string_view(str.constData(), size_t(str.size())));
-    if (TForm2k0* tool = windows_.Form2k0; tool && tool->Capture2k0Active && m && m->freqHz && *m->freqHz > 1)
-        tool->ListBox2->addItem(state.MemoryAnswer.mid(2, 70));
+    // The .2k0 tool keeps the channels that hold a frequency, each by its own channel.
+    if (TForm2k0* tool = windows_.Form2k0; tool && tool->Capture2k0Active && m) tool->CaptureAnswer(state.MemoryAnswer);
     Edit10->setText(answer);
     Label78->setCaption(QString());
     SpinEdit8->setStyleSheet(QString());

@@ -61,6 +61,7 @@ std::optional<MrAnswer> ParseMr(std::string_view a) {
     if (r.freqField.size() == 11 && allDigits(r.freqField)) r.freqHz = std::stoll(r.freqField);
     if (body.size() >= 18) r.mode = body[17];
     r.name = std::string(span(body, 42, 49));
+    r.params = std::string(body.substr(2));
     return r;
 }
 

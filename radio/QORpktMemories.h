@@ -30,6 +30,7 @@ struct MrAnswer {
     std::optional<int64_t> freqHz;  // when the field is all digits
     char mode = 0;            // position 18; 0 when the answer is shorter
     std::string name;         // positions 42-49, as far as the answer reaches
+    std::string params;       // positions 3 up to the ";": the parameter string
     bool empty() const { return freqField == "00000000000"; }
 };
 

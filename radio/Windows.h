@@ -16,6 +16,7 @@ class TGridForm1;
 
 namespace radiotools {
 class TPrtFm; class TPrintpreview;
+class TCSVForm; class TForm2k0; class TSHMemory; class MemoryToolsLink;
 }
 namespace zent::callbook { class TCallbookForm; }
 
@@ -24,6 +25,10 @@ namespace radio {
 // Address labels and their preview are the radio tools' windows.
 using radiotools::TPrtFm;
 using radiotools::TPrintpreview;
+// So are the memory tools.
+using radiotools::TCSVForm;
+using radiotools::TForm2k0;
+using radiotools::TSHMemory;
 
 // The DX cluster windows and the station configuration come from the cluster library.
 using zent::TConfigForm1;
@@ -43,12 +48,12 @@ using zent::TMSTranslateFm;
 class ClusterLink;
 class TPktForm1;
 class TzentControl; class TzentControl2; class TOperatingHintBox;
-class TForcePorts; class TCSVForm; class THintBox; class TDDEform;
+class TForcePorts; class THintBox; class TDDEform;
 class TSoundCForm; class TInfoFm; class TRadioBaud2;
-class TDTMFgen; class TForm2k0; class TFreqSpinForm; class TsoundMainForm;
+class TDTMFgen; class TFreqSpinForm; class TsoundMainForm;
 class TMENUfm; class TStnDataFm;
 class TFreqForm; class TWin7AudioFm;
-class TSlideRuleFm; class TScanDisplay; class TSHMemory; class TCapture;
+class TSlideRuleFm; class TScanDisplay; class TCapture;
 class TDSPdesign; class TWaveRec;
 
 struct Windows {
@@ -100,6 +105,7 @@ struct Windows {
     // What the cluster windows share for the whole run; declared before the
     // windows so that they outlive them.
     std::unique_ptr<ClusterLink> clusterLink;
+    std::unique_ptr<radiotools::MemoryToolsLink> memoryLink;  // the memory tools' view of the main window
     std::unique_ptr<zent::TSystemCritical> SystemCritical;
     std::unique_ptr<zent::AlertSounds> Sounds;
     std::unique_ptr<zent::Countries> countries;

@@ -4,6 +4,7 @@
 // the end.
 #include "log_fixture.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -32,5 +33,17 @@ struct LogFolder {
         return out;
     }
 };
+
+// What a shell command writes (standard output and error together).
+inline std::string Shell(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = ::popen((cmd + " 2>&1").c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
 
 }  // namespace log1test

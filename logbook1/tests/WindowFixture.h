@@ -3,6 +3,7 @@
 // program runs), with scripted boxes and a clock the test sets.
 #include "LogFolder.h"
 #include "dbf_fixture.h"
+#include "ADIFForm.h"
 #include "CTConvert.h"
 #include "DXStuff.h"
 #include "NewLogForm.h"
@@ -73,6 +74,7 @@ struct WindowBench {
     std::unique_ptr<TDXStuff> dxStuff;
     std::unique_ptr<TCTConvert> ctConvert;
     std::unique_ptr<TPrintForm> printForm;
+    std::unique_ptr<TADIFform> adif;
     std::unique_ptr<TRAC> rac;
     std::unique_ptr<CallbookCd> callbook;  // the callbook window's backend (unset: not available)
     bool systemHotKey = true;              // what the desktop's grab of Alt+Enter answers
@@ -90,6 +92,7 @@ struct WindowBench {
     ~WindowBench() {
         rac.reset();
         printForm.reset();
+        adif.reset();
         ctConvert.reset();
         dxStuff.reset();
         form.reset();
@@ -108,6 +111,8 @@ struct WindowBench {
         form->windows.CTConvert = ctConvert.get();
         printForm = std::make_unique<TPrintForm>(*form);
         form->windows.PrintForm = printForm.get();
+        adif = std::make_unique<TADIFform>(*form, dialogs);
+        form->windows.ADIFform = adif.get();
         rac = std::make_unique<TRAC>(*form, std::move(callbook));
         form->windows.RAC = rac.get();
         return *form;

@@ -34,17 +34,6 @@ constexpr char kCases[] =
 #include "PrefixCases.inc"
     ;
 
-std::string Shell(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = ::popen((cmd + " 2>&1").c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
 // Every name the prefix tree can give, read from its own case table.
 std::set<std::string> EntityNames() {
     std::set<std::string> names;

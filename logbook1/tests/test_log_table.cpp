@@ -26,17 +26,6 @@ using namespace log1test;
 
 namespace {
 
-std::string Shell(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = ::popen((cmd + " 2>&1").c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
 std::string Station(TZedirizDataSet& ds) { return ds.FieldText(kStationField); }
 
 std::vector<std::string> Walk(TZedirizDataSet& ds, const char* field = "STATION") {

@@ -1,9 +1,10 @@
 // zentLog's windows walked as a screen-reader user meets them, created as its
 // main() creates them: the logbook window on a log in its folder, the
-// new-log window and the log print window. (A program of its own: zentLog's window headers share
+// new-log window, the ADIF window and the log print window. (A program of its own: zentLog's window headers share
 // their names with zentLog2's.)
 #include "ProgramWalk.h"
 
+#include "ADIFForm.h"
 #include "CTConvert.h"
 #include "DXStuff.h"
 #include "NewLogForm.h"
@@ -34,8 +35,11 @@ TEST(AccessibilityWalk, EveryWindowOfZentLog) {
     zent::log1::TForm1 form(services);
     zent::log1::TPrintForm printForm(form);
     form.windows.PrintForm = &printForm;
+    zent::log1::TADIFform adifForm(form, dialogs);
+    form.windows.ADIFform = &adifForm;
     zent::log1::TqrLogPrintForm logPrintForm(form, dialogs);
     ASSERT_TRUE(walk.windows().contains(&form));
+    ASSERT_TRUE(walk.windows().contains(&adifForm));
     ASSERT_TRUE(walk.windows().contains(&printForm));
     ASSERT_TRUE(walk.windows().contains(&logPrintForm));
     const QStringList problems = walk.problems();
