@@ -505,6 +505,13 @@ std::string MenuMirrorCommand(int radioType, const char* control, int value) {
     if (c == "KeyerTrackBar1") return set("EX0130000", "EX0130000");
     if (c == "KeyerRadioGroup4") return set("EX0350000", "EX0370000");
     if (c == "KeyerRadioGroup5") return set("EX0360000", "EX0390000");
+    if (c == "KeyerRadioGroup6") return set("EX0370000", "EX0400000");
+    // The keyer's lists write their entry's index with two digits.
+    if (c == "KeyerListBox8" || c == "KeyerListBox9") {
+        const std::string head = c == "KeyerListBox8" ? (ts480 ? "EX0340000" : "EX0310000")
+                                                      : (ts480 ? "EX0350000" : "EX0330000");
+        return head + (value < 10 ? "0" : "") + v + ";";
+    }
     return {};
 }
 

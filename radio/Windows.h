@@ -15,6 +15,7 @@ class TTerminatorForm; class TDXfunctionsMap; class TCTConvert; class TMSTransla
 
 namespace radiotools {
 class TPrtFm; class TPrintpreview;
+class TzentControl; class TCapture; class TDSPdesign; class TSlideRuleFm;
 }
 namespace zent::callbook { class TCallbookForm; }
 
@@ -23,6 +24,11 @@ namespace radio {
 // Address labels and their preview are the radio tools' windows.
 using radiotools::TPrtFm;
 using radiotools::TPrintpreview;
+// So are the keyer, capture, equalizer and slide-rule windows.
+using radiotools::TzentControl;
+using radiotools::TCapture;
+using radiotools::TDSPdesign;
+using radiotools::TSlideRuleFm;
 
 // The DX cluster windows and the station configuration come from the cluster library.
 using zent::TConfigForm1;
@@ -39,15 +45,16 @@ using zent::TCTConvert;
 using zent::TMSTranslateFm;
 
 class ClusterLink;
+class RadioToolsLink;
 class TPktForm1;
-class TzentControl; class TzentControl2; class TOperatingHintBox;
+class TzentControl2; class TOperatingHintBox;
 class TForcePorts; class TCSVForm; class THintBox; class TDDEform;
 class TSoundCForm; class TInfoFm; class TRadioBaud2;
 class TDTMFgen; class TForm2k0; class TFreqSpinForm; class TsoundMainForm;
 class TMENUfm; class TStnDataFm;
 class TFreqForm; class TWin7AudioFm;
-class TSlideRuleFm; class TScanDisplay; class TSHMemory; class TCapture;
-class TDSPdesign; class TWaveRec; class TGridForm1;
+class TScanDisplay; class TSHMemory;
+class TWaveRec; class TGridForm1;
 
 struct Windows {
     Windows();
@@ -98,6 +105,7 @@ struct Windows {
     // What the cluster windows share for the whole run; declared before the
     // windows so that they outlive them.
     std::unique_ptr<ClusterLink> clusterLink;
+    std::unique_ptr<RadioToolsLink> toolsLink;
     std::unique_ptr<zent::TSystemCritical> SystemCritical;
     std::unique_ptr<zent::AlertSounds> Sounds;
     std::unique_ptr<zent::Countries> countries;
