@@ -2,7 +2,7 @@
 // answer as the main window hands it over, satellite sets read back from the
 // simulated radio, the VFO buttons, and the capture into the external memories.
 #include "AnswersBench.h"
-#include "Bench.h"
+#include "ToolBench.h"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +11,9 @@ using namespace radio::test;
 
 namespace {
 
-struct CaptureWindow {
-    explicit CaptureWindow(int radioType = 0, Link link = Link::Radio) : bench(zent::sim::Model::TS2000, link) {
-        bench.setRadioType(radioType);
-        bench.create();
-        start();
-    }
-    void start() {
-        bench.settle();
-        bench.mark();
-        bench.clock.clearPauses();
-        bench.dialogs.clear();
-    }
-    void wait(int ms) {
-        for (int t = 0; t < ms; t += 50) bench.settle(50);
-    }
-    TCapture& c() { return *bench.windows->Capture; }
+struct CaptureWindow : ToolBench {
+    using ToolBench::ToolBench;
+    TCapture& c() { return *windows().Capture; }
     QStringList status() {
         QStringList out;
         for (zent::Label* l : c().Status) out << l->caption();
@@ -37,7 +24,6 @@ struct CaptureWindow {
         for (int col = 0; col < 8; ++col) out << c().StringGrid2->cells(col, channel + 1);
         return out;
     }
-    Bench bench;
 };
 
 } // namespace

@@ -1,12 +1,13 @@
 // The keyer and internal memory window on the ZENT2 bench: what each CW
 // setting sends per radio type, the keyer file, and the single memory write
 // against the simulated radio.
-#include "Bench.h"
+#include "ToolBench.h"
 
 #include "KeyerSettings.h"
 #include "MemoryChannel.h"
 
 #include <QRadioButton>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace radio;
@@ -14,25 +15,9 @@ using namespace radio::test;
 
 namespace {
 
-struct KeyerWindow {
-    explicit KeyerWindow(int radioType = 0, Link link = Link::Radio) : bench(zent::sim::Model::TS2000, link) {
-        bench.setRadioType(radioType);
-        bench.create();
-        start();
-    }
-    void start() {
-        bench.settle();
-        bench.mark();
-        bench.radio.clearLog();
-        bench.clock.clearPauses();
-        bench.dialogs.clear();
-    }
-    // Lets the radio answer and the window's waits run out.
-    void wait(int ms) {
-        for (int t = 0; t < ms; t += 50) bench.settle(50);
-    }
-    TzentControl& k() { return *bench.windows->zentControl; }
-    Bench bench;
+struct KeyerWindow : ToolBench {
+    using ToolBench::ToolBench;
+    TzentControl& k() { return *windows().zentControl; }
 };
 
 std::vector<std::string> only(const Transcript& t, const char* prefix) {
@@ -298,4 +283,42 @@ TEST(KeyerMemoryWrite, TheConfirmationWaitsForTheChannelBeingWritten) {
         << records[0].text.toStdString();
     EXPECT_EQ(only(w.bench.sent(), "MW").size(), 2u);
     EXPECT_EQ(w.bench.radio.state().memories[12].freq, 146520000);
+}
+
+TEST(KeyerSettings, TheMenuTranslationMovesTheControlsWhichWriteTheirValueBack) {
+    struct Case {
+        int type;
+        std::map<std::string, std::string> menu;
+        int bugKey, sidetone, pitch;
+        Transcript written;
+    };
+    const Case cases[] = {
+        {0, {{"0350000", "1"}, {"0130000", "7"}, {"0310000", "04"}}, 1, 7, 4, {"EX01300007;", "EX03500001;"}},
+        {4, {{"0130000", "7"}, {"0340000", "04"}}, -1, 7, 4, {"EX01300007;"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Bench bench(c.type == 4 ? zent::sim::Model::TS480 : zent::sim::Model::TS2000);
+        bench.setRadioType(c.type);
+        bench.create();
+        for (const auto& [item, value] : c.menu) bench.radio.state().ex[0][item] = value;
+        TPktForm1& m = bench.main();
+        m.TitleMenuGrid();
+        bench.mark();
+        m.Button128->click();
+        bench.settle(300);
+        if (m.Timer6->enabled()) m.Timer6->trigger();
+        bench.settle(20);
+        if (m.Timer7->enabled()) m.Timer7->trigger();
+        bench.settle(20);
+        TzentControl& k = *bench.windows->zentControl;
+        EXPECT_EQ(k.RadioGroup4->itemIndex(), c.bugKey);
+        EXPECT_EQ(k.TrackBar1->position(), c.sidetone);
+        EXPECT_EQ(k.ListBox8->itemIndex(), c.pitch);
+        Transcript written;
+        for (const char* head : {"EX0130000", "EX0350000", "EX0370000", "EX0310000", "EX0340000"})
+            for (const std::string& s : only(bench.sent(), head))
+                if (s.size() > 10) written.push_back(s);
+        EXPECT_EQ(written, c.written);
+    }
 }

@@ -1,6 +1,6 @@
 // The equalizer templates and the slide rule on the ZENT2 bench.
 #include "AnswersBench.h"
-#include "Bench.h"
+#include "ToolBench.h"
 
 #include "EqTemplates.h"
 
@@ -10,23 +10,6 @@
 using namespace radio;
 using namespace radio::test;
 
-namespace {
-
-struct ToolBench {
-    ToolBench() {
-        bench.create();
-        start();
-    }
-    void start() {
-        bench.settle();
-        bench.mark();
-        bench.clock.clearPauses();
-        bench.dialogs.clear();
-    }
-    Bench bench;
-};
-
-} // namespace
 
 TEST(EqualizerTemplates, EachTemplateGoesToTheChosenSideAndTheRadioKeepsIt) {
     ToolBench t;
