@@ -182,8 +182,8 @@ QWidget* TzentControl::buildKeyers() {
     RadioGroup4->OnClick = [this] { menuSetting("KeyerRadioGroup4", RadioGroup4->itemIndex()); };
     RadioGroup5->OnClick = [this] { menuSetting("KeyerRadioGroup5", RadioGroup5->itemIndex()); };
     RadioGroup6->OnClick = [this] { menuSetting("KeyerRadioGroup6", RadioGroup6->itemIndex(), 16); };
-    ListBox8->OnClick = [this] { menuSetting("KeyerListBox8", ListBox8->itemIndex()); };
-    ListBox9->OnClick = [this] { menuSetting("KeyerListBox9", ListBox9->itemIndex()); };
+    ListBox8->OnClick = [this] { listSetting("KeyerListBox8", ListBox8->itemIndex()); };
+    ListBox9->OnClick = [this] { listSetting("KeyerListBox9", ListBox9->itemIndex()); };
     TrackBar3->OnChange = [this] { send(BreakInCommand(TrackBar3->position()), 15); };
     Button1->OnClick = [this] {
         if (RadioGroup3->itemIndex() >= 0) send(CwMemoryCommand(RadioGroup3->itemIndex() + 1));
@@ -200,6 +200,12 @@ void TzentControl::send(const std::string& cmd, int pauseMs) {
 void TzentControl::menuSetting(const char* control, int value, int pauseMs) {
     if (value < 0) return;
     send(radio::MenuMirrorCommand(link_.radioType(), control, value), pauseMs);
+}
+
+// The lists write their entry's index with two digits.
+void TzentControl::listSetting(const char* control, int index) {
+    if (index < 0) return;
+    send(radio::MenuSettingCommand(link_.radioType(), control, QStringLiteral("%1").arg(index, 2, 10, QLatin1Char('0')).toStdString()));
 }
 
 void TzentControl::Button6Click() {

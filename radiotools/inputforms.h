@@ -91,6 +91,7 @@ private:
     QWidget* buildMemory();
     void send(const std::string& cmd, int pauseMs = 0);
     void menuSetting(const char* control, int value, int pauseMs = 0);
+    void listSetting(const char* control, int index);
     void writeChannel(const QString& answer);
 
     ToolLink& link_;
