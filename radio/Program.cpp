@@ -3,6 +3,7 @@
 #include "AlertSounds.h"
 #include "ClusterLink.h"
 #include "MemoryLink.h"
+#include "RadioToolsLink.h"
 #include "EndSignals.h"
 #include "InstanceEndpoint.h"
 #include "MENUunit.h"
@@ -93,6 +94,7 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     // and plays its alerts through them.
     t.clusterLink = std::make_unique<ClusterLink>(*t.PktForm1);
     t.memoryLink = std::make_unique<MemoryLink>(*t.PktForm1);
+    t.toolsLink = std::make_unique<RadioToolsLink>(*t.PktForm1, station);
     t.SystemCritical = std::make_unique<zent::TSystemCritical>(std::make_unique<zent::LogindKeepAwake>());
     t.Sounds = std::make_unique<zent::SoundEffectAlerts>(root);
     t.countries = std::make_unique<zent::Countries>();
@@ -101,7 +103,7 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     // Reads ZENT2.cfg and spreads the callsign over the main window.
     t.ConfigForm1 = create<TConfigForm1>(t, *t.clusterLink, station.dialogs, root);
     ConnectConfigureItem(*t.PktForm1, t.ConfigForm1);
-    t.zentControl = create<TzentControl>(t, station, t);
+    t.zentControl = create<TzentControl>(t, *t.toolsLink, station.dialogs);
     t.zentControl2 = create<TzentControl2>(t, station, t);
     t.OperatingHintBox = create<TOperatingHintBox>(t, station);
     t.DXNMainForm = create<TDXNMainForm>(
@@ -136,15 +138,16 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
         t, TFreqChartFm::Services{*t.clusterLink, station.dialogs, station.clock, zent::UCTYSupport()}, root);
     t.FreqChartFm->setClusterWindow(t.DXNMainForm);
     t.Win7AudioFm = create<TWin7AudioFm>(t);
-    t.SlideRuleFm = create<TSlideRuleFm>(t);
+    t.SlideRuleFm = create<TSlideRuleFm>(t, *t.toolsLink, station.dialogs);
+    ConnectSlideRuleBox(*t.PktForm1, *t.SlideRuleFm, station.dialogs);
     t.CTConvert = create<TCTConvert>(t, station.dialogs, root, t.DXfunctionsMap);
     t.DXfunctionsMap->setCountryTool(t.CTConvert);
     ConnectStationPosition(*t.ConfigForm1, *t.TerminatorForm, *t.DXfunctionsMap, *t.CTConvert);
     t.ScanDisplay = create<TScanDisplay>(t);
     t.SHMemory = create<TSHMemory>(t, *t.memoryLink, station.dialogs, station.clock, root);
     t.CSVForm->setSheet(t.SHMemory);
-    t.Capture = create<TCapture>(t);
-    t.DSPdesign = create<TDSPdesign>(t);
+    t.Capture = create<TCapture>(t, *t.toolsLink, station.dialogs);
+    t.DSPdesign = create<TDSPdesign>(t, *t.toolsLink, station.dialogs);
     t.DisplayWindow = create<TDisplayWindow>(t);
     t.DXNMainForm->setDisplayWindow(t.DisplayWindow);
     t.WaveRec = create<TWaveRec>(t);

@@ -16,6 +16,7 @@ class TTerminatorForm; class TDXfunctionsMap; class TCTConvert; class TMSTransla
 namespace radiotools {
 class TPrtFm; class TPrintpreview;
 class TCSVForm; class TForm2k0; class TSHMemory; class MemoryToolsLink;
+class TzentControl; class TCapture; class TDSPdesign; class TSlideRuleFm;
 }
 namespace zent::callbook { class TCallbookForm; }
 
@@ -28,6 +29,11 @@ using radiotools::TPrintpreview;
 using radiotools::TCSVForm;
 using radiotools::TForm2k0;
 using radiotools::TSHMemory;
+// So are the keyer, capture, equalizer and slide-rule windows.
+using radiotools::TzentControl;
+using radiotools::TCapture;
+using radiotools::TDSPdesign;
+using radiotools::TSlideRuleFm;
 
 // The DX cluster windows and the station configuration come from the cluster library.
 using zent::TConfigForm1;
@@ -44,15 +50,16 @@ using zent::TCTConvert;
 using zent::TMSTranslateFm;
 
 class ClusterLink;
+class RadioToolsLink;
 class TPktForm1;
-class TzentControl; class TzentControl2; class TOperatingHintBox;
+class TzentControl2; class TOperatingHintBox;
 class TForcePorts; class THintBox; class TDDEform;
 class TSoundCForm; class TInfoFm; class TRadioBaud2;
 class TDTMFgen; class TFreqSpinForm; class TsoundMainForm;
 class TMENUfm; class TStnDataFm;
 class TFreqForm; class TWin7AudioFm;
-class TSlideRuleFm; class TScanDisplay; class TCapture;
-class TDSPdesign; class TWaveRec; class TGridForm1;
+class TScanDisplay;
+class TWaveRec; class TGridForm1;
 
 struct Windows {
     Windows();
@@ -104,6 +111,7 @@ struct Windows {
     // windows so that they outlive them.
     std::unique_ptr<ClusterLink> clusterLink;
     std::unique_ptr<radiotools::MemoryToolsLink> memoryLink;  // the memory tools' view of the main window
+    std::unique_ptr<RadioToolsLink> toolsLink;
     std::unique_ptr<zent::TSystemCritical> SystemCritical;
     std::unique_ptr<zent::AlertSounds> Sounds;
     std::unique_ptr<zent::Countries> countries;
