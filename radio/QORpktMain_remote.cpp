@@ -261,13 +261,15 @@ void TPktForm1::TabSheet16Show() {
 
 void TPktForm1::RemoteProgramClick(int which) {
     const QString path = which == 0 ? RemoteAccessProgram : which == 1 ? VoiceChatProgram : IpSoundProgram;
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+    switch (station_.launch().launch({path, {}, {}})) {
+    case zent::LaunchResult::Started: return;
+    case zent::LaunchResult::Failed:
+        station_.dialogs.error({}, QStringLiteral("Could not start %1.").arg(path));
+        return;
+    default: // no such program, or not one that can run
         station_.dialogs.error({}, QString::fromLatin1(kNotFound[which]));
         return;
     }
-    QString why;
-    if (!station_.launcher->startDetached(path, {}, {}, &why))
-        station_.dialogs.error({}, QStringLiteral("Could not start %1: %2").arg(path, why));
 }
 
 void TPktForm1::CheckBox17Click() {

@@ -32,8 +32,13 @@ struct Station {
     zent::Voice* voice = nullptr;      // null: no voice could be had
     QString voiceProblem;              // then why ("could not create SpVoice (...)")
     zent::LinkServer* link = nullptr;  // the item server, when one listens
-    // Starts other programs (tests record the starts instead).
-    zent::Launcher* launcher = &zent::systemLauncher();
+    // Starts the other programs and opens help and web pages; null: the real
+    // launcher. Tests put a zent::FakeLauncher here.
+    zent::Launcher* launcher = nullptr;
+    zent::Launcher& launch() const {
+        static zent::ProcessLauncher real;
+        return launcher ? *launcher : real;
+    }
     // The session's system-wide key grab (none: the keys act only inside the
     // program's windows). Tests hand in a fake.
     std::function<std::unique_ptr<zent::HotKeyGrab>()> hotKeyGrab = [] { return zent::systemHotKeyGrab(); };

@@ -13,7 +13,7 @@ target_sources(zent_radio PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../FreqWindows.cpp ${CMAKE_CURRENT_LIST_DIR}/../FreqWindows.h
   ${CMAKE_CURRENT_LIST_DIR}/../ScanDisplay.cpp ${CMAKE_CURRENT_LIST_DIR}/../ScanDisplay.h
   ${CMAKE_CURRENT_LIST_DIR}/../QORpktMain_remote.cpp)
-target_link_libraries(zent_radio PUBLIC zent_radio_entry zent_hotkeys)
+target_link_libraries(zent_radio PUBLIC zent_radio_entry zent_hotkeys zent_launcher)
 
 zent_add_gtest(test_ports LABEL radio
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/../tests/Bench.h ${CMAKE_CURRENT_LIST_DIR}/../tests/test_ports.cpp

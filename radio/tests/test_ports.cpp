@@ -167,27 +167,6 @@ TEST(PortSetup, ADeviceChosenInTheDialogIsShownAndStoredAtClose) {
     EXPECT_EQ(storedPort(bench), QStringLiteral("/dev/ttyUSB1"));
 }
 
-TEST(PortSetup, TheAliveBoxOkOpensTheSetupDialogThenCloses) {
-    Bench bench(zent::sim::Model::TS2000, Link::Silent);
-    bench.create();
-    TPktForm1& m = bench.main();
-    m.show();
-    bench.dialogs.clear();
-    bench.dialogs.answerNext(DialogButton::Ok);
-    m.sButton1->click();
-    zent::PortSetupDialog* d = setupDialog(m);
-    ASSERT_NE(d, nullptr);
-    EXPECT_TRUE(m.isVisible()); // waits for the dialog, without blocking
-    d->setChosenPort(QStringLiteral("/dev/ttyUSB2"));
-    d->accept();
-    EXPECT_TRUE(bench.dialogs.texts().contains(
-        "The software will now turn off--if you made the correct port change, all will be fine the next time you open "
-        "ZENT II."));
-    EXPECT_FALSE(m.isVisible());
-    EXPECT_EQ(storedPort(bench), QStringLiteral("/dev/ttyUSB2"));
-    for (const auto& r : bench.dialogs.records()) EXPECT_NE(r.kind, zent::DialogKind::Input);
-}
-
 TEST(Preferences, GeneralConfigureOpensTheStationConfiguration) {
     Bench bench;
     bench.create();

@@ -4,6 +4,7 @@
 #include "Bench.h"
 #include "PortSetupDialog.h"
 
+#include <QFile>
 #include <QShortcut>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -232,6 +233,7 @@ TEST(RemoteTab, OutsideProgramsStartThroughTheLauncher) {
     Remote r;
     const QString program = QDir(r.bench.dir.path()).filePath(QStringLiteral("remote-access"));
     r.bench.writeFile(QStringLiteral("remote-access"), {QStringLiteral("#!/bin/sh")});
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     r.bench.writeFile(QStringLiteral("OutsidePrograms.txt"),
                       {program, QDir(r.bench.dir.path()).filePath(QStringLiteral("no-such-voice"))});
     r.create();
@@ -239,9 +241,8 @@ TEST(RemoteTab, OutsideProgramsStartThroughTheLauncher) {
     EXPECT_EQ(r.m().RemoteAccessProgram, program);
     r.bench.dialogs.clear();
     r.m().SButton3->click();
-    ASSERT_EQ(r.bench.launcher.starts().size(), 1u);
-    EXPECT_EQ(r.bench.launcher.starts()[0].program, program);
-    EXPECT_TRUE(r.bench.launcher.starts()[0].args.isEmpty());
+    ASSERT_EQ(r.bench.launcher.started.size(), 1u);
+    EXPECT_EQ(r.bench.launcher.started[0], (zent::LaunchRequest{program, {}, {}}));
     EXPECT_TRUE(r.bench.dialogs.records().empty());
     r.m().SButton4->click();
     EXPECT_EQ(r.bench.dialogs.last()->text, "Could not find Skype. If you have the software on this PC, you must "
@@ -249,10 +250,17 @@ TEST(RemoteTab, OutsideProgramsStartThroughTheLauncher) {
     r.m().sButton6->click();
     EXPECT_EQ(r.bench.dialogs.last()->text, "Could not find IP Sound. If you have the software on this PC, you must "
                                             "provide a path manually in the OutsidePrograms.txt file.");
-    r.bench.launcher.failNext(QStringLiteral("not an executable file"));
+    r.bench.launcher.failStart = true;
     r.m().SButton3->click();
-    EXPECT_EQ(r.bench.dialogs.last()->text, "Could not start " + program + ": not an executable file");
-    EXPECT_EQ(r.bench.launcher.starts().size(), 1u);
+    EXPECT_EQ(r.bench.dialogs.last()->text, "Could not start " + program + ".");
+    EXPECT_EQ(r.bench.launcher.started.size(), 1u);
+    // A file that cannot run is no program.
+    r.bench.launcher.failStart = false;
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner);
+    r.m().SButton3->click();
+    EXPECT_EQ(r.bench.dialogs.last()->text, "Could not find LogMeIn. If you have the software on this PC, you must "
+                                            "provide a path manually in the OutsidePrograms.txt file.");
+    EXPECT_EQ(r.bench.launcher.started.size(), 1u);
 }
 
 TEST(RemoteTab, NoOutsideProgramsFileMeansNoProgramsAndNoErrorBox) {
@@ -265,7 +273,7 @@ TEST(RemoteTab, NoOutsideProgramsFileMeansNoProgramsAndNoErrorBox) {
     r.m().SButton3->click();
     EXPECT_EQ(r.bench.dialogs.last()->text, "Could not find LogMeIn. If you have the software on this PC, you must "
                                             "provide a path manually in the OutsidePrograms.txt file.");
-    EXPECT_TRUE(r.bench.launcher.starts().empty());
+    EXPECT_TRUE(r.bench.launcher.started.empty());
 }
 
 TEST(RemoteTab, TheDataStreamIsShownClearedAndSavedInTheStationFolder) {

@@ -1,85 +1,209 @@
-// Programs start only from absolute paths to executables, with their
-// arguments as a list (never read by a shell) and in the folder asked for.
+// Programs start only by absolute path with literal arguments in their own
+// folder, and a close request never holds up the event loop.
 #include "Launcher.h"
+
+#include "InstanceEndpoint.h"
+#include "LinkFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
+#include <optional>
+
+namespace zent {
 namespace {
 
-QString writeScript(const QTemporaryDir& dir, const QString& name, const QByteArray& body, bool executable) {
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(body);
-    f.close();
-    QFile::Permissions p = QFile::ReadOwner | QFile::WriteOwner;
-    if (executable) p |= QFile::ExeOwner;
-    QFile::setPermissions(path, p);
-    return path;
+QCoreApplication* app()
+{
+    static int argc = 1;
+    static char name[] = "test_launcher";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* a = new QCoreApplication(argc, argv);
+    return a;
 }
 
-TEST(Launcher, RefusesWhatIsNotAnAbsoluteExecutablePath) {
-    QTemporaryDir dir;
-    const QString plain = writeScript(dir, QStringLiteral("plain.sh"), "#!/bin/sh\n", false);
-    struct Case { QString program; QString workingDir; const char* why; };
-    const Case cases[] = {
-        {QString(), QString(), "not an absolute path"},
-        {QStringLiteral("sh"), QString(), "not an absolute path"},           // no search of PATH
-        {QStringLiteral("bin/sh"), QString(), "not an absolute path"},
-        {dir.filePath(QStringLiteral("missing")), QString(), "no such file"},
-        {plain, QString(), "not an executable file"},
-        {dir.path(), QString(), "not an executable file"},                  // a folder
-        {QStringLiteral("/bin/sh"), dir.filePath(QStringLiteral("gone")), "no such folder"},
-    };
-    zent::ProcessLauncher launcher;
-    for (const Case& c : cases) {
-        QString error;
-        EXPECT_FALSE(launcher.startDetached(c.program, {}, c.workingDir, &error)) << c.program.toStdString();
-        EXPECT_TRUE(error.startsWith(QLatin1String(c.why))) << c.program.toStdString() << ": " << error.toStdString();
+class LauncherTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app();
+        ASSERT_TRUE(tmp_.isValid());
+        saved_ = qgetenv("ZENT_RUNTIME_DIR");
+        qputenv("ZENT_RUNTIME_DIR", (tmp_.path() + "/run").toLocal8Bit());
     }
+    void TearDown() override { qputenv("ZENT_RUNTIME_DIR", saved_); }
+
+    QString path(const QString& name) const { return QDir(tmp_.path()).filePath(name); }
+    QString makeFile(const QString& name, const QByteArray& text, bool executable)
+    {
+        const QString p = path(name);
+        QDir().mkpath(QFileInfo(p).path());
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        QFile::Permissions perm = QFile::ReadOwner | QFile::WriteOwner;
+        if (executable)
+            perm |= QFile::ExeOwner;
+        f.setPermissions(perm);
+        return p;
+    }
+
+    QTemporaryDir tmp_;
+    QByteArray saved_;
+};
+
+TEST_F(LauncherTest, ChecksFolderAndProgramBeforeStarting)
+{
+    const QString prog = makeFile("QORlog/zentlog", "#!/bin/sh\n", true);
+    const QString plain = makeFile("QORlog/readme", "text", false);
+    QDir().mkpath(path("QORlog"));
+    struct Case {
+        const char* what;
+        LaunchRequest request;
+        LaunchResult result;
+    } cases[] = {
+        {"ready", {prog, {"/rec"}, path("QORlog")}, LaunchResult::Started},
+        {"no working folder asked", {prog, {}, {}}, LaunchResult::Started},
+        {"folder missing", {prog, {"/rec"}, path("QORlog2")}, LaunchResult::NoFolder},
+        {"folder relative", {prog, {"/rec"}, "QORlog"}, LaunchResult::NoFolder},
+        {"folder is a file", {prog, {"/rec"}, plain}, LaunchResult::NoFolder},
+        {"nothing configured", {QString(), {"/rec"}, path("QORlog")}, LaunchResult::NoProgram},
+        {"relative program", {"zentlog", {"/rec"}, path("QORlog")}, LaunchResult::NoProgram},
+        {"program missing", {path("QORlog/other"), {}, path("QORlog")}, LaunchResult::NoProgram},
+        {"not executable", {plain, {}, path("QORlog")}, LaunchResult::NoProgram},
+        {"program is a folder", {path("QORlog"), {}, path("QORlog")}, LaunchResult::NoProgram},
+    };
+    for (const Case& c : cases) {
+        FakeLauncher fake;
+        EXPECT_EQ(fake.launch(c.request), c.result) << c.what;
+        if (c.result == LaunchResult::Started) {
+            ASSERT_EQ(fake.started.size(), 1u) << c.what;
+            EXPECT_EQ(fake.started[0], c.request) << c.what;
+        } else {
+            EXPECT_TRUE(fake.started.empty()) << c.what;
+            EXPECT_TRUE(fake.events.isEmpty()) << c.what;
+        }
+    }
+    FakeLauncher refusing;
+    refusing.failStart = true;
+    EXPECT_EQ(refusing.launch({prog, {}, path("QORlog")}), LaunchResult::Failed);
 }
 
-TEST(Launcher, StartsWithItsArgumentsUntouchedInTheFolderAsked) {
-    QTemporaryDir dir;
-    QDir(dir.path()).mkdir(QStringLiteral("work"));
-    const QString out = dir.filePath(QStringLiteral("out.txt"));
-    const QString script = writeScript(
-        dir, QStringLiteral("record.sh"),
-        QByteArray("#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"[$a]\"; done; } > '") + out.toUtf8() + "'\n", true);
-    zent::ProcessLauncher launcher;
-    // A shell would expand or split these; an argument list passes them as they are.
-    ASSERT_TRUE(launcher.startDetached(script, {QStringLiteral("/rec"), QStringLiteral("a b; rm -rf *"), QStringLiteral("$HOME")},
-                                       dir.filePath(QStringLiteral("work"))));
+TEST_F(LauncherTest, RealStartPassesArgumentsLiterallyInTheWorkingFolder)
+{
+    // The started program writes its folder and each argument on a line.
+    const QString out = path("out.txt");
+    const QString prog = makeFile("bin/report",
+                                  "#!/bin/sh\npwd > \"$OUT\"\nfor a in \"$@\"; do echo \"[$a]\" >> \"$OUT\"; done\n", true);
+    QDir().mkpath(path("work dir"));
+    qputenv("OUT", out.toLocal8Bit());
+    ProcessLauncher launcher;
+    const QString hostile = QStringLiteral("x; touch %1 $(id)").arg(path("pwned"));
+    ASSERT_EQ(launcher.launch({prog, {"/rec", hostile}, path("work dir")}), LaunchResult::Started);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QFile f(out);
+        return f.open(QIODevice::ReadOnly) && f.readAll().count('\n') == 3;
+    }, 10000));
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines, QStringList({QFileInfo(path("work dir")).canonicalFilePath(), "[/rec]", "[" + hostile + "]"}));
+    EXPECT_FALSE(QFile::exists(path("pwned")));
+}
+
+// A close request's answer, with a timer running meanwhile to show that the
+// event loop was never held.
+struct CloseOutcome {
+    std::optional<bool> accepted;
+    int ticks = 0;
+    bool calledInline = false;
+    qint64 ms = 0;
+};
+
+CloseOutcome askToClose(Launcher& launcher, const QString& service, int timeoutMs)
+{
+    CloseOutcome o;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++o.ticks; });
+    tick.start(10);
     QElapsedTimer t;
     t.start();
-    QByteArray text;
-    while (t.elapsed() < 5000) {
-        QFile f(out);
-        if (f.open(QIODevice::ReadOnly)) text = f.readAll();
-        if (text.count('\n') >= 4) break;
-        QThread::msleep(10);
-    }
-    EXPECT_EQ(text, QDir(dir.filePath(QStringLiteral("work"))).canonicalPath().toUtf8() +
-                        "\n[/rec]\n[a b; rm -rf *]\n[$HOME]\n");
+    launcher.requestClose(service, timeoutMs, [&](bool ok) { o.accepted = ok; });
+    o.calledInline = o.accepted.has_value();
+    (void)QTest::qWaitFor([&] { return o.accepted.has_value(); }, timeoutMs + 5000);
+    o.ms = t.elapsed();
+    return o;
 }
 
-TEST(Launcher, FakeRecordsStartsAndFailsOnRequest) {
-    zent::FakeLauncher fake;
-    EXPECT_TRUE(fake.startDetached(QStringLiteral("/opt/a"), {QStringLiteral("x")}, QStringLiteral("/tmp")));
-    fake.failNext(QStringLiteral("busy"));
-    QString error;
-    EXPECT_FALSE(fake.startDetached(QStringLiteral("/opt/b"), {}, {}, &error));
-    EXPECT_EQ(error, QStringLiteral("busy"));
-    ASSERT_EQ(fake.starts().size(), 1u);
-    EXPECT_EQ(fake.starts()[0].program, QStringLiteral("/opt/a"));
-    EXPECT_EQ(fake.starts()[0].args, QStringList{QStringLiteral("x")});
-    EXPECT_EQ(fake.starts()[0].workingDir, QStringLiteral("/tmp"));
+TEST_F(LauncherTest, CloseRequestReachesOurEndpoint)
+{
+    InstanceEndpoint logbook("zentLog");
+    ASSERT_TRUE(logbook.claim());
+    int asked = 0;
+    QObject::connect(&logbook, &InstanceEndpoint::closeRequested, [&] { ++asked; });
+    FakeLauncher launcher;
+    const CloseOutcome o = askToClose(launcher, "zentLog", 3000);
+    ASSERT_TRUE(o.accepted.has_value());
+    EXPECT_TRUE(*o.accepted);
+    EXPECT_FALSE(o.calledInline);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(launcher.events, QStringList({"close zentLog"}));
+}
+
+TEST_F(LauncherTest, CloseRequestWithoutAnswerEndsAtTheTimeOut)
+{
+    // Nobody serves the name: refused at once, but still from the event loop.
+    FakeLauncher launcher;
+    const CloseOutcome none = askToClose(launcher, "zentLog", 3000);
+    ASSERT_TRUE(none.accepted.has_value());
+    EXPECT_FALSE(*none.accepted);
+    EXPECT_FALSE(none.calledInline);
+    EXPECT_LT(none.ms, 2000);
+
+    // A hung logbook takes the connection and never answers.
+    QLocalServer hung;
+    ASSERT_TRUE(hung.listen(serviceSocketPath("zentLog")));
+    const CloseOutcome silent = askToClose(launcher, "zentLog", 300);
+    ASSERT_TRUE(silent.accepted.has_value());
+    EXPECT_FALSE(*silent.accepted);
+    EXPECT_GE(silent.ms, 250);
+    EXPECT_LT(silent.ms, 3000);
+    EXPECT_GT(silent.ticks, 5); // the loop ran while waiting
+}
+
+TEST_F(LauncherTest, CloseRequestRefusedOrHungUpIsNotAccepted)
+{
+    QLocalServer peer;
+    ASSERT_TRUE(peer.listen(serviceSocketPath("zentLog2")));
+    for (const QByteArray& answer : {QByteArray("ERROR busy\n"), QByteArray()}) {
+        QObject::connect(&peer, &QLocalServer::newConnection, &peer, [&] {
+            QLocalSocket* s = peer.nextPendingConnection();
+            QObject::connect(s, &QLocalSocket::readyRead, s, [s, answer] {
+                s->readAll();
+                if (!answer.isEmpty())
+                    s->write(answer);
+                s->flush();
+                s->disconnectFromServer();
+            });
+        });
+        ProcessLauncher launcher;
+        const CloseOutcome o = askToClose(launcher, "zentLog2", 3000);
+        ASSERT_TRUE(o.accepted.has_value()) << answer.constData();
+        EXPECT_FALSE(*o.accepted) << answer.constData();
+        EXPECT_LT(o.ms, 2500) << answer.constData();
+        peer.disconnect();
+    }
 }
 
 } // namespace
+} // namespace zent
