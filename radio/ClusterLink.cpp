@@ -44,12 +44,4 @@ QString ClusterLink::homeGrid() const { return main_.state.HomeGrid; }
 
 QString ClusterLink::operatingFrequencyCaption() const { return main_.Label11->caption(); }
 
-void ConnectConfigureItem(TPktForm1& main, QWidget* configForm) {
-    if (auto* item = control<QAction>(main, "Configure1"))
-        QObject::connect(item, &QAction::triggered, configForm, [configForm] {
-            configForm->show();
-            configForm->raise();
-        });
-}
-
 } // namespace radio

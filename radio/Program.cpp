@@ -14,6 +14,9 @@
 #include "Station.h"
 #include "qorCallBTelnet.h"
 #include "shells/Shells.h"
+#include "FreqWindows.h"
+#include "PortWindows.h"
+#include "ScanDisplay.h"
 #include "PrevPrint.h"
 #include "PrntPrev.h"
 
@@ -102,14 +105,13 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
 
     // Reads ZENT2.cfg and spreads the callsign over the main window.
     t.ConfigForm1 = create<TConfigForm1>(t, *t.clusterLink, station.dialogs, root);
-    ConnectConfigureItem(*t.PktForm1, t.ConfigForm1);
     t.zentControl = create<TzentControl>(t, *t.toolsLink, station.dialogs);
     t.zentControl2 = create<TzentControl2>(t, station, t);
     t.OperatingHintBox = create<TOperatingHintBox>(t, station);
     t.DXNMainForm = create<TDXNMainForm>(
         t, TDXNMainForm::Services{*t.clusterLink, station.dialogs, *t.SystemCritical, *t.Sounds, station.clock}, root);
     t.DXNMainForm->Edit15->setText(t.PktForm1->state.HomeGrid);
-    t.ForcePorts = create<TForcePorts>(t);
+    t.ForcePorts = create<TForcePorts>(t, station, t);
     t.CSVForm = create<TCSVForm>(t, *t.memoryLink, station.dialogs, root);
     t.HintBox = create<THintBox>(t);
     t.DDEform = create<TDDEform>(t);
@@ -117,11 +119,11 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     t.InfoFm = create<TInfoFm>(t);
     t.PrtFm = create<TPrtFm>(t, station.dialogs);
     t.MSTranslateFm = create<TMSTranslateFm>(t, station.dialogs, root);
-    t.RadioBaud2 = create<TRadioBaud2>(t);
+    t.RadioBaud2 = create<TRadioBaud2>(t, station, t);
     t.TerminatorForm = create<TTerminatorForm>(t, station.dialogs, root);
     t.DTMFgen = create<TDTMFgen>(t);
     t.Form2k0 = create<TForm2k0>(t, *t.memoryLink, station.dialogs, root);
-    t.FreqSpinForm = create<TFreqSpinForm>(t);
+    t.FreqSpinForm = create<TFreqSpinForm>(t, station, t);
     t.soundMainForm = create<TsoundMainForm>(t);
     t.DXCC = create<TDXCC>(t, *t.countries, root);
     t.DXNMainForm->setDXCC(t.DXCC);
@@ -130,7 +132,7 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     t.MENUfm = create<TMENUfm>(t, station, t);
     t.StnDataFm = create<TStnDataFm>(t);
     t.DXfunctionsMap = create<TDXfunctionsMap>(t, station.dialogs, root);
-    t.FreqForm = create<TFreqForm>(t);
+    t.FreqForm = create<TFreqForm>(t, station, t);
     t.CallbookForm = create<TCallbookForm>(t, CallbookServicesFor(*t.PktForm1, station.dialogs, root, *t.PrtFm));
     t.Printpreview = create<TPrintpreview>(t, station.dialogs);
     t.PrtFm->setPreview(t.Printpreview);
@@ -143,7 +145,7 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     t.CTConvert = create<TCTConvert>(t, station.dialogs, root, t.DXfunctionsMap);
     t.DXfunctionsMap->setCountryTool(t.CTConvert);
     ConnectStationPosition(*t.ConfigForm1, *t.TerminatorForm, *t.DXfunctionsMap, *t.CTConvert);
-    t.ScanDisplay = create<TScanDisplay>(t);
+    t.ScanDisplay = create<TScanDisplay>(t, station, t);
     t.SHMemory = create<TSHMemory>(t, *t.memoryLink, station.dialogs, station.clock, root);
     t.CSVForm->setSheet(t.SHMemory);
     t.Capture = create<TCapture>(t, *t.toolsLink, station.dialogs);

@@ -130,6 +130,7 @@ TPktForm1::TPktForm1(Station& station, Windows& windows, QWidget* parent)
     bindKeyer();
     bindTnc();
     bindMenu();
+    bindRemote();
 }
 
 TPktForm1::~TPktForm1() {
@@ -626,14 +627,8 @@ void TPktForm1::FormCreate() {
     StatusBar1->setPanelText(3, QStringLiteral("RX"));
     StringGrid1->setRowTexts(0, {"ChNo.", "Memory", " Freq.", " Mode"});
     StringGrid4->setRowTexts(0, {"Mem.", "Name", "RX Freq", "TX Freq", "Tone", "", "", "P.Out"});
-    // Hot keys: Ctrl and the arrows, for the whole application.
-    const Qt::Key keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right};
-    for (int id = 1; id <= 4; ++id) {
-        auto* s = new QShortcut(QKeySequence(Qt::CTRL | keys[id - 1]), this);
-        s->setObjectName(QStringLiteral("HotKey%1").arg(id));
-        s->setContext(Qt::ApplicationShortcut);
-        QObject::connect(s, &QShortcut::activated, this, [this, id] { WMHotKey(id); });
-    }
+    // Hot keys: Ctrl and the arrows, system-wide where the session allows.
+    RegisterHotKeys();
     state.PctLowMHz = 1.8;
     state.PctHighMHz = 1300.0;
     Label90->setCaption(QStringLiteral("1.8 MHz"));
@@ -830,8 +825,9 @@ void TPktForm1::shutDown(bool storeSettings) {
     Timer1->setEnabled(false);
     PollTimer->setEnabled(false);
     if (storeSettings) writeZentConfig();
-    for (int id = 1; id <= 4; ++id) delete findChild<QShortcut*>(QStringLiteral("HotKey%1").arg(id));
+    ReleaseHotKeys();
     ComPort1->close();
+    ReleaseRts();
     ComPort2->close();
 }
 

@@ -5,6 +5,8 @@
 // with the simulator, a virtual clock, scripted boxes and a recording voice.
 #include "Clock.h"
 #include "Dialogs.h"
+#include "HotKeys.h"
+#include "Launcher.h"
 #include "SerialTransport.h"
 #include "StationFolder.h"
 
@@ -30,6 +32,16 @@ struct Station {
     zent::Voice* voice = nullptr;      // null: no voice could be had
     QString voiceProblem;              // then why ("could not create SpVoice (...)")
     zent::LinkServer* link = nullptr;  // the item server, when one listens
+    // Starts the other programs and opens help and web pages; null: the real
+    // launcher. Tests put a zent::FakeLauncher here.
+    zent::Launcher* launcher = nullptr;
+    zent::Launcher& launch() const {
+        static zent::ProcessLauncher real;
+        return launcher ? *launcher : real;
+    }
+    // The session's system-wide key grab (none: the keys act only inside the
+    // program's windows). Tests hand in a fake.
+    std::function<std::unique_ptr<zent::HotKeyGrab>()> hotKeyGrab = [] { return zent::systemHotKeyGrab(); };
 
     // Transports of the CAT port and of the second (RTS keying) port; empty
     // functions mean real serial devices.

@@ -65,6 +65,7 @@ public:
         writeFile(QStringLiteral("Term.cfg"), {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
         writeFile(QStringLiteral("GMap.cfg"), {QStringLiteral("0"), QStringLiteral("0")});
         station.voice = &voice;
+        station.launcher = &launcher;
         station.now = [this] { return now; };
         station.terminate = [this] { ++terminated; };
         station.catTransport = [this]() -> std::unique_ptr<zent::SerialTransport> {
@@ -129,6 +130,7 @@ public:
     zent::sim::RadioSim radio;
     zent::ScriptedDialogs dialogs;
     zent::RecordingVoice voice;
+    zent::FakeLauncher launcher;
     QDateTime now{QDate(2026, 6, 1), QTime(12, 0)};
     int terminated = 0;
     zent::FakeSerialTransport* cat = nullptr;
