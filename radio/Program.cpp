@@ -4,9 +4,11 @@
 #include "ClusterLink.h"
 #include "EndSignals.h"
 #include "InstanceEndpoint.h"
+#include "LaunchTargets.h"
 #include "MENUunit.h"
 #include "SystemCriticalU.h"
 #include "UCTYSupport.h"
+#include "WorldMapPicture.h"
 #include "countries.h"
 #include "QORpktMain.h"
 #include "Station.h"
@@ -15,6 +17,7 @@
 #include "PrevPrint.h"
 #include "PrntPrev.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -147,8 +150,15 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     t.WaveRec = create<TWaveRec>(t);
     t.GridForm1 = create<TGridForm1>(t, *t.clusterLink, station.dialogs, root);
     t.GridForm1->setConfigForm(t.ConfigForm1);
+    if (const LaunchTarget* globe = FindLaunchTarget(QStringLiteral("Globe")))
+        t.GridForm1->setGlobeViewer(&station.launch(),
+                                    LaunchRequestFor(*globe, station.folder.root(), station.file(QStringLiteral("programs.ini")),
+                                                     QCoreApplication::applicationDirPath()));
     t.DXNMainForm->setSpotMap(t.GridForm1);
     t.DXNMainForm->setCountries(t.countries.get());
+    // The small world map shows the clean world until the first "Force NA".
+    t.clusterLink->showSmallWorldMap(zent::makeFramedMapPicture(
+        zent::systemEarthImagePath(), zent::SpotMapBounds(zent::SpotMapKind::World), zent::TDXNMainForm::kSmallMapSize));
     t.DXNMainForm->ShowSpotsView = [chart = QPointer<TFreqChartFm>(t.FreqChartFm)] {
         if (!chart) return;
         chart->show();

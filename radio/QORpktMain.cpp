@@ -5,7 +5,6 @@
 #include "QORpktMainUiHelpers.h"
 #include "Station.h"
 #include "Windows.h"
-#include "WorldMapPicture.h"
 #include "ZentConfig.h"
 #include "shells/Shells.h"
 
@@ -355,13 +354,6 @@ void TPktForm1::buildFrontPanel() {
     v->addWidget(PageControl1, 1);
 
     auto put = [this](int sheet, QWidget* w) { tabSheet(sheet)->layout()->addWidget(w); };
-    Image5 = new QLabel(tabSheet(10));
-    Image5->setObjectName(QStringLiteral("Image5"));
-    Image5->setAccessibleName(QStringLiteral("Small world map"));
-    Image5->setAccessibleDescription(QStringLiteral("Spotters with a grid square in red, their DX stations in yellow"));
-    Image5->setPixmap(QPixmap::fromImage(zent::makeFramedMapPicture(zent::systemEarthImagePath(), zent::MapBounds{},
-                                                                    QSize(360, 180))));
-    put(10, Image5);
     ComTerminal1 = new zent::ComTerminal(body);
     ComTerminal1->setObjectName(QStringLiteral("ComTerminal1"));
     ComTerminal1->setColumns(130);

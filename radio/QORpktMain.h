@@ -128,7 +128,6 @@ public:
     // ---- start panel -------------------------------------------------------
     QFrame* Panel1;
     zent::Label* Label83;        // "Welcome " + operator
-    QLabel* Image5 = nullptr;    // small world map (world frame); the cluster window's "Force NA" draws on it
     zent::Label* Label32;        // operator ("OM")
     zent::RadioGroup* RadioGroup22; // "Select Radio Type"
     zent::Button* sButton1;      // START
@@ -1013,7 +1012,7 @@ public:
     zent::Button* Button199;     // "DTMF"
     zent::Button* Button200;     // "Voice Keyer"
     zent::Button* Button223;     // band slider "Help"
-    zent::Button* Image5;        // "Click for Grayline"
+    zent::Button* Image5;        // "Click for Grayline": the small world map the cluster window's "Force NA" draws on
     zent::CheckBox* SCheckbox8;  // "Slide Rule"
     zent::Label* Label12;        // update label: double-click (or Enter) downloads the page
     // Where the page of Label12 comes from, and where it goes.
