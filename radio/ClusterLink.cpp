@@ -3,6 +3,8 @@
 #include "QORpktMain.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QPixmap>
 
 namespace radio {
 
@@ -41,6 +43,18 @@ void ClusterLink::setClusterStatus(const QString& text) {
 }
 
 QString ClusterLink::homeGrid() const { return main_.state.HomeGrid; }
+
+void ClusterLink::setHomeGrid(const QString& grid) { main_.state.HomeGrid = grid; }
+
+QString ClusterLink::myCallsign() const { return main_.state.MyCallsign; }
+
+int ClusterLink::receiverItem() const { return main_.RadioGroup8 ? main_.RadioGroup8->itemIndex() : -1; }
+
+void ClusterLink::showSmallWorldMap(const QImage& picture) {
+    if (!main_.Image5) return;
+    main_.Image5->setIcon(QIcon(QPixmap::fromImage(picture)));
+    main_.Image5->setIconSize(picture.size());
+}
 
 QString ClusterLink::operatingFrequencyCaption() const { return main_.Label11->caption(); }
 

@@ -25,6 +25,10 @@ public:
     void setMyCallsign(const QString& call) override;
     void setClusterStatus(const QString& text) override;
     QString homeGrid() const override;
+    void setHomeGrid(const QString& grid) override;
+    QString myCallsign() const override;
+    int receiverItem() const override;
+    void showSmallWorldMap(const QImage& picture) override;
     QString operatingFrequencyCaption() const override;
 
 private:

@@ -6,9 +6,11 @@
 #include "RadioToolsLink.h"
 #include "EndSignals.h"
 #include "InstanceEndpoint.h"
+#include "LaunchTargets.h"
 #include "MENUunit.h"
 #include "SystemCriticalU.h"
 #include "UCTYSupport.h"
+#include "WorldMapPicture.h"
 #include "countries.h"
 #include "QORpktMain.h"
 #include "Station.h"
@@ -20,6 +22,7 @@
 #include "PrevPrint.h"
 #include "PrntPrev.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -153,7 +156,26 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     t.DisplayWindow = create<TDisplayWindow>(t);
     t.DXNMainForm->setDisplayWindow(t.DisplayWindow);
     t.WaveRec = create<TWaveRec>(t);
-    t.GridForm1 = create<TGridForm1>(t);
+    t.GridForm1 = create<TGridForm1>(t, *t.clusterLink, station.dialogs, root);
+    t.GridForm1->setConfigForm(t.ConfigForm1);
+    if (const LaunchTarget* globe = FindLaunchTarget(QStringLiteral("Globe")))
+        t.GridForm1->setGlobeViewer(&station.launch(),
+                                    LaunchRequestFor(*globe, station.folder.root(), station.file(QStringLiteral("programs.ini")),
+                                                     QCoreApplication::applicationDirPath()));
+    t.DXNMainForm->setSpotMap(t.GridForm1);
+    t.DXNMainForm->setCountries(t.countries.get());
+    // The small world map shows the clean world until the first "Force NA".
+    t.clusterLink->showSmallWorldMap(zent::makeFramedMapPicture(
+        zent::systemEarthImagePath(), zent::SpotMapBounds(zent::SpotMapKind::World), zent::TDXNMainForm::kSmallMapSize));
+    t.DXNMainForm->ShowSpotsView = [chart = QPointer<TFreqChartFm>(t.FreqChartFm)] {
+        if (!chart) return;
+        chart->show();
+        chart->raise();
+    };
+    // The spot map's "Normal / Exp" box switches the band chart's call-area positions.
+    t.FreqChartFm->CallAreaPositions = [map = QPointer<TGridForm1>(t.GridForm1)] {
+        return map && map->SCheckBox1->checked();
+    };
     return w;
 }
 

@@ -28,7 +28,6 @@ namespace radio {
 
 namespace {
 
-constexpr const char* kVersionText = " Version 2.09 ";
 constexpr const char* kNoConnection1 =
     "No TS-2000 to PC connection detected. Exit ZENT. Please connect serial cable and restart.";
 constexpr const char* kNoConnection2 =
@@ -131,6 +130,9 @@ TPktForm1::TPktForm1(Station& station, Windows& windows, QWidget* parent)
     bindTnc();
     bindMenu();
     bindRemote();
+    bindLaunch();
+    bindAppearance();
+    bindDxPanel();
 }
 
 TPktForm1::~TPktForm1() {
@@ -465,8 +467,13 @@ void TPktForm1::buildMenus() {
     file->addSeparator();
     EXIT2 = item(file, QStringLiteral("EXIT2"), QStringLiteral("EXIT"), [this] { EXIT2Click(); });
 
-    MoreFeatures1 = item(menuBar()->addMenu(QStringLiteral("More Features")), QStringLiteral("MoreFeatures1"),
-                         QStringLiteral("More Features"));
+    // Menus that START opens; their items come from the subjects that own them.
+    auto menu = [this](const QString& name, const QString& caption) {
+        QMenu* m = menuBar()->addMenu(caption);
+        m->menuAction()->setObjectName(name);
+        return m->menuAction();
+    };
+    MoreFeatures1 = menu(QStringLiteral("MoreFeatures1"), QStringLiteral("More Features"));
     QMenu* command = menuBar()->addMenu(QStringLiteral("Command && Control"));
     CommandControl1 = command->menuAction();
     CommandControl1->setObjectName(QStringLiteral("CommandControl1"));
@@ -475,23 +482,21 @@ void TPktForm1::buildMenus() {
     ON1 = item(command, QStringLiteral("ON1"), QStringLiteral("ON"));
     OFF2 = item(command, QStringLiteral("OFF2"), QStringLiteral("OFF"));
     PCT1 = item(command, QStringLiteral("PCT1"), QStringLiteral("P.C.T."));
-    CustomDSP1 = item(menuBar()->addMenu(QStringLiteral("Equalizer")), QStringLiteral("CustomDSP1"), QStringLiteral("Equalizer"));
+    CustomDSP1 = menu(QStringLiteral("CustomDSP1"), QStringLiteral("Equalizer"));
     Packet1 = item(menuBar()->addMenu(QStringLiteral("Packet")), QStringLiteral("Packet1"),
                    QStringLiteral("Packet  (AI function must be ON)"));
     CSVfiles1 = item(menuBar()->addMenu(QStringLiteral("Repeaters")), QStringLiteral("CSVfiles1"),
                      QStringLiteral("Import Repeater CSV files"));
-    Accessories1 = item(menuBar()->addMenu(QStringLiteral("&Accessories")), QStringLiteral("Accessories1"),
-                        QStringLiteral("&Accessories"));
+    Accessories1 = menu(QStringLiteral("Accessories1"), QStringLiteral("&Accessories"));
     QMenu* style = menuBar()->addMenu(QStringLiteral("Style"));
     Fancy1 = item(style, QStringLiteral("Fancy1"), QStringLiteral("ZENT"));
     oggleWin7AeroGlass1 = item(style, QStringLiteral("oggleWin7AeroGlass1"), QStringLiteral("Classic Windows"));
     oggleWin7AeroFrame1 = item(style, QStringLiteral("oggleWin7AeroFrame1"), QStringLiteral("Kenwood"));
     est1 = item(style, QStringLiteral("est1"), QStringLiteral("Custom"));
     Yaesu1 = item(style, QStringLiteral("Yaesu1"), QStringLiteral("Yaesu"));
-    for (QAction* a : {Fancy1, oggleWin7AeroGlass1, oggleWin7AeroFrame1, est1, Yaesu1}) a->setCheckable(true);
     for (QAction* a : {MoreFeatures1, CustomDSP1, Packet1, CSVfiles1, Accessories1}) a->setEnabled(false);
     // Not built yet: shown, but disabled rather than silent.
-    for (QAction* a : {PCT1, Fancy1, oggleWin7AeroGlass1, oggleWin7AeroFrame1, est1, Yaesu1}) a->setEnabled(false);
+    PCT1->setEnabled(false);
 }
 
 void TPktForm1::buildPackets() {
@@ -746,17 +751,6 @@ void TPktForm1::configureForTs480() {
     Button118->hide();
     TrackBar4->setMax(200);
     setWindowTitle(QStringLiteral("ZENT for TS-480 - Experimental for now"));
-}
-
-void TPktForm1::ApplyStyle(const QString& name) {
-    QAction* item = nullptr;
-    if (name == QLatin1String("Golden Graphite")) item = Fancy1;
-    else if (name == QLatin1String("Slate Classico")) item = oggleWin7AeroFrame1;
-    else if (name == QLatin1String("Carbon")) item = est1;
-    else if (name == QLatin1String("Auric")) item = Yaesu1;
-    else item = oggleWin7AeroGlass1;
-    for (QAction* a : {Fancy1, oggleWin7AeroGlass1, oggleWin7AeroFrame1, est1, Yaesu1}) a->setChecked(a == item);
-    // The look itself belongs to the window appearance work.
 }
 
 void TPktForm1::RadioGroup22Click() {

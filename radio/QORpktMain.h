@@ -30,23 +30,30 @@
 #include "DataPacket.h"
 #include "FreqText.h"
 #include "HotKeys.h"
+#include "Launcher.h"
 #include "PktState.h"
 #include "StringGrid.h"
 #include "Timer.h"
 
+#include <QFont>
 #include <QFrame>
+#include <QImage>
 #include <QHash>
 #include <QPointer>
 #include <QMainWindow>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
 #include <memory>
 
 class QAction;
+class QActionGroup;
+class QNetworkAccessManager;
+class QNetworkReply;
 class QTimer;
 class QGroupBox;
 class QMenu;
@@ -59,6 +66,8 @@ namespace radio {
 
 // The main window's caption that windows writing their own texts into it restore.
 inline constexpr const char* kMainTitle = "ZENT II for TS-2000";
+// The version line of the status bar and the About boxes.
+inline constexpr const char* kVersionText = " Version 2.09 ";
 
 class DockableLabel;
 class TFreqSpinForm;
@@ -949,6 +958,232 @@ private:
     void applyMenuMirror(const MenuMirror& m);
     bool menuRowAnswered(int row) const;
     bool menuRefreshing_ = false;
+
+public:
+
+    // ---- launching programs and tool windows (QORpktMain_launch.cpp) -------
+    // Builds the program and tool menus, the tray menu and the buttons that
+    // open tools or start programs, and binds them (run once by the constructor).
+    // Programs start through station.launch(): the suite's by their
+    // sub-folder of the station folder with "/rec", the outside ones by the
+    // absolute paths of programs.ini; never through a shell.
+    void bindLaunch();
+    QMenu* ZENTpu;               // the tray icon's menu
+    QAction* Logbook1;           // tray "Logbook"
+    QAction* PSK2;               // tray "PSK"
+    QAction* Grayline2;          // tray "Grayline"
+    QAction* About3;             // tray "About"
+    QAction* QORLogbook1;        // "QOR&Logbook (being phased out)"
+    QAction* QORLogbookII1;      // "QOR Logbook II"
+    QAction* ZENTPSK1;
+    QAction* QQ7MDMdlls1;        // the PSK library installer
+    QAction* ZENTFSK1;
+    QAction* ZENTAPRS1;
+    QAction* CWContestSimulatorCWPractice1;
+    QAction* Mcp20001;
+    QAction* Magnifier1;
+    QAction* OnScreenKeyboard1;
+    QAction* Help2;
+    QAction* NEWS1;
+    QAction* Downloadlatestversion1;
+    QAction* About2;
+    QAction* Capture1;           // "Capture to a Memory / Satellites"
+    QAction* DSPTemplates1;
+    QAction* IntMemorySpreadsheet1;
+    QAction* SimpleFrequencyScan1;
+    QAction* QUICKENTRYAccessories1;
+    QAction* RXPreferences1;
+    QAction* RXAntetc1;
+    QAction* Environment1;
+    QAction* AutoMode1;
+    QAction* SkyCommander1;
+    QAction* GrayLine1;
+    QAction* CallBook1;          // "U.S. CallBook"
+    QAction* MSTranslate1;
+    QAction* N2k0Files1;
+    QAction* DDE1;
+    QAction* SoundcardSelector1;
+    QAction* Win7VistaSoundcardSelection1;
+    QAction* AudioKeyerRecorder1;
+    QAction* AudioKeyer1;
+    QGroupBox* ToolsGroup;       // the tool buttons on the "About Panel" tab
+    zent::Button* BitBtn7;       // audio scope "Start"
+    zent::Button* BitBtn9;       // audio scope "Quit"
+    zent::Button* BitBtn14;      // "Scan"
+    zent::Button* Button106;     // "Audio"
+    zent::Button* Button127;     // "License": terms.txt in Memo10
+    zent::Button* Button199;     // "DTMF"
+    zent::Button* Button200;     // "Voice Keyer"
+    zent::Button* Button223;     // band slider "Help"
+    zent::Button* Image5;        // "Click for Grayline": the small world map the cluster window's "Force NA" draws on
+    zent::CheckBox* SCheckbox8;  // "Slide Rule"
+    zent::Label* Label12;        // update label: double-click (or Enter) downloads the page
+    // Where the page of Label12 comes from, and where it goes.
+    QString IndexPageUrl = QStringLiteral("https://www.zent-station.org/theindex.htm");
+    static constexpr qint64 kIndexPageMaxBytes = 1 << 20;
+    // The network of the page download; tests put a fake here.
+    QNetworkAccessManager* Network = nullptr;
+    // Whether the computer is on the Internet (tests replace it).
+    std::function<bool()> InternetConnected;
+    // How long "QOR Logbook II" waits for the older logbook to close.
+    int LogbookCloseTimeoutMs = 3000;
+
+    void Logbook1Click();
+    void QORLogbook1Click();
+    void QORLogbookII1Click();
+    void ParlanceLogger1Click();
+    void ZENTPSK1Click();
+    void PSK2Click();
+    void QQ7MDMdlls1Click();
+    void ZENTFSK1Click();
+    void BitBtn7Click();
+    void BitBtn9Click();
+    void CWContestSimulatorCWPractice1Click();
+    void Mcp20001Click();
+    void Magnifier1Click();
+    void OnScreenKeyboard1Click();
+    void Button106Click();
+    void Help2Click();
+    void ZENTAPRS1Click();
+    void NEWS1Click();
+    void Downloadlatestversion1Click();
+    void Label12DblClick();
+    void Button127Click();
+    void Capture1Click();
+    void DSPTemplates1Click();
+    void IntMemorySpreadsheet1Click();
+    void SimpleFrequencyScan1Click();
+    void UtilitiesPage(int page);   // the five Utilities items
+    void SkyCommander1Click();
+    void GrayLine1Click();
+    void Image5Click();
+    void Grayline2Click();
+    void CallBook1Click();
+    void ShowTool(QWidget* window);
+    void AudioKeyerRecorder1Click();
+    void Button200Click();
+    void sCheckBox8Click();
+    void Button223Click();
+    void About2Click();
+
+private:
+    // Starts the program of programs.ini key `key`; anything but a start
+    // shows `missing` in an error box. The result tells which.
+    zent::LaunchResult startProgram(const QString& key, const QString& missing);
+    zent::LaunchResult launchProgram(const QString& key);
+    bool startPanelShowing() const;
+    QPointer<QNetworkReply> indexReply_;
+
+public:
+
+    // ---- window appearance (QORpktMain_appearance.cpp) -----------------------
+    // Builds the style and scaling items, the tray's show/hide, the tab-stop
+    // toggles, the diagnostics tab and the snow, and binds them (run once by
+    // the constructor).
+    void bindAppearance();
+    QAction* ICOM1;              // style "ICOM" ("Carbon")
+    QActionGroup* StyleItems;    // the five styles: exactly one is checked
+    QAction* ScaleDown1;
+    QAction* ScaleUp1;
+    QAction* NetbookScaler1;
+    QAction* FullScreen1;
+    QAction* FullForm1;
+    QAction* absToggle1;         // "Tabs Toggle"
+    QAction* absToggleTwo1;      // "Tabs Toggle Two"
+    QAction* HideZENTWindow1;    // tray "Toggle Show/Hide ZENT Window"
+    zent::CheckBox* CheckBox22;  // "Double buffering On"
+    zent::CheckBox* CheckBox26;  // reveals the diagnostics tab
+    zent::Button* Button126;     // "Hide Tab"
+    zent::ListBox* ListBox8;     // hidden: the screens' modes
+    zent::Timer* SnowEventT;     // once, a second after start: the snow
+    // The development switches of the diagnostics tab; they change nothing.
+    zent::CheckBox* CheckBox18;  // "S meter monitor off"
+    zent::CheckBox* CheckBox20;  // "Log data stream On"
+    zent::CheckBox* CheckBox21;  // "Trace data stream On"
+    zent::RadioGroup* RadioGroup13; // "RS232 Buffer"
+    bool DoubleBuffered = false;
+    // One snow flake over the start picture SnowI.
+    struct TFloc {
+        QImage FIma;             // the flake's picture
+        int Zoom = 1;            // percent of the picture's size: 1, 2 or 3
+        float PosX = 0, PosY = 0;
+        QRect RIma;              // where it was last drawn
+    };
+    std::vector<TFloc> SnowFlakes;
+    QImage SnowBackground;       // the picture under the snow
+    // The picture size and the random source of the snow (tests seed it).
+    static constexpr int kSnowWidth = 510, kSnowHeight = 237;
+    std::function<int(int low, int high)> SnowRandom; // a whole number low <= n < high
+
+    void SelectStyle(const QString& name);
+    void est1Click();
+    void ScaleBy(int num, int den);
+    void NetbookScaler1Click();
+    void FullScreen1Click();
+    void FullForm1Click();
+    void HideZENTWindow1Click();
+    void absToggle1Click();
+    void absToggleTwo1Click();
+    void CheckBox22Click();
+    void CheckBox26Click();
+    void Button126Click();
+    void SnowEventTTimer();
+    void Button250Click();
+    void SnowTimerTimer();
+    // The code of the diagnostics tab (settings file zentapp.ini, default "27.390").
+    QString DiagnosticsCode() const;
+
+private:
+    TFloc newFlake();
+    void moveFlake(TFloc& f);
+    void drawSnow();
+    void setTabStop(QWidget* w, bool on);
+    bool tabStop(QWidget* w) const;
+    QRect fullScreenFrom_;
+    QFont fullScreenFont_;
+    QHash<QWidget*, QString> savedHints_;
+
+public:
+
+    // ---- DX panel (QORpktMain_dxpanel.cpp) -------------------------------------
+    // A dashboard on the "About Panel" tab that drives the DX cluster window
+    // (connect, spots, maps, band chart) and four menu items; it only shows
+    // and hides windows and runs the cluster window's own handlers.
+    void bindDxPanel();
+    zent::Button* Button242;     // "Dashboard"
+    QFrame* Panel26;
+    zent::Button* Button247;     // "DXCluster"
+    zent::Button* Button248;     // "Exit DXCluster"
+    zent::Button* Button244;     // "Spots"
+    zent::Button* Button245;     // "Update"
+    zent::Button* Button246;     // "Auto is OFF" / "Auto is ON "
+    zent::Button* Button249;     // "Map"
+    zent::Button* Button243;     // "Clear"
+    zent::Button* Button8;       // "Spotweave Spots"
+    zent::Button* Button221;     // "Toggle Spotweave State"
+    zent::Label* Label136;
+    zent::Label* Label98;        // the cluster connection's status
+    QAction* SpiderWeb1;         // "Spider&Web (Spotweave) and AR-Cluster"
+    QAction* PSK1;               // "Spotweave"
+    QAction* DXSpots1;           // "DXSpots"
+    QAction* DXGoogleMaps1;      // "DX Google Maps"
+
+    void Button242Click();
+    void Button247Click();
+    void Button248Click();
+    void Button244Click();
+    void Button245Click();
+    void Button246Click();
+    void Button249Click();
+    void Button8Click();
+    void Button221Click();
+    void SpiderWeb1Click();
+    void PSK1Click();
+    void DXSpots1Click();
+    void DXGoogleMaps1Click();
+
+private:
+    void showConnectionButtons(bool connected);
 
 public:
 

@@ -90,6 +90,17 @@ void AutoSizeGridColumns(zent::StringGrid* grid) {
     }
 }
 
+namespace {
+
+void scaleFont(QWidget* form, double factor) {
+    QFont f = form->font();
+    if (f.pointSizeF() > 0) f.setPointSizeF(std::max(1.0, f.pointSizeF() * factor));
+    else if (f.pixelSize() > 0) f.setPixelSize(std::max(1, int(f.pixelSize() * factor)));
+    form->setFont(f);
+}
+
+} // namespace
+
 void ScaleFormToScreen(QWidget* form, int designWidth, int designHeight, QSize screen) {
     if (!form || designWidth <= 0 || designHeight <= 0) return;
     if (screen.width() == designWidth) return;
@@ -97,11 +108,14 @@ void ScaleFormToScreen(QWidget* form, int designWidth, int designHeight, QSize s
     const qint64 w = qint64(screen.width()) * form->width() / designWidth;
     form->resize(int(std::clamp<qint64>(w, 1, 1 << 20)), int(std::clamp<qint64>(h, 1, 1 << 20)));
     // The layouts place the controls; the text grows or shrinks with the width.
-    QFont f = form->font();
-    const double factor = double(screen.width()) / designWidth;
-    if (f.pointSizeF() > 0) f.setPointSizeF(std::max(1.0, f.pointSizeF() * factor));
-    else if (f.pixelSize() > 0) f.setPixelSize(std::max(1, int(f.pixelSize() * factor)));
-    form->setFont(f);
+    scaleFont(form, double(screen.width()) / designWidth);
+}
+
+void ScaleFormBy(QWidget* form, int num, int den) {
+    if (!form || num <= 0 || den <= 0) return;
+    form->resize(int(std::clamp<qint64>(qint64(form->width()) * num / den, 1, 1 << 20)),
+                 int(std::clamp<qint64>(qint64(form->height()) * num / den, 1, 1 << 20)));
+    scaleFont(form, double(num) / den);
 }
 
 void ScaleFormToScreen(QWidget* form, int designWidth, int designHeight) {

@@ -51,6 +51,9 @@ void SetGridColour(zent::StringGrid* grid, QPalette::ColorRole role);
 // size is not positive.
 void ScaleFormToScreen(QWidget* form, int designWidth, int designHeight);
 void ScaleFormToScreen(QWidget* form, int designWidth, int designHeight, QSize screen);
+// Scales a window's size and font by num/den (the "Scale Down" and "Scale Up"
+// steps); its layouts place the controls.
+void ScaleFormBy(QWidget* form, int num, int den);
 
 // Qt text conveniences for the tests above (8-bit tests see Latin-1 bytes).
 bool IsInteger(const QString& text);

@@ -85,7 +85,6 @@ constexpr Design kDesigns[] = {
     {"Button107", "RIT Off", 0, 0, false},
     {"Button108", "XIT Off", 0, 0, false},
     {"CheckBox30", "Filters On ", 0, 0, false},
-    {"SCheckbox8", "Slide Rule", 0, 0, false},
     {"SCheckBox2", "Noise Blanker", 0, 0, false},
     {"CheckBox10", "Speech Processor ", 0, 0, false},
     {"SCheckBox5", "PreAmp", 0, 0, false},

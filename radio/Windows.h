@@ -11,6 +11,7 @@ namespace zent {
 class TConfigForm1; class TDXNMainForm; class TDisplayWindow; class TDXCC; class TMapform1;
 class TSystemCritical; class AlertSounds; class Countries; class TFreqChartFm;
 class TTerminatorForm; class TDXfunctionsMap; class TCTConvert; class TMSTranslateFm;
+class TGridForm1;
 }
 
 namespace radiotools {
@@ -42,6 +43,7 @@ using zent::TDisplayWindow;
 using zent::TDXCC;
 using zent::TMapform1;
 using zent::TFreqChartFm;
+using zent::TGridForm1;
 using zent::callbook::TCallbookForm;
 // The map tools come from the maps library.
 using zent::TTerminatorForm;
@@ -59,7 +61,7 @@ class TDTMFgen; class TFreqSpinForm; class TsoundMainForm;
 class TMENUfm; class TStnDataFm;
 class TFreqForm; class TWin7AudioFm;
 class TScanDisplay;
-class TWaveRec; class TGridForm1;
+class TWaveRec;
 
 struct Windows {
     Windows();

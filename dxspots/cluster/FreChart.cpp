@@ -341,7 +341,7 @@ void TFreqChartFm::Button6Click() {
     if (cluster_)
         for (const QString& l : cluster_->ListBox2->items()) lines.push_back(l.toLatin1().toStdString());
     const auto entries = bandEntries(lines, band, [this](const std::string& call) {
-        auto m = s_.cty.Find(call);
+        auto m = s_.cty.Find(call, CallAreaPositions && CallAreaPositions());
         return m ? m->entry.Name : std::string();
     });
     QStringList texts;

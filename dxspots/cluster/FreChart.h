@@ -84,6 +84,9 @@ public:
     // The DX cluster window whose spot list is charted and which the
     // "Spotweave" menu minimizes and restores; may come after creation.
     void setClusterWindow(TDXNMainForm* cluster) { cluster_ = cluster; }
+    // Whether the country lookup uses call-area positions (the spot map
+    // window's "Normal / Exp" box); off when unset.
+    std::function<bool()> CallAreaPositions;
 
     BandChart* Chart1;
     ListBox* ListBox1;         // band entries (hidden)

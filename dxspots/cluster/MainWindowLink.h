@@ -6,6 +6,7 @@
 
 #include "FreqText.h"
 
+#include <QImage>
 #include <QString>
 
 namespace zent {
@@ -32,6 +33,14 @@ public:
     virtual void setClusterStatus(const QString& text) = 0;
     // HomeGrid.
     virtual QString homeGrid() const { return {}; }
+    // The cluster window's home square edit stores into HomeGrid.
+    virtual void setHomeGrid(const QString&) {}
+    // MyCallsign.
+    virtual QString myCallsign() const { return callsignCaption().trimmed(); }
+    // RadioGroup8, the receiver: 0 VFO A, 1 VFO B, 2 MEM (-1 none).
+    virtual int receiverItem() const { return 0; }
+    // Image5, the main window's small world picture: shows `picture`.
+    virtual void showSmallWorldMap(const QImage&) {}
     // Label11: the operating frequency in MHz, "." as decimal separator.
     virtual QString operatingFrequencyCaption() const { return {}; }
 };

@@ -331,6 +331,7 @@ void TDXNMainForm::buildUi() {
     };
     bindDisplays();
     bindCommands();
+    buildMaps();
     resize(900, 600);
 }
 

@@ -11,11 +11,14 @@
 #pragma once
 
 #include "Controls.h"
+#include "StringGrid.h"
 #include "Timer.h"
 #include "qorTelnetLines.h"
+#include "qorTelnetMaps.h"
 
 #include <QAbstractSocket>
 #include <QMainWindow>
+#include <QImage>
 #include <QTimer>
 
 #include <deque>
@@ -29,6 +32,8 @@ namespace zent {
 
 class AlertSounds;
 class Clock;
+class Countries;
+class TGridForm1;
 class Dialogs;
 class MainWindowLink;
 class TDXCC;
@@ -59,6 +64,14 @@ public:
     void setDisplayWindow(TDisplayWindow* display);
     void setMapform(TMapform1* mapform) { s_.mapform = mapform; }
     void setDXCC(TDXCC* dxcc);
+    // The spot map window the Maps tab draws on, and the country lists its
+    // builds look calls up in; either may be null (nothing is drawn, or no
+    // spot is placed).
+    void setSpotMap(TGridForm1* spotMap);
+    void setCountries(const Countries* countries) { countries_ = countries; }
+    TGridForm1* spotMap() const { return spotMap_; }
+    // "Spots" > "Show Spots View": shows the band chart (set by the program).
+    std::function<void()> ShowSpotsView;
 
     // The node used when no host or port is set.
     static constexpr const char* kDefaultNode = "gb7djk.dxcluster.net";
@@ -145,6 +158,40 @@ public:
     Button* Button49;        // "Clear" alerts
     Label* Label4;           // spot rate
     Edit* Edit15;            // home grid (Maps tab)
+
+    // Maps tab.
+    Button* Button53;        // "Refresh"
+    Button* Button56;        // "Clear"
+    Button* Button52;        // "Simple World Map"
+    Button* Button41;        // "S " (spots.txt)
+    Button* Button60;        // "Calculate"
+    RadioGroup* RadioGroup2; // "Band Filters"
+    CheckBox* SCheckBox1;    // "Miles/Kilometers": checked is km
+    CheckBox* Scheckbox3;    // "AutoUpdate"
+    CheckBox* SCheckBox2;    // hidden, checked: a spotter-only square places the spotter
+    StringGrid* StringGrid2; // the Maps grid
+    Button* Button7;         // hidden: snapshot and bounds
+    Button* Button41a;       // hidden: build the Maps grid
+    Button* Button42;        // hidden: plain dots
+    Button* Button44;        // hidden: "update display only"
+    Button* Button57;        // hidden: "Force NA" (the main window's small map)
+    ListBox* ListBox1;       // hidden "DXCluster" list
+    ListBox* ListBox6;       // hidden
+    ListBox* ListBox8;       // hidden: the snapshot of the spot list
+    ListBox* ListBox9;       // hidden: the locator tokens of one comment
+    Timer* Timer2;           // automatic update
+    Memo* MapHelpMemo1;      // "Map Help"
+    Memo* MapHelpMemo2;
+    QAction* RefreshMap1;
+    QAction* SpotswithoutTracks1;
+    QAction* ShowTESTdata1;
+    QAction* ShowMap1;
+    QAction* ClearMap1;
+    QAction* ShowSpotsView1;
+    QAction* Hide1;
+    static constexpr int kAutoUpdateMs = 300060;
+    // The main window's small world map (Image5).
+    static constexpr QSize kSmallMapSize{240, 120};
     Timer* Timer3;
     QAction* Exit2;          // "EXIT" > "Exit"
     QAction* DXClusterWindow1;   // "Spots" > "DXCluster Window"
@@ -279,6 +326,28 @@ public:
     void Memo2DblClick();
     // The Maps tab's "Calculate": starts measuring the spot rate.
     void startSpotRate();
+
+    // Maps tab. Other windows (the spot map window, the main window's DX
+    // panel) run these as the operator's buttons do.
+    void Button7Click();     // snapshot of the spot list and the map bounds
+    void Button41aClick();   // build the Maps grid, then draw it (Button44Click)
+    void Button41Click();    // save "spots.txt"
+    void Button42Click();    // plain dots on the spot map
+    void Button44Click();    // draw the Maps grid on the spot map
+    void Button57Click();    // "Force NA": dots on the main window's small world map
+    void Button53Click();    // "Refresh": Button7Click, Button41aClick, show the spot map
+    void Button56Click();    // "Clear": the spot map's "Clear Map"
+    void RefreshMap1Click();
+    void RadioGroup2Click();
+    void Edit15Change();
+    void sCheckBox3Click();
+    void Timer2Timer();
+    void StringGrid2DblClick();
+    // The Maps grid's rows as numbers (what the grid shows).
+    const std::vector<MapsRow>& mapsRows() const { return mapsRows_; }
+    int MapsGridRow = 0;
+    // The small world map last drawn by "Force NA".
+    const QImage& smallMap() const { return smallMap_; }
     // Tunes VFO A to a spot line (list double-clicks and the DX Spots window).
     void tuneToSpot(const QString& line);
 
@@ -300,6 +369,10 @@ private:
     void buildUi();
     void bindCommands();   // command buttons, posting, host lists, help
     void bindDisplays();   // listing headers, clear buttons, forecast summary
+    void buildMaps();      // the Maps and Map Help tabs, the Maps menu
+    void ClearMapsGrid();
+    void AddMapsGridRow(const MapsRow& row);
+    MapFrame spotMapFrame() const;
     void setFieldColour(Edit* edit);
     bool fieldFilled(const Edit* edit) const;
     QString hostListFile() const;
@@ -350,6 +423,11 @@ private:
 
     Services s_;
     QString folder_;
+    TGridForm1* spotMap_ = nullptr;
+    const Countries* countries_ = nullptr;
+    std::vector<MapsRow> mapsRows_;
+    MapBounds clusterMapBounds_;
+    QImage smallMap_;
     LineSplitter splitter_;
     std::deque<std::string> queue_;
     QTimer turnTimer_;   // single shot: the next share of the queue

@@ -52,6 +52,12 @@ struct FakeMain : MainWindowLink {
     QString homeGrid() const override { return QStringLiteral("FN31"); }
     QString frequency = QStringLiteral("14.19500");
     QString operatingFrequencyCaption() const override { return frequency; }
+    QString storedHomeGrid;
+    void setHomeGrid(const QString& g) override { storedHomeGrid = g; }
+    int receiver = 0;
+    int receiverItem() const override { return receiver; }
+    QImage smallMap;
+    void showSmallWorldMap(const QImage& picture) override { smallMap = picture; }
 };
 
 // A cluster node: records every line it receives, sends what the test says.

@@ -2,6 +2,8 @@
 // to 180 E and from 92 N to 92 S, made once from the system's earth image.
 #pragma once
 
+#include "GridGeometry.h"
+
 #include <QImage>
 #include <QString>
 
@@ -27,5 +29,17 @@ QImage prepareWorldMapPicture(const QString& folder);
 // unreadable, one of `size` made from the system earth image, written there
 // (atomically) for the next time.
 QImage prepareEarthPicture(const QString& path, QSize size);
+
+// A picture of `size` showing the part of the earth inside `bounds`
+// (west-positive longitudes, plate carree), cut from the equirectangular
+// image at `sourcePath`; a plain graticule every 10 degrees when that does
+// not load.
+QImage makeFramedMapPicture(const QString& sourcePath, const MapBounds& bounds, QSize size, bool* fromImage = nullptr);
+
+// The picture kept at `bmpPath`. When it is missing or unreadable: the
+// picture at `jpgPath` when one loads (the operator's own, at its own size),
+// else one of `size` made from the system earth image in `bounds`; the
+// result is written to `bmpPath` (atomically) for the next time.
+QImage prepareMapPicture(const QString& bmpPath, const QString& jpgPath, const MapBounds& bounds, QSize size);
 
 }  // namespace zent

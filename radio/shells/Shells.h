@@ -17,6 +17,7 @@
 #include "CTConvert.h"
 #include "MSTranslate.h"
 #include "Terminator.h"
+#include "USGridPlot.h"
 #include "WebMap.h"
 
 // The memory tools are real windows of the radio tools library.
@@ -62,7 +63,6 @@ ZENT_SHELL(TsoundMainForm, QStringLiteral("Sound Card Selection"))
 ZENT_SHELL(TStnDataFm, QStringLiteral("Station Data"))
 ZENT_SHELL(TWin7AudioFm, QStringLiteral("Master Volume"))
 ZENT_SHELL(TWaveRec, QStringLiteral("Voice Keyer / Recorder"))
-ZENT_SHELL(TGridForm1, QStringLiteral("Spot Map"))
 
 #undef ZENT_SHELL
 

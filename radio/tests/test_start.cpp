@@ -76,9 +76,13 @@ TEST(Start, TheAnsweringRadioGetsTheFullBurst) {
         EXPECT_TRUE(m.isEnabled());
         EXPECT_EQ(m.CSm0Packet.startString(), "SM0");
         EXPECT_EQ(m.state.VoxText, "OFF");
-        // The operating menus' items that answer are open; one whose window
-        // is not built stays disabled rather than enabled and silent.
-        for (QAction* a : {m.MoreFeatures1, m.CustomDSP1, m.Packet1, m.CSVfiles1, m.Accessories1})
+        // The operating menus open with START; an item keeps the state its
+        // own code gave it.
+        for (QAction* a : {m.MoreFeatures1, m.CustomDSP1, m.Accessories1}) {
+            EXPECT_FALSE(enabledBefore.value(a)) << a->objectName().toStdString();
+            EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+        }
+        for (QAction* a : {m.Packet1, m.CSVfiles1})
             EXPECT_EQ(a->isEnabled(), enabledBefore.value(a)) << a->objectName().toStdString();
         EXPECT_TRUE(m.Packet1->isEnabled());
         EXPECT_TRUE(m.CSVfiles1->isEnabled());

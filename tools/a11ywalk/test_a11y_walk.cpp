@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QToolBar>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -51,6 +52,19 @@ TEST(AccessibilityWalk, EveryWindowOfZent2) {
     main.RadioGroup22->button(0)->setFocus(Qt::TabFocusReason); // the keyboard moving brings names and letters up to date
     problems << zent::accessibilityProblems(&main, kSmallScreen);
     main.hide();
+    // The spot map's control bar (hidden at start) and the cluster window's Maps tab.
+    zent::TGridForm1& spotMap = *bench.windows->GridForm1;
+    spotMap.ControlBar1->show();
+    spotMap.show();
+    QCoreApplication::processEvents();
+    problems << zent::accessibilityProblems(&spotMap, kSmallScreen);
+    spotMap.hide();
+    zent::TDXNMainForm& cluster = *bench.windows->DXNMainForm;
+    cluster.PageControl1->setActivePageIndex(14);
+    cluster.show();
+    QCoreApplication::processEvents();
+    problems << zent::accessibilityProblems(&cluster, kSmallScreen);
+    cluster.hide();
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
