@@ -42,6 +42,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <functional>
 #include <vector>
 #include <memory>
 
@@ -984,6 +985,9 @@ public:
     void AutoInfoStep();
     // The radio is (or is being made to) transmit.
     bool Transmitting() const;
+    // Tool windows that key the transmitter release it here when the program
+    // ends, before the port is handed back and closed.
+    std::vector<std::function<void()>> ReleaseOnShutDown;
 
     // Services of other subjects the creation and START call.
     void LoadMemories();

@@ -15,7 +15,9 @@ class TTerminatorForm; class TDXfunctionsMap; class TCTConvert; class TMSTransla
 
 namespace radiotools {
 class TPrtFm; class TPrintpreview;
+class TWaveRec; class TDTMFgen; class TsoundMainForm; class TWin7AudioFm; class TSoundCForm; class TDDEform;
 }
+namespace zent { class AudioChoice; class MasterMixer; }
 namespace zent::callbook { class TCallbookForm; }
 
 namespace radio {
@@ -23,6 +25,13 @@ namespace radio {
 // Address labels and their preview are the radio tools' windows.
 using radiotools::TPrtFm;
 using radiotools::TPrintpreview;
+// So are the voice keyer, the DTMF keypad, the sound windows and the link monitor.
+using radiotools::TWaveRec;
+using radiotools::TDTMFgen;
+using radiotools::TsoundMainForm;
+using radiotools::TWin7AudioFm;
+using radiotools::TSoundCForm;
+using radiotools::TDDEform;
 
 // The DX cluster windows and the station configuration come from the cluster library.
 using zent::TConfigForm1;
@@ -41,13 +50,13 @@ using zent::TMSTranslateFm;
 class ClusterLink;
 class TPktForm1;
 class TzentControl; class TzentControl2; class TOperatingHintBox;
-class TForcePorts; class TCSVForm; class THintBox; class TDDEform;
-class TSoundCForm; class TInfoFm; class TRadioBaud2;
-class TDTMFgen; class TForm2k0; class TFreqSpinForm; class TsoundMainForm;
+class TForcePorts; class TCSVForm; class THintBox;
+class TInfoFm; class TRadioBaud2;
+class TForm2k0; class TFreqSpinForm;
 class TMENUfm; class TStnDataFm;
-class TFreqForm; class TWin7AudioFm;
+class TFreqForm;
 class TSlideRuleFm; class TScanDisplay; class TSHMemory; class TCapture;
-class TDSPdesign; class TWaveRec; class TGridForm1;
+class TDSPdesign; class TGridForm1;
 
 struct Windows {
     Windows();
@@ -101,6 +110,9 @@ struct Windows {
     std::unique_ptr<zent::TSystemCritical> SystemCritical;
     std::unique_ptr<zent::AlertSounds> Sounds;
     std::unique_ptr<zent::Countries> countries;
+    // The station's sound device choice and the master volume of the sound windows.
+    std::unique_ptr<zent::AudioChoice> audioChoice;
+    std::unique_ptr<zent::MasterMixer> mixer;
 
     // Every window in creation order (the main window first); owns them.
     std::vector<std::unique_ptr<QWidget>> all;

@@ -42,19 +42,13 @@ public:
 
 ZENT_SHELL(TForcePorts, QStringLiteral("Force a Port"))
 ZENT_SHELL(TCSVForm, QStringLiteral("Import Repeater CSV files"))
-ZENT_SHELL(TDDEform, QStringLiteral("DDE Links"))
-ZENT_SHELL(TSoundCForm, QStringLiteral("Sound Card"))
 ZENT_SHELL(TInfoFm, QStringLiteral("Information"))
 ZENT_SHELL(TRadioBaud2, QStringLiteral("Radio Baud Rate"))
-ZENT_SHELL(TDTMFgen, QStringLiteral("DTMF Tone Keypad"))
 ZENT_SHELL(TFreqSpinForm, QStringLiteral("Frequency"))
-ZENT_SHELL(TsoundMainForm, QStringLiteral("Sound Card Selection"))
 ZENT_SHELL(TStnDataFm, QStringLiteral("Station Data"))
 ZENT_SHELL(TFreqForm, QStringLiteral("Enter Frequency"))
-ZENT_SHELL(TWin7AudioFm, QStringLiteral("Master Volume"))
 ZENT_SHELL(TScanDisplay, QStringLiteral("Scan Display"))
 ZENT_SHELL(TDSPdesign, QStringLiteral("Equalizer Templates"))
-ZENT_SHELL(TWaveRec, QStringLiteral("Voice Keyer / Recorder"))
 ZENT_SHELL(TGridForm1, QStringLiteral("Spot Map"))
 
 #undef ZENT_SHELL
