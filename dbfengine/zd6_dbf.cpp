@@ -261,6 +261,38 @@ void ZDO_dBaseDBF::ReadRecordImage(int32_t n, uint8_t* into) {
     if (Encrypted) CryptBlock(ReadKey, into, into, static_cast<size_t>(RecordLength), false);
 }
 
+void ZDO_dBaseDBF::ReadWalkedRecord(int32_t n, uint8_t* into) {
+    if (!ReadAheadOn) {
+        ReadRecordImage(n, into);
+        return;
+    }
+    constexpr int64_t kBlockBytes = 64 * 1024;
+    const int64_t at = HeaderLength + int64_t(n - 1) * RecordLength;
+    auto held = [&] { return at >= AheadStart && at + RecordLength <= AheadStart + int64_t(AheadBlock.size()); };
+    if (!held()) {
+        AheadBlock.resize(static_cast<size_t>(std::max<int64_t>(kBlockBytes, RecordLength)));
+        const int64_t got = ReadAt(at, AheadBlock.data(), int64_t(AheadBlock.size()));
+        AheadBlock.resize(static_cast<size_t>(std::max<int64_t>(got, 0)));
+        AheadStart = at;
+        if (!held()) {
+            DropReadAhead();
+            Fail("Error on Read of file %s");
+        }
+    }
+    std::memcpy(into, AheadBlock.data() + (at - AheadStart), static_cast<size_t>(RecordLength));
+    if (Encrypted) CryptBlock(ReadKey, into, into, static_cast<size_t>(RecordLength), false);
+}
+
+void ZDO_dBaseDBF::WriteAt(int64_t position, const void* buffer, int64_t count) {
+    DropReadAhead();
+    ZDO_DiskFile::WriteAt(position, buffer, count);
+}
+
+void ZDO_dBaseDBF::Truncate(int64_t newSize) {
+    DropReadAhead();
+    ZDO_DiskFile::Truncate(newSize);
+}
+
 void ZDO_dBaseDBF::GoRecord(int32_t code) {
     if (RecordCount == 0) RefreshHeader();
     if (RecordCount == 0) {
@@ -302,7 +334,7 @@ void ZDO_dBaseDBF::GoRecord(int32_t code) {
         }
     }
     RecordEvent(4, code);
-    ReadRecordImage(static_cast<int32_t>(target), CurrentRecord);
+    ReadWalkedRecord(static_cast<int32_t>(target), CurrentRecord);
     RecNo = static_cast<int32_t>(target);
     RecordEvent(6, RecNo);
     std::memcpy(SavedRecord.data(), CurrentRecord, static_cast<size_t>(RecordLength));

@@ -46,12 +46,18 @@ public:
     std::string ReadKey, WriteKey;
     uint32_t UserID = 0;
     bool HasMemo = false;
+    // Set for a walk over many records: they are read from the file in large
+    // blocks. Only a walk sets it (through the table handler, which starts
+    // each walk with a fresh block), and any write of this object drops the block.
+    bool ReadAheadOn = false;
     uint32_t RecordLockBase = 0x40000000, HeaderLockOffset = 0x7FFFFFFE, TableLockLength = 0x3FFFFFFF;
     uint8_t LockProtocol = Default;
     std::unique_ptr<ZDobjMemo> Memo;
 
     void Flush() override;
     bool Rename(const std::string& newName) override;
+    void WriteAt(int64_t position, const void* buffer, int64_t count) override;
+    void Truncate(int64_t newSize) override;
     void StatusUpdate(int32_t, int32_t, int32_t) override {}
 
     virtual void AppendRecord();
@@ -85,6 +91,7 @@ protected:
     bool HeaderCovered();
     bool RecordCovered(int32_t n);
     void ReadRecordImage(int32_t n, uint8_t* into);
+    void DropReadAhead() { AheadBlock.clear(); }
     void WriteHeaderUnderLock();
     // Lock record RecNo, read it again, set its flag byte and write it.
     void SetDeletedFlagShared(char flag);
@@ -93,6 +100,10 @@ protected:
 
 private:
     void ValidateLayout(int64_t fileSize);
+    // Record n as a walk reads it: from the read-ahead block when it is on.
+    void ReadWalkedRecord(int32_t n, uint8_t* into);
+    std::vector<uint8_t> AheadBlock;  // file bytes from AheadStart
+    int64_t AheadStart = 0;
 };
 
 struct TzdFieldDesc {

@@ -7,6 +7,8 @@
 #include "zd6_tool.h"
 #include "zdExpTableLink.h"
 
+#include <algorithm>
+#include <optional>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -90,6 +92,9 @@ void ZDO_dBHandler::GoRecord(int32_t code) {
     const bool relative = code < 0;
     const int32_t direction = (code == -4 || code == -2) ? -2 : -1;
     int32_t step = code;
+    // One read lock for the whole walk: a narrow filter may step over many keys.
+    std::optional<ReadLockScope> walkLock;
+    if (ActiveTag && relative) walkLock.emplace(ActiveTag->IndexFile);
     for (int guard = 0;; ++guard) {
         if (ActiveTag && relative) {
             int32_t r = ActiveTag->TagMove(step);
@@ -381,7 +386,10 @@ void ZDO_dBHandler::AllowReadAhead(bool allowed) {
 
 // The flag is kept for callers that ask for it; records are read one by one
 // (the page cache of the system does the reading ahead).
-void ZDO_dBHandler::SetReadAhead(bool on) { ReadAheadOn = on && ReadAheadAllowed; }
+void ZDO_dBHandler::SetReadAhead(bool on) {
+    ReadAheadOn = on && ReadAheadAllowed;
+    DropReadAhead();  // a walk never reads what an earlier one buffered
+}
 
 // ---- ranges ----
 
@@ -437,6 +445,73 @@ void ZDO_dBHandler::SetFilterExpression(const std::string& expression, bool case
     SetFilterActive(requested);
 }
 
+// A filter "FIELD = 'text'" (or 'text*') on a character field that an open
+// ascending tag keys on as a whole: a member's key begins with the text, so
+// only the records under those keys need judging. False when the filter or
+// the tags do not have that shape; the caller then judges every record.
+bool ZDO_dBHandler::FilterCandidatesFromTag(std::vector<int32_t>& records) {
+    const auto* op = dynamic_cast<const TzdExpOperator*>(FilterExpr->Root.get());
+    if (!op || op->OpCode != opEqual || op->CaseInsensitive) return false;
+    const auto* var = dynamic_cast<const TzdExpFieldvar*>(op->Left.get());
+    const auto* lit = dynamic_cast<const TzdExpTextLit*>(op->Right.get());
+    if (!var || !lit) return false;
+    const auto* field = dynamic_cast<const TzdlDBFFieldVars*>(var->Variable);
+    if (!field || field->Access().FieldType(field->FieldNumber()) != 'C') return false;
+    std::string prefix = lit->Value;
+    while (!prefix.empty() && prefix.back() == ' ') prefix.pop_back();
+    // Without a wildcard the field, less its trailing blanks, equals the text.
+    bool exact = true;
+    if (op->PartialCompare && !prefix.empty() && (prefix.front() == op->ManyChar || prefix.back() == op->ManyChar)) {
+        if (prefix.front() == op->ManyChar) return false;
+        prefix.resize(prefix.find_first_of(std::string{op->ManyChar, op->OneChar}));
+        exact = false;
+    }
+    if (prefix.empty()) return false;
+    const std::string fieldName = UpperStr(field->Access().FieldName(field->FieldNumber()));
+    ZDobjIndexTag* tag = nullptr;
+    for (const auto& f : IndexSlots) {
+        if (!f || !f->Opened || f->Corrupt) continue;
+        for (ZDobjIndexTag* t : f->Tags.Items) {
+            if (t->KeyType != 'C' || t->HasFor || t->Unique || !t->Ascending || t->Descending || t->RangeActive() ||
+                UpperStr(TrimText(t->KeyExpression)) != fieldName)
+                continue;
+            TzdVariant probe;
+            probe.PutString(prefix);
+            if (t->ImageOf(probe, true) != prefix) continue;  // keys stored otherwise than the text
+            tag = t;
+            break;
+        }
+        if (tag) break;
+    }
+    if (!tag) return false;
+    ReadLockScope lock(tag->IndexFile);
+    ZDobjIndexKeyData entry;
+    entry.PutString(prefix);
+    entry.KeyLink = -1;
+    int32_t r = tag->TagSeek(entry);
+    if (r == 0 && !tag->TagEOF) r = tag->TagMove(-5);
+    // Judging a large share of the table record by record costs more than one sequential pass.
+    const size_t enough = static_cast<size_t>(std::max(RecordCount, 0)) / 4;
+    while (r > 0) {
+        const std::string_view key(reinterpret_cast<const char*>(tag->CurrentEntry.Data()),
+                                   static_cast<size_t>(std::max(tag->CurrentEntry.Size, 0)));
+        if (key.substr(0, prefix.size()) != prefix) break;
+        const std::string_view rest = key.substr(prefix.size());
+        if (exact) {
+            // Blank is the lowest printable byte: past the keys with only blanks left, nothing can be equal.
+            const size_t text = rest.find_first_not_of(' ');
+            if (text == std::string_view::npos) records.push_back(r);
+            else if (static_cast<unsigned char>(rest[text]) > ' ') break;
+        } else {
+            records.push_back(r);
+        }
+        if (records.size() > enough) return false;
+        r = tag->TagMove(-1);
+    }
+    std::sort(records.begin(), records.end());
+    return true;
+}
+
 void ZDO_dBHandler::BuildFilterSet() {
     FilterSet->Clear();
     if (!FilterExpr) return;
@@ -445,15 +520,27 @@ void ZDO_dBHandler::BuildFilterSet() {
     const bool ahead = ReadAheadOn;
     const bool active = FilterActive;
     FilterActive = false;
-    if (!tag || !tag->RangeActive()) {
+    const bool wholeTable = !tag || !tag->RangeActive();
+    if (wholeTable) {
         ActiveTag = nullptr;
         SetReadAhead(true);
     }
+    auto judge = [this] {
+        TzdExpValue v;
+        FilterExpr->Evaluate(v);
+        if (ExpBool(v)) FilterSet->Change(RecNo, hsInclude);
+    };
     try {
-        for (GoRecord(-3); !AtEOF && !AtBOF; GoRecord(-1)) {
-            TzdExpValue v;
-            FilterExpr->Evaluate(v);
-            if (ExpBool(v)) FilterSet->Change(RecNo, hsInclude);
+        std::vector<int32_t> candidates;
+        if (wholeTable && FilterCandidatesFromTag(candidates)) {
+            SetReadAhead(false);  // a few scattered records: read each alone
+            for (const int32_t r : candidates) {
+                if (r < 1 || r > RecordCount) continue;
+                ZDO_dBaseFld::GoRecord(r);
+                if (ShowDeleted || !IsDeleted()) judge();
+            }
+        } else {
+            for (GoRecord(-3); !AtEOF && !AtBOF; GoRecord(-1)) judge();
         }
     } catch (...) {
         ActiveTag = tag;

@@ -34,7 +34,6 @@ public:
 
     ZDobjIndexTag* ActiveTag = nullptr;
     std::string ActiveTagName;
-    bool ReadAheadOn = false;
     bool ReadAheadAllowed = true;
     bool Found = false;
     bool SoftSeek = false;
@@ -129,6 +128,7 @@ private:
     std::vector<ZDobjIndexFile*> LockedIndexes;
 
     void BuildFilterSet();
+    bool FilterCandidatesFromTag(std::vector<int32_t>& records);
     int32_t NextFilterMember(int32_t code);
     void CopyMemos(ZDO_dBHandler& target);
 };

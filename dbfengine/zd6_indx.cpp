@@ -693,19 +693,6 @@ bool ZDobjIndexTag::DeleteCurrentKey() {
 
 // ---- tag operations ----
 
-namespace {
-// Holds an index file's read lock for one seek or step (see ReadLockIndexFile).
-struct ReadLockScope {
-    ZDobjIndexFile* File;
-    bool Held;
-    explicit ReadLockScope(ZDobjIndexFile* f) : File(f), Held(f && f->ReadLockIndexFile()) {}
-    ~ReadLockScope() {
-        if (Held) File->ReadUnlockIndexFile();
-    }
-    ReadLockScope(const ReadLockScope&) = delete;
-    ReadLockScope& operator=(const ReadLockScope&) = delete;
-};
-}  // namespace
 
 // The file changed since the path was read: find the current entry again
 // from the root. 0 stands on it, -1 on the next greater entry (it left),

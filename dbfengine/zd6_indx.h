@@ -303,4 +303,18 @@ public:
     TzdExpUserLink* ExpressionLink();
 };
 
+// Holds an index file's read lock for one seek, one step or a whole walk of
+// steps (nested holds are counted, so the file is locked and checked for
+// changes by other programs once per walk, not once per step).
+struct ReadLockScope {
+    ZDobjIndexFile* File;
+    bool Held;
+    explicit ReadLockScope(ZDobjIndexFile* f) : File(f), Held(f && f->ReadLockIndexFile()) {}
+    ~ReadLockScope() {
+        if (Held) File->ReadUnlockIndexFile();
+    }
+    ReadLockScope(const ReadLockScope&) = delete;
+    ReadLockScope& operator=(const ReadLockScope&) = delete;
+};
+
 }  // namespace zent::dbf

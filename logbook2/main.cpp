@@ -6,6 +6,7 @@
 #include "orderit.h"
 #include "parlancelog.h"
 #include "QOR_ADIF.h"
+#include "qorCallBTelnet.h"
 
 #include "PrevPrint.h"
 #include "PrntPrev.h"
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
     radiotools::TPrtFm prtFm(dialogs);      // address labels
     radiotools::TPrintpreview printpreview(dialogs);
     prtFm.setPreview(&printpreview);
+    if (auto* callbook = form.CallbookForm())
+        callbook->setPrintList([&prtFm] { prtFm.showList(); },
+                               [&prtFm](const QStringList& lines) { prtFm.addAddress(lines); });
     dialogs.setParent(&form);
     form.setStyleName(QStringLiteral("Carbon"));
     if (!ctyError.isEmpty()) dialogs.warning(QString(), ctyError);

@@ -61,7 +61,8 @@ QString withSlash(const QString& folder) {
 
 // The radio program's callbook window: no call sign of its own, every summary
 // into the main window's caption, nothing filled; EXIT > Exit restores the caption.
-zent::callbook::CallbookServices CallbookServicesFor(TPktForm1& main, zent::Dialogs& dialogs, const QString& root) {
+zent::callbook::CallbookServices CallbookServicesFor(TPktForm1& main, zent::Dialogs& dialogs, const QString& root,
+                                                     TPrtFm& printList) {
     zent::callbook::CallbookServices s;
     s.dialogs = &dialogs;
     s.settings = zent::callbook::readCallbookSettings(root);
@@ -72,6 +73,13 @@ zent::callbook::CallbookServices CallbookServicesFor(TPktForm1& main, zent::Dial
     };
     s.restoreMainCaption = [m] {
         if (m) m->setWindowTitle(QString::fromLatin1(kMainTitle));
+    };
+    QPointer<TPrtFm> list(&printList);
+    s.showPrintList = [list] {
+        if (list) list->showList();
+    };
+    s.appendPrintList = [list](const QStringList& lines) {
+        if (list) list->addAddress(lines);
     };
     return s;
 }
@@ -152,7 +160,7 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     t.StnDataFm = create<TStnDataFm>(t);
     t.DXfunctionsMap = create<TDXfunctionsMap>(t, station.dialogs, root);
     t.FreqForm = create<TFreqForm>(t);
-    t.CallbookForm = create<TCallbookForm>(t, CallbookServicesFor(*t.PktForm1, station.dialogs, root));
+    t.CallbookForm = create<TCallbookForm>(t, CallbookServicesFor(*t.PktForm1, station.dialogs, root, *t.PrtFm));
     t.Printpreview = create<TPrintpreview>(t, station.dialogs);
     t.PrtFm->setPreview(t.Printpreview);
     t.FreqChartFm = create<TFreqChartFm>(

@@ -66,7 +66,12 @@ TPrtFm::TPrtFm(zent::Dialogs& dialogs, QWidget* parent)
 
 void TPrtFm::addAddress(const QStringList& lines) {
     for (const QString& line : lines) Memo1->addLine(line);
+    showList();
+}
+
+void TPrtFm::showList() {
     if (isHidden()) show();
+    raise();
 }
 
 bool layOutLabels(TPrintpreview& preview, QStringList lines, const QFont& font) {

@@ -28,6 +28,7 @@ public:
 
     // Lines from the callbook; the window is shown when it is hidden.
     void addAddress(const QStringList& lines);
+    void showList();
 
     void PreviewBtnClick();
     void Button1Click();

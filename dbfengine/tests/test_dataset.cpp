@@ -248,6 +248,66 @@ TEST_F(LogTest, DeletedRecordsNeverEnterTheFilter) {
     EXPECT_FALSE(Log.TableHandler()->InFilterSet(3));
 }
 
+// A call filter on a log with its STATION tag open picks its members through
+// the tag; a copy of the log opened without any index judges every record.
+// Both must hold the same records, whatever the text and the options.
+TEST_F(LogTest, CallFilterThroughTheTagHoldsWhatAFullPassHolds) {
+    std::vector<Contact> contacts = Five();
+    for (const char* call : {"QQ1", "QQ1A", "QQ1\x01", "qq1", "QQ10", "", "Q Q1", "QQ1", "QQ2", "QQ1~", "QQ"})
+        contacts.push_back({"20200501", "06:00", 9, call, 20, "Odd", "AL"});
+    Make(contacts);
+    Log.SelectIndexTag("STATION");
+    ASSERT_TRUE(Log.SeekKey("QQ10", true, false));
+    Log.Delete();
+    Log.SetIndexName("DATE");
+    TZedirizDataSet plain;
+    plain.SetTableName(Path);
+    plain.Open();
+    ASSERT_FALSE(plain.TableHandler()->HasIndexFiles());
+    const int n = static_cast<int>(contacts.size());
+    auto members = [n](TZedirizDataSet& ds) {
+        std::vector<int> in;
+        for (int r = 1; r <= n; ++r)
+            if (ds.TableHandler()->InFilterSet(r)) in.push_back(r);
+        return in;
+    };
+    const std::string filters[] = {"QQ1", "QQ1*", "QQ1?*", "*Q1", "qq1", "", "QQ1  ", "QQ", "QQ*", "Q Q*", "ZZ"};
+    for (const bool caseInsensitive : {false, true})
+        for (const bool noPartial : {false, true})
+            for (const std::string& text : filters) {
+                for (TZedirizDataSet* ds : {&Log, &plain}) {
+                    ds->SetFilterOptions({caseInsensitive, noPartial});
+                    ds->SetFilter("STATION = " + ExpQuote(text));
+                    ds->SetFiltered(true);
+                }
+                EXPECT_EQ(members(plain), members(Log))
+                    << "'" << text << "' case-insensitive " << caseInsensitive << " no partial " << noPartial;
+            }
+    // The walk in DATE order shows those members.
+    Log.SetFilterOptions({});
+    Log.SetFilter("STATION = " + ExpQuote("QQ1"));
+    EXPECT_EQ((std::vector<std::string>{"QQ1", "QQ1"}), Walk());
+}
+
+// A walk reads records in blocks; a later walk still sees what another
+// program wrote in between.
+TEST_F(LogTest, FilterBuiltAgainSeesAnotherProgramsWrite) {
+    Make(Five());
+    TZedirizDataSet other;
+    other.SetTableName(Path);
+    other.SetIndexFiles({"LOG.cdx"});
+    other.Open();
+    Log.SetFilter("BAND = 40");
+    Log.SetFiltered(true);
+    EXPECT_EQ((std::vector<std::string>{"QQ2BBB"}), Walk());
+    other.SetRecNo(5);
+    other.Edit();
+    other.SetFieldValue("BAND", 40.0);
+    other.Post();
+    Log.SetFilter("BAND = 40.0");
+    EXPECT_EQ((std::vector<std::string>{"QQ2BBB", "QQ9ZZZ"}), Walk());
+}
+
 TEST(ExpressionLiteral, QuotesWithADelimiterTheTextLacks) {
     struct Case {
         std::string text;

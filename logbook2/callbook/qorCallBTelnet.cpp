@@ -166,12 +166,6 @@ void TCallbookForm::buildMenus() {
     Hide1 = item(EXIT1, QStringLiteral("Hide"), QStringLiteral("Hide1"), &TCallbookForm::Hide1Click);
     Print1 = nullptr;
     Print2 = nullptr;
-    if (svc_.showPrintList) {
-        Print1 = menuBar()->addMenu(QStringLiteral("Print"));
-        Print2 = Print1->addAction(QStringLiteral("Print"));
-        Print2->setObjectName(QStringLiteral("Print2"));
-        connect(Print2, &QAction::triggered, this, [this] { svc_.showPrintList(); });
-    }
     Display1 = menuBar()->addMenu(QStringLiteral("Display"));
     if (!svc_.radioProgram) connect(Display1, &QMenu::aboutToShow, this, [this] { Display1Click(); });
     oggleFullPartial1 = item(Display1, QStringLiteral("Toggle Full/Partial"), QStringLiteral("oggleFullPartial1"),
@@ -180,6 +174,26 @@ void TCallbookForm::buildMenus() {
     Help2 = item(Help1, QStringLiteral("Help"), QStringLiteral("Help2"), &TCallbookForm::Help2Click);
     About1 = menuBar()->addMenu(QStringLiteral("About"));
     About2 = item(About1, QStringLiteral("About"), QStringLiteral("About2"), &TCallbookForm::About2Click);
+    buildPrintMenu();
+}
+
+// The Print menu stands between EXIT and Display, and only when the program hands over its address list.
+void TCallbookForm::buildPrintMenu() {
+    if (Print1 || !svc_.showPrintList) return;
+    Print1 = new QMenu(QStringLiteral("Print"), this);
+    menuBar()->insertMenu(Display1->menuAction(), Print1);
+    Print2 = Print1->addAction(QStringLiteral("Print"));
+    Print2->setObjectName(QStringLiteral("Print2"));
+    connect(Print2, &QAction::triggered, this, [this] {
+        if (svc_.showPrintList) svc_.showPrintList();
+    });
+}
+
+void TCallbookForm::setPrintList(std::function<void()> show, std::function<void(const QStringList&)> append) {
+    svc_.showPrintList = std::move(show);
+    svc_.appendPrintList = std::move(append);
+    buildPrintMenu();
+    if (connected()) Button1->setVisible(bool(svc_.appendPrintList));
 }
 
 void TCallbookForm::FormCreate() {

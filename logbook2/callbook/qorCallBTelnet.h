@@ -64,6 +64,9 @@ public:
     explicit TCallbookForm(CallbookServices services, QWidget* parent = nullptr);
     ~TCallbookForm() override;
 
+    // Hands over the address-printing list when the program creates it after this window.
+    void setPrintList(std::function<void()> show, std::function<void(const QStringList&)> append);
+
     // ---- components ----
     Button *Button40, *Button42, *Button41, *Button1; // Request Callbook, Find Call, Disconnect, Add to Printing
     Edit* Edit14;
@@ -100,6 +103,7 @@ public:
 private:
     void buildWidgets();
     void buildMenus();
+    void buildPrintMenu();
     void showIdle();
     void showConnected();
     void clearLabels();

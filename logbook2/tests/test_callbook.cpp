@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMenuBar>
+
 #include <QApplication>
 #include <QTest>
 
@@ -173,7 +175,7 @@ struct WindowRig {
     QString mode = "CF";
     std::unique_ptr<TCallbookForm> form;
 
-    explicit WindowRig(bool radioProgram = false, std::optional<quint16> port = std::nullopt) {
+    explicit WindowRig(bool radioProgram = false, std::optional<quint16> port = std::nullopt, bool printList = true) {
         CallbookServices s;
         s.dialogs = &dialogs;
         s.settings.host = "127.0.0.1";
@@ -183,8 +185,10 @@ struct WindowRig {
         s.mode = [this] { return mode; };
         s.setMainCaption = [this](const QString& c) { served.caption = c; };
         s.fill = [this](const Listing& l) { served.fills.push_back(l); };
-        s.showPrintList = [this] { ++served.printShown; };
-        s.appendPrintList = [this](const QStringList& l) { served.printList << l; };
+        if (printList) {
+            s.showPrintList = [this] { ++served.printShown; };
+            s.appendPrintList = [this](const QStringList& l) { served.printList << l; };
+        }
         s.answerTimeoutMs = 3000;
         form = std::make_unique<TCallbookForm>(std::move(s));
     }
@@ -260,6 +264,26 @@ TEST(CallbookWindow, SorryAndAddToPrinting) {
     r.form->Button1Click();
     EXPECT_EQ(r.served.printList,
               (QStringList{" ", "Amateur Radio Station K0XYZ", "DOE, JONATHAN Q", "12 ELM ST", "SPRINGFIELD, IL 62701", " "}));
+}
+
+// The logbook creates its label list after the callbook window and hands it over later.
+TEST(CallbookWindow, PrintListHandedOverLaterOffersPrintAndAddToPrinting) {
+    WindowRig r(false, std::nullopt, false);
+    ASSERT_TRUE(r.connect());
+    EXPECT_EQ(r.form->Print1, nullptr);
+    EXPECT_FALSE(r.form->Button1->isVisibleTo(r.form.get()));
+
+    r.form->setPrintList([&] { ++r.served.printShown; }, [&](const QStringList& l) { r.served.printList << l; });
+    ASSERT_NE(r.form->Print1, nullptr);
+    const QList<QAction*> menus = r.form->menuBar()->actions();
+    EXPECT_EQ(menus.indexOf(r.form->Print1->menuAction()) + 1, menus.indexOf(r.form->Display1->menuAction()));
+    EXPECT_TRUE(r.form->Button1->isVisibleTo(r.form.get()));
+    r.form->Print2->trigger();
+    EXPECT_EQ(r.served.printShown, 1);
+    r.find("K0XYZ");
+    ASSERT_TRUE(r.lookupDone());
+    r.form->Button1Click();
+    EXPECT_EQ(r.served.printList.size(), 6);
 }
 
 TEST(CallbookWindow, ListingArrivingInPiecesIsReadWhole) {

@@ -2,6 +2,7 @@
 #include "Bench.h"
 #include "FakeCallbookServer.h"
 
+#include "PrevPrint.h"
 #include "qorCallBTelnet.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,17 @@ TEST(Zent2Callbook, SummaryIntoTheMainCaptionAndExitRestoresIt) {
     // Whatever the logbook's mode would be: the summary goes into the main caption.
     EXPECT_TRUE(bench.main().windowTitle().startsWith(QString(12, ' ') + "K0XYZ    JONATHAN"));
     EXPECT_EQ(cb.Label3->text(), "DOE, JONATHAN Q");
+
+    // The address goes to the label-printing list, which shows itself; Print shows it again once closed.
+    radiotools::TPrtFm& list = *bench.windows->PrtFm;
+    ASSERT_TRUE(cb.Button1->isVisibleTo(&cb));
+    cb.Button1Click();
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_TRUE(list.Memo1->toPlainText().contains("DOE, JONATHAN Q"));
+    list.hide();
+    ASSERT_NE(cb.Print2, nullptr);
+    cb.Print2->trigger();
+    EXPECT_TRUE(list.isVisible());
 
     cb.Exit2->trigger();
     EXPECT_EQ(bench.main().windowTitle(), "ZENT II for TS-2000");
