@@ -6,6 +6,14 @@
 
 namespace zent {
 
+QAudioFormat pcmFormat(int rate, int channels, QAudioFormat::SampleFormat sample) {
+    QAudioFormat f;
+    f.setSampleRate(rate);
+    f.setChannelCount(channels);
+    f.setSampleFormat(sample);
+    return f;
+}
+
 QByteArray encodePcm(const std::vector<float>& mono, const QAudioFormat& f) {
     const int channels = std::max(1, f.channelCount());
     const int width = f.bytesPerSample();

@@ -8,6 +8,9 @@
 
 namespace zent {
 
+// A linear PCM format.
+QAudioFormat pcmFormat(int rate, int channels, QAudioFormat::SampleFormat sample);
+
 // Mono samples -1..1 as device bytes (the same value on every channel).
 QByteArray encodePcm(const std::vector<float>& mono, const QAudioFormat& format);
 // Device bytes as mono samples (the channels averaged); a partial frame at

@@ -28,12 +28,8 @@ bool PcmPlayer::play(const std::vector<float>& samples, int sampleRate, QString*
         if (error) *error = QStringLiteral("no sound output");
         return false;
     }
-    QAudioFormat wanted;
-    wanted.setSampleRate(sampleRate);
-    wanted.setChannelCount(1);
-    wanted.setSampleFormat(QAudioFormat::Int16);
     QAudioFormat actual;
-    if (!out->open(wanted, actual, error)) return false;
+    if (!out->open(pcmFormat(sampleRate, 1, QAudioFormat::Int16), actual, error)) return false;
     out->setVolume(volume_);
     pending_ = encodePcm(resample(samples, sampleRate, actual.sampleRate()), actual);
     lengthMs_ = qint64(samples.size()) * 1000 / sampleRate;

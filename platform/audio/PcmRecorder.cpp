@@ -26,11 +26,7 @@ bool PcmRecorder::start(QString* error) {
         if (error) *error = QStringLiteral("no sound input");
         return false;
     }
-    QAudioFormat wanted;
-    wanted.setSampleRate(kRate);
-    wanted.setChannelCount(1);
-    wanted.setSampleFormat(QAudioFormat::UInt8);
-    if (!in->open(wanted, format_, error)) return false;
+    if (!in->open(pcmFormat(kRate, 1, QAudioFormat::UInt8), format_, error)) return false;
     input_ = std::move(in);
     const quint64 gen = ++generation_;
     QPointer<PcmRecorder> self(this);

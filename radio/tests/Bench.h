@@ -17,6 +17,7 @@
 #include "AnsiText.h"
 #include "AudioIo.h"
 #include "Mixer.h"
+#include "Pcm.h"
 #include "Clock.h"
 #include "Dialogs.h"
 #include "RadioSim.h"
@@ -168,13 +169,7 @@ public:
     // The output opened last (valid while it plays).
     zent::BufferAudioOutput* lastOutput = nullptr;
     // What the microphone gives the recorder.
-    QAudioFormat microphoneFormat = [] {
-        QAudioFormat f;
-        f.setSampleRate(8000);
-        f.setChannelCount(1);
-        f.setSampleFormat(QAudioFormat::UInt8);
-        return f;
-    }();
+    QAudioFormat microphoneFormat = zent::pcmFormat(8000, 1, QAudioFormat::UInt8);
     QByteArray microphone = QByteArray(16000, char(128));
     zent::FakeMixer mixer;
 

@@ -8,18 +8,13 @@
 #include "Dialogs.h"
 #include "Mixer.h"
 
-#include <QApplication>
+#include "TestApp.h"
+
 #include <QTemporaryDir>
 
 namespace radiotools::test {
 
-inline QApplication* app() {
-    static int argc = 1;
-    static char name[] = "test_sound_tools";
-    static char* argv[] = {name, nullptr};
-    static auto* a = new QApplication(argc, argv);
-    return a;
-}
+inline QApplication* app() { return testApp(); }
 
 struct SoundFixture {
     SoundFixture() {

@@ -34,10 +34,7 @@ QString decode(const std::vector<float>& samples) {
     std::vector<float> padded(2205, 0.f);
     padded.insert(padded.end(), samples.begin(), samples.end());
     padded.insert(padded.end(), 4410, 0.f);
-    QAudioFormat f;
-    f.setSampleRate(22050);
-    f.setChannelCount(1);
-    f.setSampleFormat(QAudioFormat::Int16);
+    const QAudioFormat f = zent::pcmFormat(22050, 1, QAudioFormat::Int16);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tones.raw"));
     QFile file(path);

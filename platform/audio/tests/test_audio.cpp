@@ -29,13 +29,7 @@ QCoreApplication* app() {
     return a;
 }
 
-QAudioFormat format(int rate, int channels, QAudioFormat::SampleFormat sample) {
-    QAudioFormat f;
-    f.setSampleRate(rate);
-    f.setChannelCount(channels);
-    f.setSampleFormat(sample);
-    return f;
-}
+QAudioFormat format(int rate, int channels, QAudioFormat::SampleFormat sample) { return pcmFormat(rate, channels, sample); }
 
 // Lets station time run in player ticks until nothing is scheduled any more.
 void runFor(VirtualClock& clock, int ms) {
