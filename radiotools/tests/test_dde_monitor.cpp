@@ -25,6 +25,12 @@ bool waitFor(F done, int ms) {
     return done();
 }
 
+// Each test its own link folder: the other test's server must not be found.
+struct OwnLinkFolder {
+    OwnLinkFolder() { qputenv("ZENT_RUNTIME_DIR", dir.path().toLocal8Bit()); }
+    QTemporaryDir dir;
+};
+
 zent::Label* label(TDDEform& w, const char* item) {
     for (size_t i = 0; i < kMonitorItems.size(); ++i)
         if (QLatin1String(kMonitorItems[i].item) == QLatin1String(item)) return w.ItemLabels[i];
@@ -35,6 +41,7 @@ zent::Label* label(TDDEform& w, const char* item) {
 
 TEST(LinkMonitor, ShowsTheServersItemsWithTheirPrefixes) {
     radiotools::test::app();
+    OwnLinkFolder folder;
     zent::LinkServer server(QStringLiteral("Hamscope"));
     ASSERT_EQ(server.listen(), zent::LinkServer::ListenResult::Listening);
     const QString topic = QStringLiteral("LogData");
@@ -72,6 +79,7 @@ TEST(LinkMonitor, ShowsTheServersItemsWithTheirPrefixes) {
 
 TEST(LinkMonitor, NoServerShowsNothingAndStaysResponsive) {
     radiotools::test::app();
+    OwnLinkFolder folder;
     TDDEform w;
     w.client().setRetryInterval(50);
     w.Button5->click();
