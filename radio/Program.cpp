@@ -132,7 +132,7 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     t.ConfigForm1 = create<TConfigForm1>(t, *t.clusterLink, station.dialogs, root);
     ConnectConfigureItem(*t.PktForm1, t.ConfigForm1);
     t.zentControl = create<TzentControl>(t, station, t);
-    t.zentControl2 = create<TzentControl2>(t, t);
+    t.zentControl2 = create<TzentControl2>(t, station, t);
     t.OperatingHintBox = create<TOperatingHintBox>(t, station);
     t.DXNMainForm = create<TDXNMainForm>(
         t, TDXNMainForm::Services{*t.clusterLink, station.dialogs, *t.SystemCritical, *t.Sounds, station.clock}, root);

@@ -333,9 +333,20 @@ bool IsSatelliteAnswer(std::string_view a) {
     return std::all_of(a.begin(), a.end() - 1, [](char c) { return c >= ' ' && c <= '~' && c != ';'; });
 }
 
+namespace {
+constexpr const char* kAutoModeNames[10] = {"", "LSB", "USB", "CW", "FM", "AM", "FSK", "CW-R", "Reserved", "FSK-R"};
+}
+
+int AutoModeDigit(std::string_view name) {
+    // "Reserved" and the empty name are no mode one can write.
+    for (int d = 1; d <= 9; ++d)
+        if (d != 8 && name == kAutoModeNames[d]) return d;
+    return -1;
+}
+
 std::optional<AsAnswer> ParseAutoMode(std::string_view p) {
     if (p.size() != 15 || !allDigits(p)) return std::nullopt;
-    static constexpr const char* kNames[10] = {"", "LSB", "USB", "CW", "FM", "AM", "FSK", "CW-R", "Reserved", "FSK-R"};
+    const auto& kNames = kAutoModeNames;
     AsAnswer r;
     r.flag = std::string(p.substr(0, 1));
     r.index = std::string(p.substr(1, 2));

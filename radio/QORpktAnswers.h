@@ -193,5 +193,8 @@ struct AsAnswer {
     char modeDigit = '0';
 };
 std::optional<AsAnswer> ParseAutoMode(std::string_view params);
+// The mode digit of an AS mode name as the answers show it ("FSK" 6,
+// "CW-R" 7, "FSK-R" 9); -1 for any other text.
+int AutoModeDigit(std::string_view name);
 
 } // namespace radio

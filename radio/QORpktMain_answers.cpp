@@ -634,7 +634,8 @@ void TPktForm1::ANtennaPacketPacket(const QByteArray& str) {
     const auto n = ParseAntenna(text(str));
     if (!n) return;
     AntennaText = *n == 1 ? QStringLiteral("Antenna 1") : QStringLiteral("Antenna 2");
-    if (windows_.zentControl2) windows_.zentControl2->RadioGroup9->setItemIndex(*n - 1);
+    // The selector shows the radio's antenna without telling the radio again.
+    if (windows_.zentControl2) windows_.zentControl2->showReported(windows_.zentControl2->RadioGroup9, *n - 1);
     // As with the width: told once, not again for the radio's own repeat.
     const QString cmd = QStringLiteral("AN%1;").arg(*n);
     if (anEchoPending_ != cmd) {
@@ -666,9 +667,13 @@ void TPktForm1::AutoModePktPacket(const QByteArray& str) {
     if (!u || u->CheckBox5->checked()) return;
     auto* spin = toolControl<zent::SpinEdit>(u, "SpinEdit4");
     auto* grid = toolControl<zent::StringGrid>(u, "StringGrid1");
+    auto* band = toolControl<zent::RadioGroup>(u, "RadioGroup34");
     if (spin && grid) {
-        const int row = spin->value() + 1;
-        if (row >= 0 && row < grid->rowCount()) {
+        // Each answer is filed by the band and channel it carries, so a late
+        // answer still lands in its own row; another band's answer is not ours.
+        const int row = std::stoi(a->index) + 1;
+        const bool ourBand = !band || band->itemIndex() < 0 || a->flag == std::to_string(band->itemIndex());
+        if (ourBand && row >= 1 && row < grid->rowCount()) {
             grid->setCells(0, row, q(a->flag));
             grid->setCells(1, row, q(a->index));
             grid->setCells(2, row, q(a->mhz));

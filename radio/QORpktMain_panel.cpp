@@ -388,6 +388,7 @@ void TPktForm1::RadioGroup10Click() {
         pausePanel(10);
         for (QWidget* w : std::initializer_list<QWidget*>{Label36, Label58, ProgressBar4}) w->hide();
         CSm1Packet.setStartString("xxxx");
+        if (windows_.zentControl2) windows_.zentControl2->CheckBox4->setChecked(false);
         Say(QStringLiteral("Sub Radio is off"));
     } else if (RadioGroup10->itemIndex() == 1 && !isTs480()) {
         sendQuiet("SB1;");
@@ -395,6 +396,7 @@ void TPktForm1::RadioGroup10Click() {
         pausePanel(10);
         for (QWidget* w : std::initializer_list<QWidget*>{Label36, Label58, ProgressBar4}) w->show();
         CSm1Packet.setStartString("SM1");
+        if (windows_.zentControl2) windows_.zentControl2->CheckBox4->setChecked(true);
         Say(QStringLiteral("Sub Radio is on"));
     }
 }
@@ -640,12 +642,12 @@ void TPktForm1::SpeedButton1Click() {
 }
 
 void TPktForm1::TuneAntenna() {
-    sendQuiet("AC000;");
-    sendQuiet("AC011;");
-    sendQuiet("IF;");
+    if (windows_.zentControl2) windows_.zentControl2->Button10->click();
 }
 
-void TPktForm1::StopTune() { sendQuiet("AC000;"); }
+void TPktForm1::StopTune() {
+    if (windows_.zentControl2) windows_.zentControl2->Button3->click();
+}
 
 // ---- keyboard ------------------------------------------------------------------------
 

@@ -473,39 +473,74 @@ std::vector<std::string> KeyerWeightItems() {
     return items;
 }
 
+namespace {
+
+// Control <-> menu item and sub-item <-> value sense, per radio family. The
+// TS-480/590 numbers are that radio's own menu list (no sub-items); null
+// where it has no such item (the control is hidden there). The Environment
+// and SKY COMMAND items start with the bank digit, written here as "0".
+const MenuSetting kMenuSettings[] = {
+    // Accessories, linear amplifier delays, transverter, power.
+    {"TrackBar12", "0140000", nullptr},   {"TrackBar13", "0150000", nullptr},
+    {"RadioGroup10", "0280100", "0280000"}, {"RadioGroup11", "0280200", "0290000"},
+    {"RadioGroup13", "0280300", nullptr}, {"RadioGroup14", "0280400", nullptr},
+    {"RadioGroup15", "0280500", nullptr}, {"CheckBox10", "0250000", "0230000"},
+    {"CheckBox8", "0230000", "0210000"},
+    // Receive preferences.
+    {"TrackBar2", "0120000", "0120000"},  {"CheckBox7", "0190100", nullptr},
+    {"RadioGroup12", "0190200", nullptr},
+    // Antennas, tuner, speakers, FSK and FM.
+    {"CheckBox9", "0180000", nullptr},    {"CheckBox11", "0270000", "0260000"},
+    {"CheckBox12", "0260000", "0250000"}, {"CheckBox3", "0170000", nullptr},
+    {"RadioGroup16", "0160000", nullptr}, {"TrackBar14", "0380000", "0410000"},
+    // "Normal" keying polarity is menu value 0.
+    {"CheckBox13", "0390000", "0420000", true},
+    {"RadioGroup17", "0400000", "0430000"}, {"TrackBar15", "0410000", "0440000"},
+    {"RadioGroup18", "0420000", nullptr}, {"CheckBox6", "0430000", nullptr},
+    // Environment.
+    {"RadioGroup22", "0000000", "0000000"}, {"RadioGroup25", "0010000", "0010000"},
+    {"RadioGroup24", "0020000", "0030000"}, {"RadioGroup32", "0030000", nullptr},
+    {"RadioGroup31", "0040000", "0050000"}, {"RadioGroup23", "0050000", "0060000"},
+    {"RadioGroup26", "0060100", nullptr}, {"RadioGroup27", "0060200", "0070000"},
+    {"RadioGroup28", "0070000", "0080000"}, {"RadioGroup33", "0080000", "0090000"},
+    {"RadioGroup29", "0100000", "0110000"}, {"RadioGroup30", "0110000", nullptr},
+    // SKY COMMAND.
+    {"RadioGroup2", "0610100", nullptr},  {"RadioGroup4", "0610200", nullptr},
+    {"IdCode", "0610300", nullptr},       {"RadioGroup5", "0610400", nullptr},
+    {"RadioGroup6", "0610500", nullptr},  {"Edit3", "0620100", nullptr},
+    {"Edit4", "0620200", nullptr},        {"ComboBox3", "0620300", nullptr},
+    {"RadioGroup7", "0620400", nullptr},  {"RadioGroup20", "0620500", nullptr},
+    // The keyer window.
+    {"KeyerTrackBar1", "0130000", "0130000"}, {"KeyerRadioGroup4", "0350000", "0370000"},
+    {"KeyerRadioGroup5", "0360000", "0390000"},
+};
+
+} // namespace
+
+const MenuSetting* FindMenuSetting(std::string_view control) {
+    for (const MenuSetting& s : kMenuSettings)
+        if (control == s.control) return &s;
+    return nullptr;
+}
+
+std::string MenuSettingKey(int radioType, std::string_view control) {
+    const MenuSetting* s = FindMenuSetting(control);
+    const char* key = s ? (MenuIsTs480(radioType) ? s->ts480 : s->ts2000) : nullptr;
+    return key ? std::string(key) : std::string();
+}
+
+std::string MenuSettingCommand(int radioType, std::string_view control, const std::string& value, int bank) {
+    std::string key = MenuSettingKey(radioType, control);
+    if (key.empty() || value.empty()) return {};
+    key[0] = bank == 1 ? '1' : '0';
+    return "EX" + key + value + ";";
+}
+
 std::string MenuMirrorCommand(int radioType, const char* control, int value) {
-    const bool ts480 = MenuIsTs480(radioType);
-    const std::string v = std::to_string(value);
-    const std::string_view c(control);
-    auto set = [&](const char* ts2000, const char* ts480Item) -> std::string {
-        const char* head = ts480 ? ts480Item : ts2000;
-        return head ? std::string(head) + v + ";" : std::string();
-    };
-    if (c == "TrackBar2") return set("EX0120000", "EX0120000");
-    if (c == "TrackBar12") return set("EX0140000", "EX0140000");
-    if (c == "TrackBar13") return set("EX0150000", "EX0150000");
-    if (c == "TrackBar14") return set("EX0380000", "EX0410000");
-    if (c == "TrackBar15") return set("EX0410000", "EX0440000");
-    if (c == "RadioGroup10") return set("EX0280100", "EX0280000");
-    if (c == "RadioGroup11") return set("EX0280200", "EX0290000");
-    if (c == "RadioGroup13") return set("EX0280300", nullptr);
-    if (c == "RadioGroup14") return set("EX0280400", nullptr);
-    if (c == "RadioGroup15") return set("EX0280500", nullptr);
-    if (c == "RadioGroup12") return set("EX0190200", nullptr);
-    if (c == "RadioGroup16") return set("EX0160000", nullptr);
-    if (c == "RadioGroup17") return set("EX0400000", "EX0430000");
-    if (c == "RadioGroup18") return set("EX0420000", nullptr);
-    if (c == "CheckBox7") return set("EX0190100", nullptr);
-    if (c == "CheckBox8") return set("EX0230000", "EX0210000");
-    if (c == "CheckBox9") return set("EX0180000", nullptr);
-    if (c == "CheckBox10") return set("EX0250000", "EX0230000");
-    if (c == "CheckBox11") return set("EX0270000", "EX0260000");
-    // "Normal" keying is menu value 0.
-    if (c == "CheckBox13") return (ts480 ? std::string("EX0420000") : std::string("EX0390000")) + (value ? "0" : "1") + ";";
-    if (c == "KeyerTrackBar1") return set("EX0130000", "EX0130000");
-    if (c == "KeyerRadioGroup4") return set("EX0350000", "EX0370000");
-    if (c == "KeyerRadioGroup5") return set("EX0360000", "EX0390000");
-    return {};
+    const MenuSetting* s = FindMenuSetting(control);
+    if (!s || value < 0) return {};
+    const int v = s->inverted ? (value ? 0 : 1) : value;
+    return MenuSettingCommand(radioType, control, std::to_string(v), 0);
 }
 
 // ---- menu editor ------------------------------------------------------------------------

@@ -84,6 +84,23 @@ MenuRowWords TranslateMenuRow(int radioType, int row, const std::string& value, 
 std::vector<std::string> KeyerPitchItems();   // "400" .. "1000" Hz
 std::vector<std::string> KeyerWeightItems();  // "AUTO", "2.5" .. "4.0"
 
+// One radio menu setting a control of the Utilities or keyer window writes:
+// its key (item, sub-item and "00", as "0190100") on the TS-2000 types and on
+// the TS-480/590 (null where that radio has no such item), and whether the
+// control's "on" is menu value 0.
+struct MenuSetting {
+    const char* control;
+    const char* ts2000;
+    const char* ts480;
+    bool inverted = false;
+};
+const MenuSetting* FindMenuSetting(std::string_view control);
+// The key of a control's item on this radio type, or empty.
+std::string MenuSettingKey(int radioType, std::string_view control);
+// "EX" + key (its first digit the menu bank, 0 A or 1 B) + value + ";", or
+// empty where the radio type has no such item.
+std::string MenuSettingCommand(int radioType, std::string_view control, const std::string& value, int bank = 0);
+
 // The set command a mirror control writes for `value` ("EX0120000" + value + ";"),
 // or empty where the radio type has no such item.
 std::string MenuMirrorCommand(int radioType, const char* control, int value);

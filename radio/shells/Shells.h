@@ -19,6 +19,11 @@
 #include "Terminator.h"
 #include "WebMap.h"
 
+// The Utilities window and the two hint windows are radio tools.
+#include "Hints.h"
+#include "HintsOperating.h"
+#include "moreinput.h"
+
 #include <QWidget>
 
 #include <array>
@@ -81,63 +86,6 @@ public:
 private:
     Station& station_;
     Windows& windows_;
-};
-
-// Utilities.
-class TzentControl2 : public ShellWindow {
-public:
-    TzentControl2(Windows& windows, QWidget* parent = nullptr);
-
-    zent::PageControl* MainPage;
-    zent::TrackBar* TrackBar3;  // "Radio/ZENT Refresh Rate if RTS feature turned off"
-    zent::Label* Label12;
-    zent::CheckBox* CheckBox9;  // "Use External RX Ant"
-    zent::RadioGroup* RadioGroup9; // "Current HF Antenna "
-    zent::CheckBox* CheckBox5;  // "Allow Modify"
-
-    // The radio's menu bank as the main window selected it.
-    zent::RadioGroup* RadioGroup1;  // "MENU": A, B
-    zent::RadioGroup* RadioGroup21; // "MENU to Set": A, B
-    // Controls that mirror the radio's menu (set by the menu translation);
-    // each writes its menu item to the radio when it changes.
-    zent::TrackBar* TrackBar2;      // beep level 0-9
-    zent::TrackBar* TrackBar12;     // recorder playback volume 0-9
-    zent::TrackBar* TrackBar13;     // voice playback volume 0-9
-    zent::TrackBar* TrackBar14;     // FSK shift 0-3
-    zent::TrackBar* TrackBar15;     // FM microphone gain 0-2
-    zent::RadioGroup* RadioGroup10; // linear amplifier delay: HF
-    zent::RadioGroup* RadioGroup11; // 50 MHz
-    zent::RadioGroup* RadioGroup12; // squelch hang time
-    zent::RadioGroup* RadioGroup13; // 144 MHz
-    zent::RadioGroup* RadioGroup14; // 432 MHz
-    zent::RadioGroup* RadioGroup15; // 1.2 GHz
-    zent::RadioGroup* RadioGroup16; // "SP2 Audio Out Config."
-    zent::RadioGroup* RadioGroup17; // FSK tone 1275, 2125
-    zent::RadioGroup* RadioGroup18; // sub-tone mode Burst, Cont
-    zent::CheckBox* CheckBox7;      // "Squelch On"
-    zent::CheckBox* CheckBox8;      // fine transmit power tuning
-    zent::CheckBox* CheckBox10;     // transverter display
-    zent::CheckBox* CheckBox11;     // in-line AT while receiving
-    zent::CheckBox* CheckBox13;     // FSK keying polarity normal
-
-    // The polling timer of the main window follows the track bar.
-    void TrackBar3Change();
-
-private:
-    void buildMenuMirrors(zent::TabSheet* const* sheets);
-    Windows& windows_;
-};
-
-class TOperatingHintBox : public ShellWindow {
-public:
-    TOperatingHintBox(Station& station, QWidget* parent = nullptr);
-    zent::Memo* Memo1;
-};
-
-class THintBox : public ShellWindow {
-public:
-    explicit THintBox(QWidget* parent = nullptr);
-    zent::Label* Label1;
 };
 
 // Writes a menu mirror's set command to the main window's port (failures

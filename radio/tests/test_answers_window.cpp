@@ -684,25 +684,25 @@ TEST(SwitchAnswers, SatelliteStateGoesToTheCaptureWindow) {
 TEST(SwitchAnswers, AutoModeRowsFillTheUtilitiesGrid) {
     AnswersBench b;
     auto* u = b.windows().zentControl2;
-    // The Utilities window's auto-mode grid and row counter.
-    auto* spin = new zent::SpinEdit("SpinEdit4", u);
-    auto* grid = new zent::StringGrid("StringGrid1", u);
-    grid->setColCount(4);
-    grid->setRowCount(5);
-    spin->setValue(1);
+    // The Utilities window's auto-mode grid, on the 144 MHz band.
+    auto* grid = u->StringGrid1;
+    u->RadioGroup34->setItemIndex(1);
+    u->Timer1->setEnabled(false);
+    u->SpinEdit4->setValue(7);
     b.feed("AS101000141950009;");
-    EXPECT_EQ(grid->cells(0, 2), "1");
+    EXPECT_EQ(grid->cells(0, 2), "1") << "filed by the channel it carries";
     EXPECT_EQ(grid->cells(1, 2), "01");
     EXPECT_EQ(grid->cells(2, 2), "14.195");
     EXPECT_EQ(grid->cells(3, 2), "FSK-R");
     EXPECT_EQ(b.m.answerControl<QGroupBox>("GroupBox1")->title(), "9");
-    u->CheckBox5->setChecked(true);
     b.feed("AS002000070000003;");
+    EXPECT_TRUE(grid->cells(0, 3).isEmpty()) << "another band's answer is not filed";
+    u->CheckBox5->setChecked(true);
+    b.feed("AS101000070000003;");
     EXPECT_EQ(grid->cells(3, 2), "FSK-R") << "\"Allow Modify\" keeps the grid";
     u->CheckBox5->setChecked(false);
-    spin->setValue(10);
-    b.feed("AS002000070000003;");  // beyond the grid: nothing written, nothing broken
-    b.feed("AS00200007000003;");
+    b.feed("AS199000070000003;");  // beyond the grid: nothing written, nothing broken
+    b.feed("AS10200007000003;");
     EXPECT_EQ(b.m.answerControl<QGroupBox>("GroupBox1")->title(), "3");
 }
 

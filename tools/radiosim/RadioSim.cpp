@@ -26,7 +26,16 @@ bool upper(char c) { return c >= 'A' && c <= 'Z'; }
 
 } // namespace
 
-RadioSim::RadioSim(Model model) : model_(model) { seedMenu(); }
+RadioSim::RadioSim(Model model) : model_(model) {
+    seedMenu();
+    // The radio's own automatic mode points: LSB below 9.5 MHz and USB up to
+    // 60 MHz on HF, FM on the VHF/UHF bands.
+    s_.autoMode[0] = {9'500'000, 1};
+    s_.autoMode[1] = {60'000'000, 2};
+    s_.autoMode[100] = {152'000'000, 4};
+    s_.autoMode[200] = {450'000'000, 4};
+    s_.autoMode[300] = {1'300'000'000, 4};
+}
 
 void RadioSim::seedMenu() {
     // The menu items that exist, each with its value width. TS-2000 items
@@ -72,7 +81,8 @@ int RadioSim::maxCommandLength(const std::string& code) const {
     // Longest valid command text for each code, without ";". Anything longer
     // is refused as soon as it is seen (the radio answers "AI2:" at once).
     static const std::map<std::string, int> lengths = {
-        {"AC", 5}, {"AG", 6}, {"AI", 3}, {"AN", 3}, {"BC", 3}, {"BD", 2}, {"BU", 2}, {"BY", 2},
+        {"AC", 5}, {"AG", 6}, {"AI", 3}, {"AL", 5}, {"AM", 3}, {"AN", 3}, {"AS", 17}, {"BC", 3},
+        {"BD", 2}, {"BP", 5}, {"BU", 2}, {"BY", 2}, {"NL", 5}, {"PB", 3}, {"RL", 4}, {"SR", 3},
         {"CI", 2}, {"CM", 3}, {"DC", 4}, {"DN", 4}, {"EX", 18}, {"FA", 13}, {"FB", 13}, {"FC", 13},
         {"FR", 3}, {"FS", 3}, {"FT", 3}, {"FW", 6}, {"GT", 5}, {"ID", 2}, {"IF", 2}, {"IS", 7},
         {"KS", 5}, {"KY", 27}, {"LK", 4}, {"MC", 5}, {"MD", 3}, {"MF", 3}, {"MG", 5}, {"ML", 5},
@@ -398,6 +408,18 @@ std::string RadioSim::answerFor(const std::string& cmd) const {
         if (cmd == "TC") return std::string("TC ") + d1(s_.tnc ? 0 : 1) + ";";
         if (cmd == "SA") return "SA" + s_.satellite + s_.satelliteName + ";";
     }
+    if (cmd == "AM") return "AM" + d1(s_.am) + ";";
+    if (cmd == "BP" && ts2000) return "BP" + pad(s_.bp, 3) + ";";
+    if (cmd == "NL") return "NL" + pad(s_.nl, 3) + ";";
+    if (cmd == "RL") return "RL" + pad(s_.rl, 2) + ";";
+    if (cmd == "AL" && ts2000) return "AL" + pad(s_.al, 3) + ";";
+    if (code == "AS" && ts2000 && cmd.size() == 5 && isDigits(cmd, 2, 3) && cmd[2] <= '3') {
+        const int band = cmd[2] - '0', ch = int(num(cmd, 3, 2));
+        if (ch > (band == 0 ? 31 : 9)) return {};
+        const auto it = s_.autoMode.find(band * 100 + ch);
+        const RadioState::AutoModePoint p = it == s_.autoMode.end() ? RadioState::AutoModePoint{} : it->second;
+        return cmd + pad(p.hz, 11) + d1(p.mode) + ";";
+    }
     if (code == "EX" && cmd.size() == 9 && isDigits(cmd, 2, 7)) {
         const auto& ex = s_.ex[s_.menuBank];
         auto it = ex.find(cmd.substr(2));
@@ -580,6 +602,13 @@ RadioSim::Result RadioSim::execute(const std::string& cmd, std::string& answer, 
         return Result::Set;
     }
     if (code == "KY" && n >= 3 && n <= 27) return Result::Set;  // keyer text: nothing to model
+    if (code == "AM") return digit(0, 1, s_.am);
+    if (code == "NL") return number(3, 1, 10, s_.nl);
+    if (code == "RL") return number(2, 0, 10, s_.rl);
+    if (code == "SR" && n == 3 && (cmd[2] == '1' || cmd[2] == '2')) {
+        ++s_.resets[cmd[2] - '0'];
+        return Result::Set;
+    }
     if (code == "EX" && n > 9 && isDigits(cmd, 2, n - 2)) {
         auto& ex = s_.ex[s_.menuBank];
         auto it = ex.find(cmd.substr(2, 7));
@@ -608,6 +637,17 @@ RadioSim::Result RadioSim::execute(const std::string& cmd, std::string& answer, 
             return Result::Set;
         }
         if (code == "CM") return digit(0, 1, s_.cm);
+        if (code == "BP") return number(3, 0, 63, s_.bp);
+        if (code == "AL") return number(3, 0, 4, s_.al);
+        if (code == "PB") return digit(0, 3, s_.pb);
+        if (code == "AS") {
+            // Band, channel, eleven frequency digits, mode digit 1-9.
+            if (n != 17 || !isDigits(cmd, 2, 15) || cmd[2] > '3' || cmd[16] == '0') return Result::Error;
+            const int band = cmd[2] - '0', ch = int(num(cmd, 3, 2));
+            if (ch > (band == 0 ? 31 : 9)) return Result::Error;
+            s_.autoMode[band * 100 + ch] = {num(cmd, 5, 11), cmd[16] - '0'};
+            return Result::Set;
+        }
         if (code == "TC") {
             if (n != 4 || cmd[2] != ' ' || (cmd[3] != '0' && cmd[3] != '1')) return Result::Error;
             s_.tnc = cmd[3] == '0';

@@ -62,6 +62,12 @@ struct RadioState {
     std::string satellite = "0000000";  // SA: satellite mode and its switches
     std::string satelliteName = "        ";
     std::map<int, long long> bandMemory;  // BU/BD: the last frequency per band
+    // AS: the automatic mode table, band digit * 100 + channel -> point.
+    struct AutoModePoint { long long hz = 0; int mode = 0; };
+    std::map<int, AutoModePoint> autoMode;
+    int am = 0;                  // AM: automatic mode on
+    int bp = 0, nl = 1, rl = 0, al = 0, pb = 0;  // beat canceller, blanker, reduction, notch, playback
+    int resets[3] = {0, 0, 0};   // SR1 / SR2 received (index 1, 2)
 };
 
 struct Faults {
