@@ -21,6 +21,14 @@
 #include "ScanDisplay.h"
 #include "PrevPrint.h"
 #include "PrntPrev.h"
+#include "AudioChoice.h"
+#include "DDEmodule.h"
+#include "Mixer.h"
+#include "SouncCandPorts.h"
+#include "Win7Volume.h"
+#include "genDTMF.h"
+#include "recorder.h"
+#include "scard.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -84,6 +92,30 @@ zent::callbook::CallbookServices CallbookServicesFor(TPktForm1& main, zent::Dial
     return s;
 }
 
+// The sound windows' devices: the station's choice in zent2.ini, the ALSA
+// mixer, unless the station brings its own (tests).
+radiotools::AudioServices AudioServicesFor(Station& station, Windows& t) {
+    t.audioChoice = std::make_unique<zent::AudioChoice>(station.file(QStringLiteral("zent2.ini")));
+    if (!station.mixer) t.mixer = std::make_unique<zent::AlsaMixer>();
+    radiotools::AudioServices s;
+    s.clock = &station.clock;
+    s.dialogs = &station.dialogs;
+    s.choice = t.audioChoice.get();
+    s.mixer = station.mixer ? station.mixer : t.mixer.get();
+    s.output = station.audioOutput ? station.audioOutput : t.audioChoice->outputFactory();
+    s.input = station.audioInput ? station.audioInput : t.audioChoice->inputFactory();
+    if (station.outputDevices) s.outputDevices = station.outputDevices;
+    if (station.inputDevices) s.inputDevices = station.inputDevices;
+    return s;
+}
+
+// The voice keyer keys the radio through the main window's port, and lets go
+// of it when the program ends.
+radiotools::KeyerServices KeyerServicesFor(TPktForm1& main, const radiotools::AudioServices& audio, const QString& root) {
+    QPointer<TPktForm1> m(&main);
+    return {audio, [m](const QByteArray& command) { return m && m->ComPort1->writeStr(command); }, root};
+}
+
 } // namespace
 
 Windows::Windows() = default;
@@ -117,17 +149,18 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     t.ForcePorts = create<TForcePorts>(t, station, t);
     t.CSVForm = create<TCSVForm>(t, *t.memoryLink, station.dialogs, root);
     t.HintBox = create<THintBox>(t);
+    const radiotools::AudioServices audio = AudioServicesFor(station, t);
     t.DDEform = create<TDDEform>(t);
-    t.SoundCForm = create<TSoundCForm>(t);
+    t.SoundCForm = create<TSoundCForm>(t, audio);
     t.InfoFm = create<TInfoFm>(t);
     t.PrtFm = create<TPrtFm>(t, station.dialogs);
     t.MSTranslateFm = create<TMSTranslateFm>(t, station.dialogs, root);
     t.RadioBaud2 = create<TRadioBaud2>(t, station, t);
     t.TerminatorForm = create<TTerminatorForm>(t, station.dialogs, root);
-    t.DTMFgen = create<TDTMFgen>(t);
+    t.DTMFgen = create<TDTMFgen>(t, audio);
     t.Form2k0 = create<TForm2k0>(t, *t.memoryLink, station.dialogs, root);
     t.FreqSpinForm = create<TFreqSpinForm>(t, station, t);
-    t.soundMainForm = create<TsoundMainForm>(t);
+    t.soundMainForm = create<TsoundMainForm>(t, audio);
     t.DXCC = create<TDXCC>(t, *t.countries, root);
     t.DXNMainForm->setDXCC(t.DXCC);
     t.Mapform1 = create<TMapform1>(t, *t.countries, root);
@@ -142,7 +175,7 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     t.FreqChartFm = create<TFreqChartFm>(
         t, TFreqChartFm::Services{*t.clusterLink, station.dialogs, station.clock, zent::UCTYSupport()}, root);
     t.FreqChartFm->setClusterWindow(t.DXNMainForm);
-    t.Win7AudioFm = create<TWin7AudioFm>(t);
+    t.Win7AudioFm = create<TWin7AudioFm>(t, audio);
     t.SlideRuleFm = create<TSlideRuleFm>(t, *t.toolsLink, station.dialogs);
     ConnectSlideRuleBox(*t.PktForm1, *t.SlideRuleFm, station.dialogs);
     t.CTConvert = create<TCTConvert>(t, station.dialogs, root, t.DXfunctionsMap);
@@ -155,7 +188,10 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     t.DSPdesign = create<TDSPdesign>(t, *t.toolsLink, station.dialogs);
     t.DisplayWindow = create<TDisplayWindow>(t);
     t.DXNMainForm->setDisplayWindow(t.DisplayWindow);
-    t.WaveRec = create<TWaveRec>(t);
+    t.WaveRec = create<TWaveRec>(t, KeyerServicesFor(*t.PktForm1, audio, root));
+    t.PktForm1->ReleaseOnShutDown.push_back([w = QPointer<TWaveRec>(t.WaveRec)] {
+        if (w) w->releaseTransmitter();
+    });
     t.GridForm1 = create<TGridForm1>(t, *t.clusterLink, station.dialogs, root);
     t.GridForm1->setConfigForm(t.ConfigForm1);
     if (const LaunchTarget* globe = FindLaunchTarget(QStringLiteral("Globe")))

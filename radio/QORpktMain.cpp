@@ -803,6 +803,7 @@ void TPktForm1::shutDown(bool storeSettings) {
     if (shutDown_) return;
     shutDown_ = true;
     if (storeSettings) storePortSettings(true);
+    for (const auto& release : ReleaseOnShutDown) release();
     if (ComPort1->connected()) {
         // The transmitter first: whatever ended the program (the close box, a
         // logout, Ctrl+C), nothing may come between a keyed radio and "RX;".

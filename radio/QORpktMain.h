@@ -47,6 +47,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <functional>
 #include <vector>
 #include <memory>
 
@@ -1291,6 +1292,9 @@ public:
     void AutoInfoStep();
     // The radio is (or is being made to) transmit.
     bool Transmitting() const;
+    // Tool windows that key the transmitter release it here when the program
+    // ends, before the port is handed back and closed.
+    std::vector<std::function<void()>> ReleaseOnShutDown;
 
     // Services of other subjects the creation and START call.
     void LoadMemories();

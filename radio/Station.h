@@ -3,6 +3,7 @@
 // pause goes through, the message boxes, the voice, the item server, and the
 // serial ports. The program fills it with the real services; the test bench
 // with the simulator, a virtual clock, scripted boxes and a recording voice.
+#include "AudioIo.h"
 #include "Clock.h"
 #include "Dialogs.h"
 #include "HotKeys.h"
@@ -18,6 +19,7 @@
 
 namespace zent {
 class LinkServer;
+class MasterMixer;
 class Voice;
 }
 
@@ -47,6 +49,14 @@ struct Station {
     // functions mean real serial devices.
     std::function<std::unique_ptr<zent::SerialTransport>()> catTransport;
     std::function<std::unique_ptr<zent::SerialTransport>()> keyingTransport;
+
+    // Sound devices, their lists and the master volume; empty or null means
+    // the system's (tests give buffers and a fake mixer).
+    zent::AudioOutputFactory audioOutput;
+    zent::AudioInputFactory audioInput;
+    std::function<std::vector<zent::AudioDeviceEntry>()> outputDevices;
+    std::function<std::vector<zent::AudioDeviceEntry>()> inputDevices;
+    zent::MasterMixer* mixer = nullptr;
 
     // The CAT device given on the command line; it wins over zent2.ini for
     // this run and is never stored.

@@ -18,7 +18,9 @@ namespace radiotools {
 class TPrtFm; class TPrintpreview;
 class TCSVForm; class TForm2k0; class TSHMemory; class MemoryToolsLink;
 class TzentControl; class TCapture; class TDSPdesign; class TSlideRuleFm;
+class TWaveRec; class TDTMFgen; class TsoundMainForm; class TWin7AudioFm; class TSoundCForm; class TDDEform;
 }
+namespace zent { class AudioChoice; class MasterMixer; }
 namespace zent::callbook { class TCallbookForm; }
 
 namespace radio {
@@ -35,6 +37,13 @@ using radiotools::TzentControl;
 using radiotools::TCapture;
 using radiotools::TDSPdesign;
 using radiotools::TSlideRuleFm;
+// So are the voice keyer, the DTMF keypad, the sound windows and the link monitor.
+using radiotools::TWaveRec;
+using radiotools::TDTMFgen;
+using radiotools::TsoundMainForm;
+using radiotools::TWin7AudioFm;
+using radiotools::TSoundCForm;
+using radiotools::TDDEform;
 
 // The DX cluster windows and the station configuration come from the cluster library.
 using zent::TConfigForm1;
@@ -55,13 +64,12 @@ class ClusterLink;
 class RadioToolsLink;
 class TPktForm1;
 class TzentControl2; class TOperatingHintBox;
-class TForcePorts; class THintBox; class TDDEform;
-class TSoundCForm; class TInfoFm; class TRadioBaud2;
-class TDTMFgen; class TFreqSpinForm; class TsoundMainForm;
+class TForcePorts; class THintBox;
+class TInfoFm; class TRadioBaud2;
+class TFreqSpinForm;
 class TMENUfm; class TStnDataFm;
-class TFreqForm; class TWin7AudioFm;
+class TFreqForm;
 class TScanDisplay;
-class TWaveRec;
 
 struct Windows {
     Windows();
@@ -117,6 +125,9 @@ struct Windows {
     std::unique_ptr<zent::TSystemCritical> SystemCritical;
     std::unique_ptr<zent::AlertSounds> Sounds;
     std::unique_ptr<zent::Countries> countries;
+    // The station's sound device choice and the master volume of the sound windows.
+    std::unique_ptr<zent::AudioChoice> audioChoice;
+    std::unique_ptr<zent::MasterMixer> mixer;
 
     // Every window in creation order (the main window first); owns them.
     std::vector<std::unique_ptr<QWidget>> all;

@@ -55,14 +55,8 @@ public:
         explicit Class(QWidget* parent = nullptr) : ShellWindow(QString(#Class).mid(1), Caption, parent) {} \
     };
 
-ZENT_SHELL(TDDEform, QStringLiteral("DDE Links"))
-ZENT_SHELL(TSoundCForm, QStringLiteral("Sound Card"))
 ZENT_SHELL(TInfoFm, QStringLiteral("Information"))
-ZENT_SHELL(TDTMFgen, QStringLiteral("DTMF Tone Keypad"))
-ZENT_SHELL(TsoundMainForm, QStringLiteral("Sound Card Selection"))
 ZENT_SHELL(TStnDataFm, QStringLiteral("Station Data"))
-ZENT_SHELL(TWin7AudioFm, QStringLiteral("Master Volume"))
-ZENT_SHELL(TWaveRec, QStringLiteral("Voice Keyer / Recorder"))
 
 #undef ZENT_SHELL
 
