@@ -3,6 +3,7 @@
 #include "QORpktMain.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QPixmap>
 
 namespace radio {
@@ -50,17 +51,11 @@ QString ClusterLink::myCallsign() const { return main_.state.MyCallsign; }
 int ClusterLink::receiverItem() const { return main_.RadioGroup8 ? main_.RadioGroup8->itemIndex() : -1; }
 
 void ClusterLink::showSmallWorldMap(const QImage& picture) {
-    if (main_.Image5) main_.Image5->setPixmap(QPixmap::fromImage(picture));
+    if (!main_.Image5) return;
+    main_.Image5->setIcon(QIcon(QPixmap::fromImage(picture)));
+    main_.Image5->setIconSize(picture.size());
 }
 
 QString ClusterLink::operatingFrequencyCaption() const { return main_.Label11->caption(); }
-
-void ConnectConfigureItem(TPktForm1& main, QWidget* configForm) {
-    if (auto* item = control<QAction>(main, "Configure1"))
-        QObject::connect(item, &QAction::triggered, configForm, [configForm] {
-            configForm->show();
-            configForm->raise();
-        });
-}
 
 } // namespace radio

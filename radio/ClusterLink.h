@@ -35,8 +35,4 @@ private:
     TPktForm1& main_;
 };
 
-// Hooks the main window's menu item "&General Configure" (`Configure1`) to
-// the station configuration window, when the main window carries that item.
-void ConnectConfigureItem(TPktForm1& main, QWidget* configForm);
-
 } // namespace radio

@@ -24,6 +24,7 @@ constexpr LaunchTarget kTargets[] = {
     {"Mcp_2000", nullptr, nullptr, true},
     {"Magnify", nullptr, nullptr, true},
     {"osk", nullptr, nullptr, true},
+    {"Globe", "Globe", nullptr, false},
 };
 
 } // namespace

@@ -26,7 +26,7 @@ struct LaunchTarget {
 };
 
 // The targets by key: "zentLog", "zentLog2", "ParlanceLogger", "ZENTpsk",
-// "PSKdlls", "ZENTfsk", "Scope", "qormorse", "Mcp_2000", "Magnify", "osk".
+// "PSKdlls", "ZENTfsk", "Scope", "qormorse", "Mcp_2000", "Magnify", "osk", "Globe" (the spot map's globe viewer).
 // nullptr for an unknown key.
 const LaunchTarget* FindLaunchTarget(const QString& key);
 

@@ -5,7 +5,6 @@
 #include "QORpktMainUiHelpers.h"
 #include "Station.h"
 #include "Windows.h"
-#include "WorldMapPicture.h"
 #include "ZentConfig.h"
 #include "shells/Shells.h"
 
@@ -130,6 +129,7 @@ TPktForm1::TPktForm1(Station& station, Windows& windows, QWidget* parent)
     bindKeyer();
     bindTnc();
     bindMenu();
+    bindRemote();
     bindLaunch();
     bindAppearance();
     bindDxPanel();
@@ -355,13 +355,6 @@ void TPktForm1::buildFrontPanel() {
     v->addWidget(PageControl1, 1);
 
     auto put = [this](int sheet, QWidget* w) { tabSheet(sheet)->layout()->addWidget(w); };
-    Image5 = new QLabel(tabSheet(10));
-    Image5->setObjectName(QStringLiteral("Image5"));
-    Image5->setAccessibleName(QStringLiteral("Small world map"));
-    Image5->setAccessibleDescription(QStringLiteral("Spotters with a grid square in red, their DX stations in yellow"));
-    Image5->setPixmap(QPixmap::fromImage(zent::makeFramedMapPicture(zent::systemEarthImagePath(), zent::MapBounds{},
-                                                                    QSize(360, 180))));
-    put(10, Image5);
     ComTerminal1 = new zent::ComTerminal(body);
     ComTerminal1->setObjectName(QStringLiteral("ComTerminal1"));
     ComTerminal1->setColumns(130);
@@ -639,14 +632,8 @@ void TPktForm1::FormCreate() {
     StatusBar1->setPanelText(3, QStringLiteral("RX"));
     StringGrid1->setRowTexts(0, {"ChNo.", "Memory", " Freq.", " Mode"});
     StringGrid4->setRowTexts(0, {"Mem.", "Name", "RX Freq", "TX Freq", "Tone", "", "", "P.Out"});
-    // Hot keys: Ctrl and the arrows, for the whole application.
-    const Qt::Key keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right};
-    for (int id = 1; id <= 4; ++id) {
-        auto* s = new QShortcut(QKeySequence(Qt::CTRL | keys[id - 1]), this);
-        s->setObjectName(QStringLiteral("HotKey%1").arg(id));
-        s->setContext(Qt::ApplicationShortcut);
-        QObject::connect(s, &QShortcut::activated, this, [this, id] { WMHotKey(id); });
-    }
+    // Hot keys: Ctrl and the arrows, system-wide where the session allows.
+    RegisterHotKeys();
     state.PctLowMHz = 1.8;
     state.PctHighMHz = 1300.0;
     Label90->setCaption(QStringLiteral("1.8 MHz"));
@@ -816,6 +803,7 @@ void TPktForm1::shutDown(bool storeSettings) {
     if (shutDown_) return;
     shutDown_ = true;
     if (storeSettings) storePortSettings(true);
+    for (const auto& release : ReleaseOnShutDown) release();
     if (ComPort1->connected()) {
         // The transmitter first: whatever ended the program (the close box, a
         // logout, Ctrl+C), nothing may come between a keyed radio and "RX;".
@@ -832,8 +820,9 @@ void TPktForm1::shutDown(bool storeSettings) {
     Timer1->setEnabled(false);
     PollTimer->setEnabled(false);
     if (storeSettings) writeZentConfig();
-    for (int id = 1; id <= 4; ++id) delete findChild<QShortcut*>(QStringLiteral("HotKey%1").arg(id));
+    ReleaseHotKeys();
     ComPort1->close();
+    ReleaseRts();
     ComPort2->close();
 }
 

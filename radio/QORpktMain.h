@@ -29,6 +29,7 @@
 #include "Controls.h"
 #include "DataPacket.h"
 #include "FreqText.h"
+#include "HotKeys.h"
 #include "Launcher.h"
 #include "PktState.h"
 #include "StringGrid.h"
@@ -46,6 +47,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <functional>
 #include <vector>
 #include <memory>
 
@@ -73,6 +75,7 @@ inline constexpr const char* kNoInternetText =
     "At this moment, you do NOT appear to be connected.";
 
 class DockableLabel;
+class TFreqSpinForm;
 struct Station;
 struct Windows;
 struct MenuMirror;
@@ -132,7 +135,6 @@ public:
     // ---- start panel -------------------------------------------------------
     QFrame* Panel1;
     zent::Label* Label83;        // "Welcome " + operator
-    QLabel* Image5 = nullptr;    // small world map (world frame); the cluster window's "Force NA" draws on it
     zent::Label* Label32;        // operator ("OM")
     zent::RadioGroup* RadioGroup22; // "Select Radio Type"
     zent::Button* sButton1;      // START
@@ -463,7 +465,8 @@ private:
     void cutSpeechShort();
     void modeTail();
     void setCuts(int low, int high);
-    void pttToggle(zent::Button* button);
+    // The transmit/receive toggle of a PTT button; `quiet`: no pause, write failures passed over.
+    void pttToggle(zent::Button* button, bool quiet = false);
     void selectNext(zent::RadioGroup* group);
     void frequencyCommand(const std::string& digits);
     bool isTs480() const { return state.RadioType == 4; }
@@ -615,7 +618,7 @@ public:
     QWidget* AnswerPanel = nullptr;
     QHash<quintptr, QPointer<QObject>> AnswerControls; // by the address of the name's text
 
-    QWidget* freqSpinWindow() const;
+    TFreqSpinForm* freqSpinWindow() const;
     QString fwEchoPending_, anEchoPending_;  // the FW and AN echoes last sent
     bool powerAskPending_ = false;           // an IF answer's "PC;" is scheduled
     bool lampLooked_ = false;                // the IF lamp's picture was looked for once
@@ -1017,6 +1020,7 @@ public:
     zent::Button* Button199;     // "DTMF"
     zent::Button* Button200;     // "Voice Keyer"
     zent::Button* Button223;     // band slider "Help"
+    zent::Button* Image5;        // "Click for Grayline": the small world map the cluster window's "Force NA" draws on
     zent::CheckBox* SCheckbox8;  // "Slide Rule"
     zent::Label* Label12;        // update label: double-click (or Enter) downloads the page
     // Where the page of Label12 comes from, and where it goes.
@@ -1192,6 +1196,75 @@ public:
     // The four hot keys registered at creation (ids 1-4: Ctrl+Up, Down, Left, Right).
     void WMHotKey(int id);
 
+    // ---- Remote tab, second port, preferences, system-wide keys (QORpktMain_remote.cpp)
+    // Builds the Remote C tab, the second port's controls on "Misc." and the
+    // "&Preferences" menu, and binds them (run once by the constructor).
+    void bindRemote();
+    // The hot keys, system-wide where the session allows it (creation step);
+    // the program's own shortcuts stay either way.
+    void RegisterHotKeys();
+    void ReleaseHotKeys();
+    QAction* SerialPorts1;       // "Serial Port / Baud"
+    QAction* ForceaPort1;        // "Force a Port "
+    QAction* ChangeRadioBaud1;   // "Change TS-B2000 Radio Baud"
+    QAction* Configure1;         // "&General Configure"
+    zent::Label* Slabel3;
+    zent::Button* Button233;     // "Clear" (Memo13)
+    zent::Button* Button234;     // "Save" (Memo13)
+    zent::Label* Label131;       // " Second Com Port RTS"
+    zent::Button* Button228;     // "OFF" / "Turn ON": RTS of ComPort2
+    zent::CheckBox* CheckBox43;  // "TX Inhibit"
+    zent::Label* Label128;
+    zent::CheckBox* CheckBox42;  // "Disable Auto High SWR"
+    zent::Label* Label127;
+    zent::Button* Button227;     // "Toggle PC/radio Communication"
+    zent::Label* Label129;
+    zent::Button* Button229;     // "Toggle RTS/ AI On-Off"
+    QGroupBox* RemotePanel;      // "Remote Station Experimental Controls"
+    zent::CheckBox* CheckBox17;  // "Remote ON/OFF"
+    zent::Label* Label130;
+    QGroupBox* Panel31;          // "External Software"
+    zent::Button* SButton3;      // "Load LogMeIn"
+    zent::Button* SButton4;      // "Load Skype"
+    zent::Button* sButton6;      // "Load IP-Sound"
+    zent::CheckBox* CheckBox41;  // "Key RTS Line/ACC2 PTT" (Misc.)
+    zent::Button* Button218;     // "Key RTS" / "RTS OFF"
+    zent::Button* Button219;     // "Port"
+    zent::Label* Panel25;        // RTS indicator
+    // The outside programs, re-read from outsideprograms.txt at each showing of the tab.
+    QString RemoteAccessProgram, VoiceChatProgram, IpSoundProgram;
+    // The second port's RTS ends by itself after PttTimeLimitMs.
+    QTimer* RtsLimitTimer = nullptr;
+
+    void SerialPorts1Click();
+    void ForceaPort1Click();
+    void ChangeRadioBaud1Click();
+    void Configure1Click();
+    void TabSheet16Show();
+    void CheckBox17Click();
+    void RemoteProgramClick(int which);   // 0 SButton3, 1 SButton4, 2 sButton6
+    void Button227Click();
+    void Button229Click();
+    void CheckBox42Click();
+    void CheckBox43Click();
+    void CheckBox44Click();
+    void Button233Click();
+    void Button234Click();
+    void Button145Click();
+    void Button228Click();
+    void CheckBox41Click();
+    void Button218Click();
+    void Button219Click();
+    // RTS of the second port down, its toggles back to rest.
+    void ReleaseRts();
+    // The port setup dialog for `port`; `then` runs once it is closed (OK or not).
+    void SetupPort(zent::ComPort& port, std::function<void()> then);
+
+private:
+    void setRts(bool on);
+    std::unique_ptr<zent::HotKeyGrab> hotKeys_;
+public:
+
     // ---- lifecycle ---------------------------------------------------------
     void FormCreate();
     bool FormCloseQuery();
@@ -1223,6 +1296,9 @@ public:
     void AutoInfoStep();
     // The radio is (or is being made to) transmit.
     bool Transmitting() const;
+    // Tool windows that key the transmitter release it here when the program
+    // ends, before the port is handed back and closed.
+    std::vector<std::function<void()>> ReleaseOnShutDown;
 
     // Services of other subjects the creation and START call.
     void LoadMemories();

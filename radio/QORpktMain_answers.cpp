@@ -8,6 +8,7 @@
 #include "QORpktMainHelpers.h"
 #include "Station.h"
 #include "Windows.h"
+#include "FreqWindows.h"
 #include "shells/Shells.h"
 
 #include <QAction>
@@ -83,7 +84,6 @@ constexpr Design kDesigns[] = {
     {"Image4", "", 0, 0, false},                      // link lamp
     {"Button107", "RIT Off", 0, 0, false},
     {"Button108", "XIT Off", 0, 0, false},
-    {"CheckBox42", "Disable Auto High SWR", 0, 0, false},
     {"CheckBox30", "Filters On ", 0, 0, false},
     {"SCheckBox2", "Noise Blanker", 0, 0, false},
     {"CheckBox10", "Speech Processor ", 0, 0, false},
@@ -365,7 +365,7 @@ void followSlideRule(TPktForm1& w, TSlideRuleFm* rule, zent::Clock& clock, bool 
 
 } // namespace
 
-QWidget* TPktForm1::freqSpinWindow() const { return windows_.FreqSpinForm; }
+TFreqSpinForm* TPktForm1::freqSpinWindow() const { return windows_.FreqSpinForm; }
 
 void TPktForm1::CVFOaPacketPacket(const QByteArray& str) {
     const auto digits = ParseVfo(text(str), "FA");
@@ -376,8 +376,7 @@ void TPktForm1::CVFOaPacketPacket(const QByteArray& str) {
     answerControl<zent::Label>("Label1")->setCaption(q(FixedMhz(f)));
     if (RadioGroup8->itemIndex() == 0) {
         Label11->setCaption(q(FixedMhz(f)));
-        if (auto* e = toolControl<zent::Edit>(freqSpinWindow(), "Edit1"))
-            e->setText(VfoADigits);
+        if (TFreqSpinForm* spin = freqSpinWindow()) spin->Edit1->setText(VfoADigits);
     }
     followSlideRule(*this, windows_.SlideRuleFm, station_.clock, answerControl<zent::CheckBox>("SCheckbox8")->checked());
 }
@@ -390,8 +389,7 @@ void TPktForm1::CVFObPacketPacket(const QByteArray& str) {
     Label13->setCaption(q(FixedMhz(f)));
     if (RadioGroup8->itemIndex() == 1) {
         Label11->setCaption(q(FixedMhz(f)));
-        if (auto* e = toolControl<zent::Edit>(freqSpinWindow(), "Edit1"))
-            e->setText(VfoBDigits);
+        if (TFreqSpinForm* spin = freqSpinWindow()) spin->Edit1->setText(VfoBDigits);
     }
     Label56->setCaption(VfoBDigits);
     followSlideRule(*this, windows_.SlideRuleFm, station_.clock, answerControl<zent::CheckBox>("SCheckbox8")->checked());
@@ -453,7 +451,7 @@ void TPktForm1::CSm0PacketPacket(const QByteArray& str) {
     const SMeterDisplay d = SMeterFor(*r, ts480);
     setBar(ProgressBar1, d.bar);
     Label62->setCaption(q(d.text));
-    if (ts480 || answerControl<zent::CheckBox>("CheckBox42")->checked()) return;
+    if (ts480 || CheckBox42->checked()) return;
     const auto hz = hzOf(Label11);
     if (!hz || *hz >= k54MHz) return;
     writeIgnored("RM;");

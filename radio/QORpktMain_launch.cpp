@@ -20,8 +20,6 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
-#include <QEvent>
-#include <QLabel>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QMenu>
@@ -55,19 +53,6 @@ constexpr const char* kDownloadUrl = "https://www.zent-station.org/download.htm"
 constexpr const char* kHelpFile = "ZENTII_1.htm";
 
 QString q(const char* s) { return QString::fromLatin1(s); }
-
-// Runs `click` when a mouse button is released over the watched widget.
-class ClickFilter : public QObject {
-public:
-    ClickFilter(std::function<void()> click, QObject* parent) : QObject(parent), click_(std::move(click)) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonRelease) click_();
-        return false;
-    }
-
-private:
-    std::function<void()> click_;
-};
 
 } // namespace
 
@@ -170,9 +155,7 @@ void TPktForm1::bindLaunch() {
     Button106 = button("Button106", "Audio", nullptr, [this] { Button106Click(); });
     Button199 = button("Button199", "DTMF", nullptr, [this] { ShowTool(windows_.DTMFgen); });
     Button200 = button("Button200", "Voice Keyer", nullptr, [this] { Button200Click(); });
-    // The small world map: a click shows or closes the grey-line window.
-    Image5->setToolTip(QStringLiteral("Click for Grayline"));
-    Image5->installEventFilter(new ClickFilter([this] { Image5Click(); }, Image5));
+    Image5 = button("Image5", "Click for Grayline", nullptr, [this] { Image5Click(); });
     Button118->setParent(ToolsGroup);
     Button118->setCaption(QStringLiteral("Spreadsheet Memory"));
     Button118->OnClick = [this] { IntMemorySpreadsheet1Click(); };
@@ -190,7 +173,7 @@ void TPktForm1::bindLaunch() {
     };
     int i = 0;
     for (QWidget* b : std::initializer_list<QWidget*>{BitBtn7, BitBtn9, BitBtn14, Button106, Button118, Button199,
-                                                      Button200, Label12}) {
+                                                      Button200, Image5, Label12}) {
         tools->addWidget(b, i / 5, i % 5);
         ++i;
     }

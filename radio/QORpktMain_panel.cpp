@@ -7,6 +7,7 @@
 #include "Station.h"
 #include "Voice.h"
 #include "Windows.h"
+#include "FreqWindows.h"
 #include "shells/Shells.h"
 
 #include <QAction>
@@ -579,10 +580,11 @@ void TPktForm1::Button111Click() {
     station_.clock.processMessages();
 }
 
-void TPktForm1::pttToggle(zent::Button* button) {
+void TPktForm1::pttToggle(zent::Button* button, bool quiet) {
     if (button->caption() != QLatin1String(kPttTransmit)) {
-        if (!send("TX;")) return;
-        pausePanel(10);
+        if (quiet) sendQuiet("TX;");
+        else if (!send("TX;")) return;
+        if (!quiet) pausePanel(10);
         if (!PttLimitTimer) {
             PttLimitTimer = new QTimer(this);
             PttLimitTimer->setSingleShot(true);
@@ -597,7 +599,7 @@ void TPktForm1::pttToggle(zent::Button* button) {
     } else {
         // Shown as receiving whatever the write gave: a port that cannot take
         // "RX;" is closed, and a closing port releases the line of the radio.
-        const bool sent = send("RX;");
+        const bool sent = quiet ? (sendQuiet("RX;"), false) : send("RX;");
         if (sent) pausePanel(10);
         button->setCaption(QStringLiteral("PTT Receive"));
         Label70->setStyleSheet(QStringLiteral("background: green"));
@@ -614,7 +616,7 @@ void TPktForm1::Button139Click() { pttToggle(Button139); }
 void TPktForm1::ReleasePtt() {
     if (PttLimitTimer) PttLimitTimer->stop();
     bool keyed = false;
-    for (zent::Button* b : {Button135, Button139})
+    for (zent::Button* b : {Button135, Button139, Button145})
         if (b->caption() == QLatin1String(kPttTransmit)) {
             keyed = true;
             b->setCaption(QStringLiteral("PTT Receive"));
@@ -701,9 +703,10 @@ void TPktForm1::buildShortCutsMenu() {
     item(menu, "IncreaseFrequency1", "Increase Frequency", "Ctrl+Alt+I", [this] { BitBtn4->click(); });
     item(menu, "DecreaseFrequency1", "Decrease Frequency", "Ctrl+Alt+D", [this] { BitBtn3->click(); });
     item(menu, "INPUTFrequency1", "INPUT Frequency", "Alt+F", [this] {
-        if (QWidget* w = windows_.FreqForm) {
+        if (TFreqForm* w = windows_.FreqForm) {
             w->show();
             w->activateWindow();
+            w->Edit1->setFocus(Qt::ShortcutFocusReason);
         }
     });
     item(menu, "ChangeMODE1", "Change MODE", "Ctrl+Alt+M", next(RadioGroup2));

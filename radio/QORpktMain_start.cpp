@@ -109,16 +109,14 @@ void TPktForm1::sButton1Click() {
             break;
         case zent::DialogButton::Ok: {
             ComPort1->setFlowControl(zent::FlowControl::Hardware);
-            // The port setup: the device of the CAT link.
-            if (const auto port = station_.dialogs.inputQuery(QStringLiteral("Serial Port"), QStringLiteral("Port"),
-                                                              ComPort1->port());
-                port && !port->trimmed().isEmpty())
-                ComPort1->setPort(port->trimmed());
-            StatusBar1->setPanelText(4, QLatin1Char(' ') + ComPort1->port() + QLatin1Char(' ') +
-                                            ComPort1->baudRateText() + QLatin1Char(' '));
-            station_.dialogs.information({}, QString::fromLatin1(kOkText));
-            showPleaseWait();
-            close();
+            // The port setup dialog; the window closes (storing the choice) once it is done.
+            SetupPort(*ComPort1, [this] {
+                StatusBar1->setPanelText(4, QLatin1Char(' ') + ComPort1->port() + QLatin1Char(' ') +
+                                                ComPort1->baudRateText() + QLatin1Char(' '));
+                station_.dialogs.information({}, QString::fromLatin1(kOkText));
+                showPleaseWait();
+                close();
+            });
             return;
         }
         default: // Cancel, or the box closed

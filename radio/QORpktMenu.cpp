@@ -512,7 +512,9 @@ const MenuSetting kMenuSettings[] = {
     {"RadioGroup7", "0620400", nullptr},  {"RadioGroup20", "0620500", nullptr},
     // The keyer window.
     {"KeyerTrackBar1", "0130000", "0130000"}, {"KeyerRadioGroup4", "0350000", "0370000"},
-    {"KeyerRadioGroup5", "0360000", "0390000"},
+    {"KeyerRadioGroup5", "0360000", "0390000"}, {"KeyerRadioGroup6", "0370000", "0400000"},
+    // Its lists write their entry's index with two digits.
+    {"KeyerListBox8", "0310000", "0340000"}, {"KeyerListBox9", "0330000", "0350000"},
 };
 
 } // namespace

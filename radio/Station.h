@@ -3,8 +3,10 @@
 // pause goes through, the message boxes, the voice, the item server, and the
 // serial ports. The program fills it with the real services; the test bench
 // with the simulator, a virtual clock, scripted boxes and a recording voice.
+#include "AudioIo.h"
 #include "Clock.h"
 #include "Dialogs.h"
+#include "HotKeys.h"
 #include "Launcher.h"
 #include "SerialTransport.h"
 #include "StationFolder.h"
@@ -17,6 +19,7 @@
 
 namespace zent {
 class LinkServer;
+class MasterMixer;
 class Voice;
 }
 
@@ -38,11 +41,22 @@ struct Station {
         static zent::ProcessLauncher real;
         return launcher ? *launcher : real;
     }
+    // The session's system-wide key grab (none: the keys act only inside the
+    // program's windows). Tests hand in a fake.
+    std::function<std::unique_ptr<zent::HotKeyGrab>()> hotKeyGrab = [] { return zent::systemHotKeyGrab(); };
 
     // Transports of the CAT port and of the second (RTS keying) port; empty
     // functions mean real serial devices.
     std::function<std::unique_ptr<zent::SerialTransport>()> catTransport;
     std::function<std::unique_ptr<zent::SerialTransport>()> keyingTransport;
+
+    // Sound devices, their lists and the master volume; empty or null means
+    // the system's (tests give buffers and a fake mixer).
+    zent::AudioOutputFactory audioOutput;
+    zent::AudioInputFactory audioInput;
+    std::function<std::vector<zent::AudioDeviceEntry>()> outputDevices;
+    std::function<std::vector<zent::AudioDeviceEntry>()> inputDevices;
+    zent::MasterMixer* mixer = nullptr;
 
     // The CAT device given on the command line; it wins over zent2.ini for
     // this run and is never stored.

@@ -17,7 +17,10 @@ class TGridForm1;
 namespace radiotools {
 class TPrtFm; class TPrintpreview;
 class TCSVForm; class TForm2k0; class TSHMemory; class MemoryToolsLink;
+class TzentControl; class TCapture; class TDSPdesign; class TSlideRuleFm;
+class TWaveRec; class TDTMFgen; class TsoundMainForm; class TWin7AudioFm; class TSoundCForm; class TDDEform;
 }
+namespace zent { class AudioChoice; class MasterMixer; }
 namespace zent::callbook { class TCallbookForm; }
 
 namespace radio {
@@ -29,6 +32,18 @@ using radiotools::TPrintpreview;
 using radiotools::TCSVForm;
 using radiotools::TForm2k0;
 using radiotools::TSHMemory;
+// So are the keyer, capture, equalizer and slide-rule windows.
+using radiotools::TzentControl;
+using radiotools::TCapture;
+using radiotools::TDSPdesign;
+using radiotools::TSlideRuleFm;
+// So are the voice keyer, the DTMF keypad, the sound windows and the link monitor.
+using radiotools::TWaveRec;
+using radiotools::TDTMFgen;
+using radiotools::TsoundMainForm;
+using radiotools::TWin7AudioFm;
+using radiotools::TSoundCForm;
+using radiotools::TDDEform;
 
 // The DX cluster windows and the station configuration come from the cluster library.
 using zent::TConfigForm1;
@@ -46,15 +61,15 @@ using zent::TCTConvert;
 using zent::TMSTranslateFm;
 
 class ClusterLink;
+class RadioToolsLink;
 class TPktForm1;
-class TzentControl; class TzentControl2; class TOperatingHintBox;
-class TForcePorts; class THintBox; class TDDEform;
-class TSoundCForm; class TInfoFm; class TRadioBaud2;
-class TDTMFgen; class TFreqSpinForm; class TsoundMainForm;
+class TzentControl2; class TOperatingHintBox;
+class TForcePorts; class THintBox;
+class TInfoFm; class TRadioBaud2;
+class TFreqSpinForm;
 class TMENUfm; class TStnDataFm;
-class TFreqForm; class TWin7AudioFm;
-class TSlideRuleFm; class TScanDisplay; class TCapture;
-class TDSPdesign; class TWaveRec;
+class TFreqForm;
+class TScanDisplay;
 
 struct Windows {
     Windows();
@@ -106,9 +121,13 @@ struct Windows {
     // windows so that they outlive them.
     std::unique_ptr<ClusterLink> clusterLink;
     std::unique_ptr<radiotools::MemoryToolsLink> memoryLink;  // the memory tools' view of the main window
+    std::unique_ptr<RadioToolsLink> toolsLink;
     std::unique_ptr<zent::TSystemCritical> SystemCritical;
     std::unique_ptr<zent::AlertSounds> Sounds;
     std::unique_ptr<zent::Countries> countries;
+    // The station's sound device choice and the master volume of the sound windows.
+    std::unique_ptr<zent::AudioChoice> audioChoice;
+    std::unique_ptr<zent::MasterMixer> mixer;
 
     // Every window in creation order (the main window first); owns them.
     std::vector<std::unique_ptr<QWidget>> all;

@@ -14,7 +14,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProcess>
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -98,9 +97,6 @@ TGridForm1::TGridForm1(MainWindowLink& main, Dialogs& dialogs, const QString& fo
     : QMainWindow(parent), main_(main), dialogs_(dialogs), folder_(folder) {
     setObjectName(QStringLiteral("GridForm1"));
     setWindowTitle(QStringLiteral("Spotweave Spots"));
-    StartProgram = [](const QString& program, const QStringList& args) {
-        return QProcess::startDetached(program, args, QFileInfo(program).absolutePath());
-    };
     buildUi();
     FormCreate();
 }
@@ -500,11 +496,8 @@ void TGridForm1::MakeJPEGClick() {
 
 void TGridForm1::ShowGlobeClick() {
     if (!WorldMapShown) chooseMap(SpotMapKind::World);
-    const QFileInfo viewer(GlobeViewerPath);
-    if (GlobeViewerPath.isEmpty() || !viewer.isAbsolute() || !viewer.isFile() || !viewer.isExecutable() ||
-        !StartProgram || !StartProgram(GlobeViewerPath, {})) {
+    if (!launcher_ || launcher_->launch(globeViewer_) != LaunchResult::Started)
         dialogs_.error({}, QStringLiteral("Could not find the Spot Globe. "));
-    }
 }
 
 }  // namespace zent

@@ -8,6 +8,7 @@
 
 #include "Controls.h"
 #include "GridGeometry.h"
+#include "Launcher.h"
 #include "Timer.h"
 #include "qorTelnetMaps.h"
 
@@ -126,11 +127,13 @@ public:
     // The Ctrl+click readout's caption for a square (empty when unusable).
     QString squareBearingCaption(const QString& square) const;
 
-    // Where the globe viewer is started from: an absolute path, or empty
-    // (set by the program from the station's settings).
-    QString GlobeViewerPath;
-    // Starts a program; false when it could not be started (tests replace it).
-    std::function<bool(const QString& program, const QStringList& args)> StartProgram;
+    // The outside globe viewer: how it is started (an absolute program path
+    // and its working folder, from the station's settings) and through which
+    // launcher; without either "Show Globe" says it cannot find it.
+    void setGlobeViewer(Launcher* launcher, const LaunchRequest& viewer) {
+        launcher_ = launcher;
+        globeViewer_ = viewer;
+    }
 
     static constexpr const char* kWaitText = "Please wait until Spotweave populates the DXCluster Panel.";
 
@@ -151,6 +154,8 @@ private:
     TConfigForm1* config_ = nullptr;
     QActionGroup* mapGroup_ = nullptr;
     QImage picture_;
+    Launcher* launcher_ = nullptr;
+    LaunchRequest globeViewer_;
     SpotMapKind map_ = SpotMapKind::World;
 };
 

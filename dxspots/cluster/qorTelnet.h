@@ -190,6 +190,8 @@ public:
     QAction* ShowSpotsView1;
     QAction* Hide1;
     static constexpr int kAutoUpdateMs = 300060;
+    // The main window's small world map (Image5).
+    static constexpr QSize kSmallMapSize{240, 120};
     Timer* Timer3;
     QAction* Exit2;          // "EXIT" > "Exit"
     QAction* DXClusterWindow1;   // "Spots" > "DXCluster Window"

@@ -284,7 +284,7 @@ void TDXNMainForm::Button42Click() {
 
 void TDXNMainForm::Button57Click() {
     const MapBounds world = SpotMapBounds(SpotMapKind::World);
-    smallMap_ = prepareMapPicture(folder_ + QStringLiteral("maps/BigEarth2.bmp"), {}, world, QSize(360, 180));
+    smallMap_ = prepareMapPicture(folder_ + QStringLiteral("maps/BigEarth2.bmp"), {}, world, kSmallMapSize);
     clusterMapBounds_ = world;
     const MapFrame frame = MapFrame::of(world, {0, smallMap_.width(), 0, smallMap_.height()});
     PaintMapPlan(smallMap_, PlanSmallMap(mapsRows_, frame));

@@ -3,6 +3,7 @@
 // automatic refresh, the bearing texts, the files and the globe export.
 #include "ClusterFixture.h"
 #include "DConfig.h"
+#include "Launcher.h"
 #include "USGridPlot.h"
 #include "countries.h"
 
@@ -192,9 +193,9 @@ TEST_F(SpotMapWindow, SmallWorldMapDotsForSpotsWithSpotterSquare) {
     form().Scheckbox3->setChecked(true);
     EXPECT_TRUE(form().Timer2->enabled());
     EXPECT_EQ(form().Timer2->interval(), TDXNMainForm::kAutoUpdateMs);
-    ASSERT_EQ(main.smallMap.size(), QSize(360, 180));
-    EXPECT_EQ(main.smallMap.pixel(107 - 2, 48), rgb(kMapRed));      // FN31
-    EXPECT_EQ(main.smallMap.pixel(181 - 2, 38), rgb(kMapYellow));   // JO01
+    ASSERT_EQ(main.smallMap.size(), QSize(240, 120));
+    EXPECT_EQ(main.smallMap.pixel(71 - 2, 32), rgb(kMapRed));       // FN31
+    EXPECT_EQ(main.smallMap.pixel(121 - 2, 26), rgb(kMapYellow));   // JO01
     form().Scheckbox3->setChecked(false);
     EXPECT_FALSE(form().Timer2->enabled());
 }
@@ -208,33 +209,31 @@ TEST_F(SpotMapWindow, SpotFilesGoToTheStationFolder) {
 }
 
 TEST_F(SpotMapWindow, GlobeExport) {
-    QStringList started;
-    map->StartProgram = [&](const QString& program, const QStringList&) {
-        started << program;
-        return true;
-    };
+    FakeLauncher launcher;
     const QString viewer = folder() + "viewer";
     {
         QFile f(viewer);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
     }
-    map->GlobeViewerPath = viewer;
+    const LaunchRequest request{viewer, {}, folder() + "Globe"};
+    map->setGlobeViewer(&launcher, request);
 
     map->MakeJPEG->trigger();
     EXPECT_EQ(dialogs.last()->text, "Could not find the Globe directory");
     EXPECT_EQ(dialogs.last()->kind, DialogKind::Error);
-    EXPECT_TRUE(started.isEmpty());
+    EXPECT_TRUE(launcher.started.empty());
 
     ASSERT_TRUE(QDir(folder()).mkdir("Globe"));
     map->MakeJPEG->trigger();
     QImageReader jpeg(folder() + "Globe/earth1.jpg");
     EXPECT_EQ(jpeg.format(), "jpeg");
     EXPECT_EQ(jpeg.size(), QSize(1000, 500));
-    EXPECT_EQ(started, QStringList{viewer});
+    ASSERT_EQ(launcher.started.size(), 1u);
+    EXPECT_EQ(launcher.started[0], request);
     EXPECT_TRUE(dialogs.last()->text.contains("Spacebar toggles spots"));
 
-    map->GlobeViewerPath = folder() + "missing";
+    map->setGlobeViewer(&launcher, LaunchRequest{folder() + "missing", {}, folder() + "Globe"});
     map->ShowGlobe->trigger();
     EXPECT_EQ(dialogs.last()->text, "Could not find the Spot Globe. ");
 

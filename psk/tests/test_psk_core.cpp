@@ -19,6 +19,10 @@
 
 using namespace zent::psk;
 using namespace zent::psk::test;
+using zent::parseWav;
+using zent::readWav;
+using zent::WavData;
+using zent::writeWav;
 
 namespace {
 

@@ -547,8 +547,8 @@ TEST(PskTerminalMenus, MessagesAndClearing) {
 // ---- the whole chain: a recording into the first receive window ------------------------
 
 TEST(PskTerminalAudio, RecordedBpsk31AppearsInTheFirstReceiveWindow) {
-    psk::WavData wav;
-    ASSERT_EQ(psk::readWav((sourceDir() + "/psk/tests/data/peer_bpsk31_1000hz.wav").toStdString(), wav), "");
+    zent::WavData wav;
+    ASSERT_EQ(zent::readWav((sourceDir() + "/psk/tests/data/peer_bpsk31_1000hz.wav").toStdString(), wav), "");
     ASSERT_EQ(wav.sampleRate, 8000);
     Terminal t;
     // The operator clicks on the signal at 1000 Hz.

@@ -28,6 +28,11 @@
 #include "Hints.h"
 #include "HintsOperating.h"
 #include "moreinput.h"
+// So are the keyer, capture, equalizer and slide-rule windows.
+#include "CaptureIt.h"
+#include "dspfilter.h"
+#include "inputforms.h"
+#include "sliderule.h"
 
 #include <QWidget>
 
@@ -50,71 +55,14 @@ public:
         explicit Class(QWidget* parent = nullptr) : ShellWindow(QString(#Class).mid(1), Caption, parent) {} \
     };
 
-ZENT_SHELL(TForcePorts, QStringLiteral("Force a Port"))
-ZENT_SHELL(TDDEform, QStringLiteral("DDE Links"))
-ZENT_SHELL(TSoundCForm, QStringLiteral("Sound Card"))
 ZENT_SHELL(TInfoFm, QStringLiteral("Information"))
-ZENT_SHELL(TRadioBaud2, QStringLiteral("Radio Baud Rate"))
-ZENT_SHELL(TDTMFgen, QStringLiteral("DTMF Tone Keypad"))
-ZENT_SHELL(TFreqSpinForm, QStringLiteral("Frequency"))
-ZENT_SHELL(TsoundMainForm, QStringLiteral("Sound Card Selection"))
 ZENT_SHELL(TStnDataFm, QStringLiteral("Station Data"))
-ZENT_SHELL(TFreqForm, QStringLiteral("Enter Frequency"))
-ZENT_SHELL(TWin7AudioFm, QStringLiteral("Master Volume"))
-ZENT_SHELL(TScanDisplay, QStringLiteral("Scan Display"))
-ZENT_SHELL(TDSPdesign, QStringLiteral("Equalizer Templates"))
-ZENT_SHELL(TWaveRec, QStringLiteral("Voice Keyer / Recorder"))
 
 #undef ZENT_SHELL
-
-// Keyer messages and the internal memory editor.
-class TzentControl : public ShellWindow {
-public:
-    TzentControl(Station& station, Windows& windows, QWidget* parent = nullptr);
-
-    zent::PageControl* MainPage;
-    std::array<zent::Edit*, 12> Edits;   // Edit1-Edit6 messages A-F, Edit7-Edit12 their names
-    zent::Edit* edit(int n) const { return Edits[size_t(n - 1)]; } // edit(1) is Edit1
-    zent::Button* Button6;               // "LOAD"
-
-    static constexpr int kMessageLength = 24;
-
-    // Keyer settings that mirror the radio's menu; each writes its menu item
-    // to the radio when it changes.
-    zent::TrackBar* TrackBar1;    // sidetone level 0-9
-    zent::ListBox* ListBox8;      // CW pitch, "400" .. "1000" Hz
-    zent::ListBox* ListBox9;      // dot/dash weight, "AUTO" and ratios
-    zent::RadioGroup* RadioGroup4; // "Bug Key Mode"
-    zent::RadioGroup* RadioGroup5; // "Auto CW TX"
-
-    // LOAD: ZENTcw.cfg into the twelve fields and the main window's keyer captions.
-    void Button6Click();
-    // A message becomes the hint of its main-window button; a longer one is cut.
-    void EditMessageChange(int n);
-
-private:
-    Station& station_;
-    Windows& windows_;
-};
 
 // Writes a menu mirror's set command to the main window's port (failures
 // ignored, as a slider's move cannot report one); nothing when the radio type
 // has no such item or the value is no item.
 void WriteMenuMirror(Windows& windows, const char* control, int value);
-
-class TCapture : public ShellWindow {
-public:
-    explicit TCapture(QWidget* parent = nullptr);
-    zent::Label* Label1;
-    zent::Label* Label2;
-    zent::Edit* Edit3;
-};
-
-class TSlideRuleFm : public ShellWindow {
-public:
-    explicit TSlideRuleFm(QWidget* parent = nullptr);
-    zent::RadioGroup* RadioGroup1;  // band: 160 ... 6
-    zent::TrackBar* TrackBar1;      // the dial, in kHz
-};
 
 } // namespace radio

@@ -5,6 +5,7 @@
 // what those handlers do towards the radio, so a test sees the commands an
 // answer causes.
 #include "Bench.h"
+#include "FreqWindows.h"
 
 #include <QStringList>
 
@@ -48,7 +49,7 @@ public:
             m.ComPort1->writeStr(QStringLiteral("PC%1;").arg(v));
         };
         // The frequency window's digits.
-        freqSpin = new zent::Edit(QStringLiteral("Edit1"), static_cast<QWidget*>(bench.windows->FreqSpinForm));
+        freqSpin = bench.windows->FreqSpinForm->Edit1;
         // As START leaves it: the S-meter answers are handled.
         m.CSm0Packet.setStartString("SM0");
         item1.clear();

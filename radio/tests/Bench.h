@@ -15,6 +15,9 @@
 #include "shells/Shells.h"
 
 #include "AnsiText.h"
+#include "AudioIo.h"
+#include "Mixer.h"
+#include "Pcm.h"
 #include "Clock.h"
 #include "Dialogs.h"
 #include "RadioSim.h"
@@ -65,6 +68,7 @@ public:
         writeFile(QStringLiteral("Term.cfg"), {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
         writeFile(QStringLiteral("GMap.cfg"), {QStringLiteral("0"), QStringLiteral("0")});
         station.voice = &voice;
+        station.launcher = &launcher;
         station.now = [this] { return now; };
         station.terminate = [this] { ++terminated; };
         station.catTransport = [this]() -> std::unique_ptr<zent::SerialTransport> {
@@ -77,6 +81,26 @@ public:
             cat = t.get();
             return t;
         };
+        // Sound goes into buffers in station time; the mixer is a fake.
+        station.audioOutput = [this]() -> std::unique_ptr<zent::AudioOutput> {
+            auto o = std::make_unique<zent::BufferAudioOutput>(&clock);
+            zent::BufferAudioOutput* raw = o.get();
+            lastOutput = raw;
+            o->onWrite = [this, raw] {
+                audio.push_back({clock.nowMs(), raw->writes.back().bytes, raw->format, cat ? cat->writes().size() : 0});
+            };
+            return o;
+        };
+        station.audioInput = [this]() -> std::unique_ptr<zent::AudioInput> {
+            return std::make_unique<zent::BufferAudioInput>(microphoneFormat, microphone);
+        };
+        station.outputDevices = [] {
+            return std::vector<zent::AudioDeviceEntry>{{"card0-out", QStringLiteral("Built-in Audio")}, {"usb-out", QStringLiteral("USB Audio CODEC")}};
+        };
+        station.inputDevices = [] {
+            return std::vector<zent::AudioDeviceEntry>{{"card0-in", QStringLiteral("Built-in Microphone")}, {"usb-in", QStringLiteral("USB Audio CODEC")}};
+        };
+        station.mixer = &mixer;
         station.keyingTransport = [this]() -> std::unique_ptr<zent::SerialTransport> {
             auto t = std::make_unique<zent::FakeSerialTransport>();
             keying = t.get();
@@ -129,10 +153,27 @@ public:
     zent::sim::RadioSim radio;
     zent::ScriptedDialogs dialogs;
     zent::RecordingVoice voice;
+    zent::FakeLauncher launcher;
     QDateTime now{QDate(2026, 6, 1), QTime(12, 0)};
     int terminated = 0;
     zent::FakeSerialTransport* cat = nullptr;
     zent::FakeSerialTransport* keying = nullptr;
+
+    // Every block of sound played: when, what, in which format, and how many
+    // CAT writes had been made by then.
+    struct AudioWrite {
+        qint64 atMs;
+        QByteArray bytes;
+        QAudioFormat format;
+        size_t catWrites;
+    };
+    std::vector<AudioWrite> audio;
+    // The output opened last (valid while it plays).
+    zent::BufferAudioOutput* lastOutput = nullptr;
+    // What the microphone gives the recorder.
+    QAudioFormat microphoneFormat = zent::pcmFormat(8000, 1, QAudioFormat::UInt8);
+    QByteArray microphone = QByteArray(16000, char(128));
+    zent::FakeMixer mixer;
 
 private:
     Link link_;

@@ -341,14 +341,14 @@ TEST(MeterAnswers, SMeterAsksForTheMeterBelow54MHzAndSoundsTheSwrAlarm) {
     EXPECT_TRUE(b.sounds[0].endsWith("ding.wav"));
     EXPECT_TRUE(b.m.Label76->isVisibleTo(&b.m));
     // The alarm switched off: no "RM;" and the warning stays as it was.
-    b.m.answerControl<zent::CheckBox>("CheckBox42")->setChecked(true);
+    b.m.CheckBox42->setChecked(true);
     b.mark();
     b.feed("SM00005;");
     EXPECT_TRUE(b.sent().empty());
     EXPECT_EQ(b.sounds.size(), 1);
     EXPECT_TRUE(b.m.Label76->isVisibleTo(&b.m));
     // VHF and the TS-480 never ask.
-    b.m.answerControl<zent::CheckBox>("CheckBox42")->setChecked(false);
+    b.m.CheckBox42->setChecked(false);
     b.m.Label11->setCaption("144.39000");
     b.feed("SM00005;");
     EXPECT_TRUE(b.sent().empty());

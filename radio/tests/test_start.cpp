@@ -1,5 +1,6 @@
 // START: the alive test, its three answers and the full burst; remote start and resets.
 #include "Bench.h"
+#include "PortSetupDialog.h"
 
 #include "QORpktMenu.h"
 
@@ -159,9 +160,17 @@ TEST(Start, CancelClosesTheProgramAndStoresTheSettings) {
 TEST(Start, OkAsksForThePortAndStoresIt) {
     Bench bench(Model::TS2000, Link::Silent);
     bench.create();
+    bench.main().show();
     bench.dialogs.answerNext(DialogButton::Ok);
-    bench.dialogs.answerNextInput(QStringLiteral("/dev/ttyUSB0"));
     bench.main().sButton1->click();
+    // The port setup dialog; the window waits for it without blocking.
+    auto* setup = bench.main().findChild<zent::PortSetupDialog*>();
+    ASSERT_NE(setup, nullptr);
+    EXPECT_TRUE(bench.main().isVisible());
+    setup->setChosenPort(QStringLiteral("/dev/ttyUSB0"));
+    setup->accept();
+    EXPECT_FALSE(bench.main().isVisible());
+    for (const auto& r : bench.dialogs.records()) EXPECT_NE(r.kind, zent::DialogKind::Input);
     EXPECT_EQ(bench.main().StatusBar1->panelText(4), " /dev/ttyUSB0 57600 ");
     EXPECT_TRUE(bench.dialogs.texts().contains(
         "The software will now turn off--if you made the correct port change, all will be fine the next time you "

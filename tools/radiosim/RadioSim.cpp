@@ -1,6 +1,7 @@
 #include "RadioSim.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace zent::sim {
@@ -88,7 +89,7 @@ int RadioSim::maxCommandLength(const std::string& code) const {
         {"KS", 5}, {"KY", 27}, {"LK", 4}, {"MC", 5}, {"MD", 3}, {"MF", 3}, {"MG", 5}, {"ML", 5},
         {"MR", 6}, {"MW", 49}, {"NB", 3}, {"NR", 3}, {"NT", 3}, {"OF", 11}, {"PA", 3}, {"PC", 5},
         {"PR", 3}, {"PS", 3}, {"RA", 4}, {"RC", 2}, {"RD", 7}, {"RG", 5}, {"RM", 7}, {"RT", 3},
-        {"RU", 7}, {"RX", 3}, {"SA", 17}, {"SB", 3}, {"SH", 4}, {"SL", 4}, {"SM", 7}, {"SQ", 6}, {"TC", 4},
+        {"RU", 7}, {"RX", 3}, {"SA", 17}, {"SB", 3}, {"SD", 6}, {"SI", 11}, {"LM", 3}, {"UR", 130}, {"UT", 130}, {"SH", 4}, {"SL", 4}, {"SM", 7}, {"SQ", 6}, {"TC", 4},
         {"TX", 3}, {"UP", 4}, {"VG", 5}, {"VX", 3}, {"XT", 3}};
     auto it = lengths.find(code);
     return it == lengths.end() ? -1 : it->second;
@@ -401,12 +402,19 @@ std::string RadioSim::answerFor(const std::string& cmd) const {
     if (cmd == "KY") return std::string("KY0;");
     if (cmd == "AG0" || cmd == "AG1") return cmd + pad(s_.ag[cmd[2] - '0'], 3) + ";";
     if (cmd == "SQ0") return "SQ0" + pad(s_.sq, 3) + ";";
+    if (cmd == "SD") return "SD" + pad(s_.breakInMs, 4) + ";";
+    if (cmd == "LM") return "LM" + d1(s_.cwMemoryRecording) + ";";
     if (ts2000) {
         if (cmd == "DC") return "DC" + d1(s_.dcTx) + d1(s_.dcCtrl) + ";";
         if (cmd == "SB") return "SB" + d1(s_.sb) + ";";
         if (cmd == "CM") return "CM" + d1(s_.cm) + ";";
         if (cmd == "TC") return std::string("TC ") + d1(s_.tnc ? 0 : 1) + ";";
-        if (cmd == "SA") return "SA" + s_.satellite + s_.satelliteName + ";";
+        if (cmd == "SA") {
+            const auto& m = s_.satMemories[s_.satChannel];
+            return "SA" + d1(s_.satMode ? 1 : 0) + d1(s_.satChannel) + m.switches + m.name + ";";
+        }
+        if (cmd == "UR") return "UR" + s_.rxEqualizer + ";";
+        if (cmd == "UT") return "UT" + s_.txEqualizer + ";";
     }
     if (cmd == "AM") return "AM" + d1(s_.am) + ";";
     if (cmd == "BP" && ts2000) return "BP" + pad(s_.bp, 3) + ";";
@@ -602,6 +610,8 @@ RadioSim::Result RadioSim::execute(const std::string& cmd, std::string& answer, 
         return Result::Set;
     }
     if (code == "KY" && n >= 3 && n <= 27) return Result::Set;  // keyer text: nothing to model
+    if (code == "SD") return number(4, 0, 1000, s_.breakInMs);
+    if (code == "LM") return digit(0, 3, s_.cwMemoryRecording);
     if (code == "AM") return digit(0, 1, s_.am);
     if (code == "NL") return number(3, 1, 10, s_.nl);
     if (code == "RL") return number(2, 0, 10, s_.rl);
@@ -628,12 +638,29 @@ RadioSim::Result RadioSim::execute(const std::string& cmd, std::string& answer, 
         if (code == "SA") {
             // Seven switches, then an optional name of up to eight characters.
             if (n < 9 || !isDigits(cmd, 2, 7)) return Result::Error;
-            s_.satellite = cmd.substr(2, 7);
+            s_.satMode = cmd[2] == '1';
+            s_.satChannel = cmd[3] - '0';
+            auto& m = s_.satMemories[s_.satChannel];
+            m.switches = cmd.substr(4, 5);
             if (n > 9) {
-                std::string name = cmd.substr(9);
-                name.resize(8, ' ');
-                s_.satelliteName = name;
+                m.name = cmd.substr(9);
+                m.name.resize(8, ' ');
             }
+            return Result::Set;
+        }
+        if (code == "SI") {
+            // A satellite memory's name: channel digit, then up to eight characters.
+            if (n < 3 || !isDigits(cmd, 2, 1)) return Result::Error;
+            auto& m = s_.satMemories[cmd[2] - '0'];
+            m.name = cmd.substr(3);
+            m.name.resize(8, ' ');
+            return Result::Set;
+        }
+        if ((code == "UR" || code == "UT") && n == 130) {
+            for (size_t i = 2; i < n; ++i)
+                if (!std::isxdigit(static_cast<unsigned char>(cmd[i])) || std::islower(static_cast<unsigned char>(cmd[i])))
+                    return Result::Error;
+            (code == "UR" ? s_.rxEqualizer : s_.txEqualizer) = cmd.substr(2);
             return Result::Set;
         }
         if (code == "CM") return digit(0, 1, s_.cm);

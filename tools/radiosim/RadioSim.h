@@ -59,8 +59,18 @@ struct RadioState {
     int ag[2] = {100, 100};
     int rg = 255, mg = 50, vg = 4, ml = 0, sq = 0;
     long long repeaterOffset = 600000;  // OF
-    std::string satellite = "0000000";  // SA: satellite mode and its switches
-    std::string satelliteName = "        ";
+    // SA/SI: satellite mode, the chosen satellite memory and the ten memories'
+    // switches (uplink, CTRL, trace, trace reverse, memory/VFO) and names.
+    bool satMode = false;
+    int satChannel = 0;
+    struct SatelliteMemory {
+        std::string switches = "00000";
+        std::string name = "        ";
+    } satMemories[10];
+    int breakInMs = 400;                 // SD
+    int cwMemoryRecording = 0;           // LM: 0 idle, 1-3 recording that memory
+    std::string rxEqualizer = std::string(128, '0');   // UR: 32 words of the user equalizer
+    std::string txEqualizer = std::string(128, '0');   // UT
     std::map<int, long long> bandMemory;  // BU/BD: the last frequency per band
     // AS: the automatic mode table, band digit * 100 + channel -> point.
     struct AutoModePoint { long long hz = 0; int mode = 0; };

@@ -260,6 +260,40 @@ TEST(RadioSimSatellite, SatelliteModeIsReadAndSet) {
     EXPECT_EQ(ask(ts480, "SA;"), "?;");
 }
 
+TEST(RadioSimSatellite, TenMemoriesKeepTheirSwitchesAndNames) {
+    RadioSim sim;
+    EXPECT_EQ(ask(sim, "SA1301000;SI3ISS;SA0710011;SI7AO-91 FO;SA;"), "SA0710011AO-91 FO;");
+    sim.state().satChannel = 3;
+    EXPECT_EQ(ask(sim, "SA;"), "SA0301000ISS     ;") << "the mode is the radio's, the rest channel 3's";
+    EXPECT_EQ(ask(sim, "SI;"), "?;");
+    EXPECT_EQ(ask(sim, "SIX;"), "?;");
+}
+
+TEST(RadioSimKeyer, BreakInCwMemoriesAndUserEqualizers) {
+    struct Case { Model model; const char* sent; const char* answer; };
+    const std::string words = "000D000AFFC1007AFF3700CBFF7FFF6B020BFBFC053DFA9502AC03C1ED2B4E604E60ED2B03C102ACFA95053D"
+                              "FBFC020BFF6BFF7F00CBFF37007AFFC1000A000D";
+    const std::string ur = "UR" + words + ";", ut = "UT" + words + ";";
+    const std::string lower = "UR" + std::string(127, '0') + "a;";
+    const std::string zeros(128, '0');
+    const Case cases[] = {
+        {Model::TS2000, "SD;", "SD0400;"},           {Model::TS2000, "SD0050;SD;", "SD0050;"},
+        {Model::TS2000, "SD1001;", "?;"},            {Model::TS480, "SD1000;SD;", "SD1000;"},
+        {Model::TS2000, "LM2;LM;", "LM2;"},          {Model::TS2000, "LM4;", "?;"},
+        {Model::TS480, "LM0;LM;", "LM0;"},           {Model::TS2000, "UT;", ""},
+        {Model::TS2000, "UR0000;", "?;"},            {Model::TS480, "UR;", "?;"},
+    };
+    for (const Case& c : cases) {
+        RadioSim sim(c.model);
+        const std::string expected = std::string(c.sent) == "UT;" ? "UT" + zeros + ";" : c.answer;
+        EXPECT_EQ(ask(sim, c.sent), expected) << c.sent;
+    }
+    RadioSim sim;
+    EXPECT_EQ(ask(sim, ur + "UR;"), ur);
+    EXPECT_EQ(ask(sim, ut + "UT;UR;"), ut + ur);
+    EXPECT_EQ(ask(sim, lower), "?;");
+}
+
 TEST(RadioSimFaults, LatencySplitLossGarbageAndEcho) {
     RadioSim sim;
     sim.faults().latencyMs = 50;

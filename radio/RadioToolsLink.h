@@ -1,0 +1,52 @@
+#pragma once
+// The main window as the keyer, capture, equalizer and slide-rule windows
+// see it (radiotools::ToolLink over TPktForm1), and the main window's
+// "Slide Rule" box that shows the slide rule.
+#include "ToolLink.h"
+
+namespace zent {
+class Dialogs;
+}
+namespace radiotools {
+class TSlideRuleFm;
+}
+
+namespace radio {
+
+class TPktForm1;
+struct Station;
+
+class RadioToolsLink final : public radiotools::ToolLink {
+public:
+    RadioToolsLink(TPktForm1& main, Station& station) : main_(main), station_(station) {}
+
+    bool writeStr(const QByteArray& cmd) override;
+    zent::Clock& clock() override;
+    int radioType() const override;
+    QString stationFile(const QString& name) const override;
+    void setKeyerButtonCaption(int index, const QString& caption) override;
+    void setKeyerButtonHint(int index, const QString& hint) override;
+    QString lastMemoryAnswer() const override;
+    QString operatingFrequency() const override;
+    QString vfoAFrequency() const override;
+    QString vfoBFrequency() const override;
+    int modeSelector() const override;
+    int receiverSelector() const override;
+    QString currentModeText() const override;
+    void setCurrentModeText(const QString& text) override;
+    QString voxText() const override;
+    QString powerText() const override;
+    void setCaptureActive(bool on) override;
+    void setExternalMemoryRow(int row, const QStringList& cells) override;
+    void uncheckSlideRule() override;
+
+private:
+    TPktForm1& main_;
+    Station& station_;
+};
+
+// SCheckbox8 "Slide Rule": checking shows the slide rule, refused while the
+// receiver is on memory; unchecking hides it.
+void ConnectSlideRuleBox(TPktForm1& main, radiotools::TSlideRuleFm& rule, zent::Dialogs& dialogs);
+
+} // namespace radio
