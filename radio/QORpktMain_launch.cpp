@@ -17,6 +17,13 @@
 #include "Windows.h"
 #include "shells/Shells.h"
 #include "qorCallBTelnet.h"
+#include "DDEmodule.h"
+#include "ScanDisplay.h"
+#include "SouncCandPorts.h"
+#include "Win7Volume.h"
+#include "genDTMF.h"
+#include "recorder.h"
+#include "scard.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
