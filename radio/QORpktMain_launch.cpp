@@ -17,6 +17,14 @@
 #include "Windows.h"
 #include "shells/Shells.h"
 #include "qorCallBTelnet.h"
+#include "ScanDisplay.h"
+// The sound tools the menus and buttons show.
+#include "DDEmodule.h"
+#include "SouncCandPorts.h"
+#include "Win7Volume.h"
+#include "genDTMF.h"
+#include "recorder.h"
+#include "scard.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
