@@ -17,8 +17,9 @@
 #include "Windows.h"
 #include "shells/Shells.h"
 #include "qorCallBTelnet.h"
-#include "DDEmodule.h"
 #include "ScanDisplay.h"
+// The sound tools the menus and buttons show.
+#include "DDEmodule.h"
 #include "SouncCandPorts.h"
 #include "Win7Volume.h"
 #include "genDTMF.h"
