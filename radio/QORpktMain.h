@@ -69,6 +69,10 @@ namespace radio {
 inline constexpr const char* kMainTitle = "ZENT II for TS-2000";
 // The version line of the status bar and the About boxes.
 inline constexpr const char* kVersionText = " Version 2.09 ";
+// What the items that need the Internet say without it.
+inline constexpr const char* kNoInternetText =
+    "Your PC needs to be actively connected to the Internet to use this feature. "
+    "At this moment, you do NOT appear to be connected.";
 
 class DockableLabel;
 class TFreqSpinForm;

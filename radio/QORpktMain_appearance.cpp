@@ -13,6 +13,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QMenu>
@@ -26,6 +27,7 @@
 #include <QSystemTrayIcon>
 
 #include <cmath>
+#include <utility>
 
 namespace radio {
 
@@ -71,6 +73,19 @@ QPalette paletteOf(const Look& l) {
     p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(l.text).darker(160));
     return p;
 }
+
+// Runs `shown` once, when the watched window is first shown.
+class FirstShow : public QObject {
+public:
+    FirstShow(std::function<void()> shown, QObject* parent) : QObject(parent), shown_(std::move(shown)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show && shown_) std::exchange(shown_, {})();
+        return false;
+    }
+
+private:
+    std::function<void()> shown_;
+};
 
 // The flake picture: a soft white dot.
 QImage flakeImage() {
@@ -195,7 +210,8 @@ void TPktForm1::bindAppearance() {
     SnowEventT = new zent::Timer(QStringLiteral("SnowEventT"), this);
     SnowEventT->setInterval(1000);
     SnowEventT->OnTimer = [this] { SnowEventTTimer(); };
-    SnowEventT->setEnabled(true);
+    // The second counts from the moment the window is first on screen.
+    installEventFilter(new FirstShow([this] { SnowEventT->setEnabled(true); }, this));
     SnowRandom = [](int low, int high) { return high > low ? QRandomGenerator::global()->bounded(low, high) : low; };
 }
 

@@ -19,8 +19,6 @@ namespace radio {
 
 namespace {
 
-constexpr const char* kNoInternet = "Your PC needs to be actively connected to the Internet to use this feature. "
-                                    "At this moment, you do NOT appear to be connected.";
 
 // Back to the arrow, however many waits were stacked.
 void defaultCursor() {
@@ -80,7 +78,6 @@ void TPktForm1::bindDxPanel() {
     // "Clear" comes and goes with the others and does nothing: disabled, so
     // nobody presses it in vain.
     Button243->setEnabled(false);
-    for (zent::Button* b : {Button245, Button246, Button249}) b->setEnabled(false);
 
     int i = 0;
     for (QWidget* w : std::initializer_list<QWidget*>{Button247, Button248, Button244, Button245, Button246, Button249,
@@ -177,11 +174,34 @@ void TPktForm1::Button244Click() {
     }
 }
 
-// The map buttons drive the cluster window's Maps tab; until it carries its
-// operations they stay disabled.
-void TPktForm1::Button245Click() {}
-void TPktForm1::Button246Click() {}
-void TPktForm1::Button249Click() {}
+void TPktForm1::Button245Click() {
+    TDXNMainForm* dx = windows_.DXNMainForm;
+    if (!dx) return;
+    dx->Button7Click();
+    dx->Button41aClick();
+    dx->Button57Click();
+    if (windows_.DisplayWindow) windows_.DisplayWindow->copySpots(dx->ListBox2->items());
+    station_.clock.processMessages();
+}
+
+void TPktForm1::Button246Click() {
+    TDXNMainForm* dx = windows_.DXNMainForm;
+    if (!dx) return;
+    dx->Button7Click();
+    dx->Button41Click();
+    dx->Button42Click();
+    dx->Button44Click();
+    dx->Button57Click();
+    // Five minutes (and a minute's sixteenth); "Exit DXCluster" leaves it running.
+    dx->Timer2->setInterval(TDXNMainForm::kAutoUpdateMs);
+    const bool wasRunning = dx->Timer2->enabled();
+    dx->Timer2->setEnabled(!wasRunning);
+    Button246->setCaption(wasRunning ? QStringLiteral("Auto is OFF") : QStringLiteral("Auto is ON "));
+}
+
+void TPktForm1::Button249Click() {
+    if (TDXNMainForm* dx = windows_.DXNMainForm) dx->Button53Click();
+}
 
 void TPktForm1::Button221Click() {
     TDXNMainForm* dx = windows_.DXNMainForm;
@@ -213,7 +233,7 @@ void TPktForm1::SpiderWeb1Click() {
             dx->BitBtn1Click();
         }
     } else {
-        station_.dialogs.showMessage(QString::fromLatin1(kNoInternet));
+        station_.dialogs.showMessage(QString::fromLatin1(kNoInternetText));
     }
     defaultCursor();
 }
@@ -236,7 +256,7 @@ void TPktForm1::DXSpots1Click() {
 
 void TPktForm1::DXGoogleMaps1Click() {
     if (InternetConnected()) ShowTool(windows_.DXfunctionsMap);
-    else station_.dialogs.showMessage(QString::fromLatin1(kNoInternet));
+    else station_.dialogs.showMessage(QString::fromLatin1(kNoInternetText));
 }
 
 } // namespace radio

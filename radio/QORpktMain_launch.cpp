@@ -44,8 +44,6 @@ namespace radio {
 namespace {
 
 constexpr const char* kNotForTs480 = "Tool is not available for TS-480 users.";
-constexpr const char* kNoInternet = "Your PC needs to be actively connected to the Internet to use this feature. "
-                                    "At this moment, you do NOT appear to be connected.";
 constexpr const char* kInstallerQuestion =
     "The PSK DLL installer needs to be run prior to running ZENT PSK. The installer only needs to be run one time "
     "only. Do NOT run it again except to Uninstall the files. Do you want to run the installer now?";
@@ -439,7 +437,7 @@ void TPktForm1::Grayline2Click() {
 
 void TPktForm1::CallBook1Click() {
     ShowTool(windows_.CallbookForm);
-    if (!InternetConnected()) station_.dialogs.showMessage(q(kNoInternet));
+    if (!InternetConnected()) station_.dialogs.showMessage(q(kNoInternetText));
 }
 
 void TPktForm1::AudioKeyerRecorder1Click() { ShowTool(windows_.WaveRec); }

@@ -188,7 +188,10 @@ TEST(Appearance, SnowOnlyInItsSeasonAndInsideThePicture) {
         bench.create();
         TPktForm1& m = bench.main();
         EXPECT_EQ(m.SnowEventT->interval(), 1000);
-        m.SnowEventT->trigger();   // a second after start (unless a slow machine got there first)
+        EXPECT_FALSE(m.SnowEventT->enabled());
+        m.show();                  // counts from the first show
+        EXPECT_TRUE(m.SnowEventT->enabled() || m.Button250->isHidden());
+        m.SnowEventT->trigger();   // a second later
         EXPECT_FALSE(m.SnowEventT->enabled());
         EXPECT_TRUE(m.Button250->isHidden());
         EXPECT_EQ(m.SnowTimer->enabled(), c.snow);

@@ -92,6 +92,26 @@ TEST_F(DxPanel, SpotsWaitForSpotsThenToggleTheWindow) {
     EXPECT_EQ(bench.dialogs.texts().size(), 1);
 }
 
+TEST_F(DxPanel, AutoUpdateTogglesTheFiveMinuteTimerAndDrawsTheMaps) {
+    connect();
+    dx().HandleLine(spotLine("14025.0"));
+    zent::Timer& timer = *dx().Timer2;
+    ASSERT_FALSE(timer.enabled());
+    m().Button246->click();
+    EXPECT_EQ(m().Button246->caption(), "Auto is ON ");
+    EXPECT_TRUE(timer.enabled());
+    EXPECT_EQ(timer.interval(), 300060);
+    // The spots file is written by the automatic update.
+    EXPECT_TRUE(bench.fileExists("spots.txt"));
+    m().Button246->click();
+    EXPECT_EQ(m().Button246->caption(), "Auto is OFF");
+    EXPECT_FALSE(timer.enabled());
+    EXPECT_EQ(timer.interval(), 300060);
+    // "Update" copies the spots into the DX Spots window.
+    m().Button245->click();
+    EXPECT_EQ(bench.windows->DisplayWindow->ListBox1->items(), dx().ListBox2->items());
+}
+
 TEST_F(DxPanel, DashboardAndWindowStateToggles) {
     m().Button242->click();
     EXPECT_TRUE(m().Panel26->isHidden());

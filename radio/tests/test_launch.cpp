@@ -13,6 +13,7 @@
 #include "qorCallBTelnet.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -221,13 +222,14 @@ TEST_F(Launching, AHungLogbookHoldsTheStartOnlyUntilTheTimeOut) {
     installEverything();
     QLocalServer hung; // takes the connection, never answers
     ASSERT_TRUE(hung.listen(zent::serviceSocketPath("zentLog")));
-    m().LogbookCloseTimeoutMs = 300;
+    m().LogbookCloseTimeoutMs = 2000;
     QElapsedTimer t;
     t.start();
     m().QORLogbookII1->trigger();
-    EXPECT_LT(t.elapsed(), 200); // the window is not held
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !launcher.started.empty(); }, 5000));
-    EXPECT_GE(t.elapsed(), 250);
+    EXPECT_LT(t.elapsed(), 1500); // the window is not held for the time-out
+    EXPECT_TRUE(launcher.started.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !launcher.started.empty(); }, 10000));
+    EXPECT_GE(t.elapsed(), 1900);
     EXPECT_EQ(launcher.events, QStringList({"close zentLog", "start " + path("bin/zentLog2")}));
     EXPECT_TRUE(texts().isEmpty());
 }
