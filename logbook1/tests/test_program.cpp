@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -27,6 +28,14 @@ TEST(Program, SecondCopyIsTurnedAwayAndTheCloseRequestClosesTheFirst) {
     testApp();
     log1test::LogFolder scratch("program");
     const QString home = QDir::currentPath() + "/home";
+    // A link folder of its own: a socket left by an earlier, killed run must
+    // not pass for the first copy's.
+    const QByteArray savedRun = qgetenv("ZENT_RUNTIME_DIR");
+    qputenv("ZENT_RUNTIME_DIR", (QDir::currentPath() + "/run").toLocal8Bit());
+    struct RestoreRun {
+        QByteArray value;
+        ~RestoreRun() { qputenv("ZENT_RUNTIME_DIR", value); }
+    } restoreRun{savedRun};
     QProcess first;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -34,8 +43,14 @@ TEST(Program, SecondCopyIsTurnedAwayAndTheCloseRequestClosesTheFirst) {
     first.setProcessEnvironment(env);
     first.start(QStringLiteral(ZENTLOG_PROGRAM), {});
     ASSERT_TRUE(first.waitForStarted(10000));
+    // The first copy holds the name once its socket accepts a connection.
     const QString socket = serviceSocketPath(QString::fromLatin1(kProgramService));
-    ASSERT_TRUE(waitFor([&] { return QFile::exists(socket) || first.state() == QProcess::NotRunning; }, 20000));
+    const auto listening = [&] {
+        QLocalSocket probe;
+        probe.connectToServer(socket);
+        return probe.waitForConnected(200);
+    };
+    ASSERT_TRUE(waitFor([&] { return listening() || first.state() == QProcess::NotRunning; }, 20000));
     ASSERT_EQ(QProcess::Running, first.state()) << first.readAllStandardError().toStdString();
 
     // A second copy: the message, and it ends.
