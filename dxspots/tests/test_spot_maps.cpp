@@ -19,7 +19,8 @@ Countries fixtureCountries() {
     c.setCtyText(ctyEntity("United States of America", "37.60", "91.87") + "    K,N,W;\n" +
                  ctyEntity("Fed. Rep. of Germany", "51.00", "-10.00") + "    DA,DL;\n" +
                  ctyEntity("Hawaii", "21.12", "157.48") + "    KH6,KH7;\n" +
-                 ctyEntity("Broken", "north", "91.87") + "    ZZ;\n");
+                 ctyEntity("Broken", "north", "91.87") + "    ZZ;\n" +
+                 ctyEntity("Off the earth", "37.60", "1891.87") + "    ZY;\n");
     return c;
 }
 
@@ -162,6 +163,7 @@ TEST_F(MapsBuild, SkipsEqualCallsUnknownCountriesAndUnreadablePositions) {
         mapSpot("W1AW", "14025.0", "XX9ABC", ""),
         mapSpot("XX9ABC", "14025.0", "DL1ABC", ""),
         mapSpot("W1AW", "14025.0", "ZZ1ABC", ""),   // its country has no latitude
+        mapSpot("ZY1ABC", "14025.0", "W1AW", ""),   // its country lies off the earth
         "not a spot at all",
         "",
     });
