@@ -19,6 +19,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // Taken before anything can key the radio; acted on once the window exists.
     zent::EndSignals endings;
+    // A message of the start still waiting for the operator must not hold
+    // the program past an ending; the windows' own way out follows below.
+    QObject::connect(&endings, &zent::EndSignals::received, &app, [] { zent::rejectOpenDialogs(); });
     QApplication::setApplicationName(QString::fromLatin1(radio::kApplicationTitle));
     QApplication::setQuitOnLastWindowClosed(true);
 
@@ -48,6 +51,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!station.folder.notices().isEmpty()) dialogs.warning({}, station.folder.notices().join(QLatin1Char('\n')));
+    if (endings.firstSignal() != 0) return 0; // ended while that message was up; nothing is open yet
     station.voice = voice.get();
     station.voiceProblem = voiceProblem;
     station.link = &instance->server();

@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -297,6 +298,11 @@ void ScriptedDialogs::clear() {
     fileLists_.clear();
     fonts_.clear();
     records_.clear();
+}
+
+void rejectOpenDialogs() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->done(QDialog::Rejected);
 }
 
 } // namespace zent

@@ -168,4 +168,9 @@ private:
     std::vector<Record> records_;
 };
 
+// Rejects every dialog still waiting for the operator. A dialog runs a loop
+// of its own, so a program told to end (a signal, a close request) while one
+// is up would otherwise stay until somebody answers it.
+void rejectOpenDialogs();
+
 } // namespace zent

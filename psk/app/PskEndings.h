@@ -2,11 +2,11 @@
 // An ending signal (logout, shutdown, a closed terminal, Ctrl+C) closes the
 // terminal as its close box does: the over is stopped, the PTT line released
 // and closed, then the application ends.
+#include "Dialogs.h"
 #include "EndSignals.h"
 #include "TP31Fm.h"
 
-#include <QApplication>
-#include <QDialog>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -21,8 +21,7 @@ inline void leaveOnEndings(TP31Fm& form, EndSignals& endings) {
         if (!target) return;
         // A message still waiting for the operator holds the program in a
         // loop of its own; it goes first.
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->done(QDialog::Rejected);
+        rejectOpenDialogs();
         target->close();
         target->ShutDown();  // also when the window was never shown
         QCoreApplication::quit();

@@ -141,4 +141,20 @@ TEST_F(Endings, Zent2LeavesByItsClosePathOnASignalOrALinkClose) {
     }
 }
 
+// Told to end while a message of the start waits for the operator (here: a
+// folder stands where a default file of the station folder belongs), the
+// message goes and the program ends, instead of waiting for an answer.
+TEST_F(Endings, Zent2EndsWhileAStartUpMessageIsUp) {
+    ASSERT_TRUE(QDir(dir.filePath("home")).mkpath("TalktoMe.txt"));
+    program.start(QStringLiteral(ZENT2_PATH), {"--port", link});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    // Time to reach the message; a signal that comes sooner must end it too.
+    program.waitForFinished(1500);
+    ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(end(SIGTERM));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(log().contains("AI2;")) << "the radio was never taken";
+}
+
 } // namespace
