@@ -52,7 +52,9 @@ std::string Check2k0Shape(const std::vector<std::string>& lines) {
 }
 
 MwCommand MemoryLineCommand(std::string_view line, zent::FreqRange range) {
-    return MemoryWriteCommand(ChannelFromParams(line), range);
+    // A line written alone is read as the whole-file write reads it, so the
+    // same line never goes to the radio in two ways.
+    return MemoryWriteCommand(ChannelFromParams(trimmed(line)), range);
 }
 
 CheckedWrite Check2k0Write(const std::vector<std::string>& lines, zent::FreqRange range) {
@@ -74,9 +76,10 @@ CheckedWrite Check2k0Write(const std::vector<std::string>& lines, zent::FreqRang
     return w;
 }
 
-std::string MemoryLineInfo(std::string_view line) {
+std::string MemoryLineInfo(std::string_view text) {
+    const std::string line = trimmed(text);
     if (line.size() <= 25) return {};
-    return "Channel: " + std::string(line.substr(2, 2)) + "   " + "Bank No. " + std::string(line.substr(1, 1));
+    return "Channel: " + line.substr(2, 2) + "   " + "Bank No. " + line.substr(1, 1);
 }
 
 bool IsBlankRow(const TMemoryChannel& row) {

@@ -2,6 +2,7 @@
 
 #include "Accessibility.h"
 #include "AnsiText.h"
+#include "AtomicFile.h"
 #include "MoreInputCommands.h"
 #include "QORpktMain.h"
 #include "QORpktMainHelpers.h"
@@ -871,10 +872,11 @@ void TzentControl2::SaveList(bool sub) {
     std::vector<std::string> entries;
     for (const QString& e : (sub ? ListBox2 : ListBox1)->items())
         if (!e.trimmed().isEmpty()) entries.push_back(e.toStdString());
-    QFile f(station_.file(name));
-    const QByteArray text = QByteArray::fromStdString(radiotools::QuickListFileText(entries));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size() || !f.flush())
-        say(QStringLiteral("Cannot write %1: %2").arg(f.fileName(), f.errorString()));
+    // A save that fails half way leaves the old list as it was.
+    const QString path = station_.file(name);
+    QString error;
+    if (!zent::writeFileAtomic(path, QByteArray::fromStdString(radiotools::QuickListFileText(entries)), &error))
+        say(QStringLiteral("Cannot write %1: %2").arg(path, error));
 }
 
 void TzentControl2::LoadList(bool sub) {

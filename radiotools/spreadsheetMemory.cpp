@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -422,8 +423,11 @@ void TSHMemory::StringGrid1DblClick() {
         return;
     }
     if (!send(mw.command)) return;
-    // The radio takes a single write surely when it comes twice.
-    clock_.schedule(20, [this, cmd = mw.command] { link_.writeStr(QString::fromLatin1(cmd.c_str())); });
+    // The radio takes a single write surely when it comes twice. The repeat
+    // is dropped when the window is gone by then (the program is closing).
+    clock_.schedule(20, [self = QPointer<TSHMemory>(this), cmd = mw.command] {
+        if (self) self->link_.writeStr(QString::fromLatin1(cmd.c_str()));
+    });
     dialogs_.information(QString(), QStringLiteral("The row information in the row was written to Memory Channel %1 "
                                                    "in Memory Bank %2.")
                                         .arg(QString::fromStdString(ch[MemField::Channel]))

@@ -170,6 +170,16 @@ TEST(File2k0, LineInfoAndSingleLines) {
     EXPECT_EQ(MemoryLineInfo("MEMORY DATA"), "");
     EXPECT_EQ(MemoryLineCommand(params(22, 7050000)).command, "MW" + params(22, 7050000) + ";");
     EXPECT_FALSE(MemoryLineCommand("COMMENT").ok());
+
+    // A line with blanks around it, as editors leave them, is written alone
+    // exactly as the whole-file write sends it.
+    const std::string padded = "  " + params(22, 7050000, "RPT") + "  ";
+    const CheckedWrite whole = Check2k0Write({"MEMORY DATA", padded});
+    ASSERT_EQ(whole.commands.size(), 1u) << DescribeBadLines(whole.bad);
+    const MwCommand alone = MemoryLineCommand(padded);
+    EXPECT_TRUE(alone.ok()) << (alone.refusal ? alone.refusal->text() : "");
+    EXPECT_EQ(alone.command, whole.commands[0]);
+    EXPECT_EQ(MemoryLineInfo(padded), "Channel: 22   Bank No. 0");
 }
 
 // ---- the bank write -----------------------------------------------------------------
@@ -244,7 +254,11 @@ TEST(MemoryFuzz, RandomLinesAndAnswersGiveOnlyWellFormedCommands) {
         if (mw.ok()) {
             ++accepted;
             EXPECT_TRUE(wellFormed(mw.command)) << mw.command;
-            EXPECT_EQ(ChannelFromParams(mw.command.substr(2, mw.command.size() - 3)).params(), line);
+            // The line as it stands between its surrounding blanks, nothing added or lost.
+            const size_t b = line.find_first_not_of(" \t\r\n");
+            const size_t e = line.find_last_not_of(" \t\r\n");
+            EXPECT_EQ(ChannelFromParams(mw.command.substr(2, mw.command.size() - 3)).params(),
+                      line.substr(b, e - b + 1));
         }
         (void)MemoryLineInfo(line);
         PacedMemoryRead read(range(100, 109));

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 
 using namespace radiotools;
@@ -447,6 +448,28 @@ TEST(Spreadsheet, SingleRowWriteNeedsItsTickAndSendsTwice) {
     t.clock.processMessages();
     EXPECT_TRUE(t.link.sent.isEmpty());
     EXPECT_EQ(t.dialogs.texts().back(), "Row 12 was not written: Name: contains \";\".");
+}
+
+// The repeat of a single-row write comes 20 ms later; a window deleted in
+// between (the program closing) must not be reached by it.
+TEST(Spreadsheet, RepeatOfASingleRowWriteOutlivesNoWindow) {
+    testApp();
+    QTemporaryDir dir;
+    FakeLink link;
+    zent::ScriptedDialogs dialogs;
+    zent::VirtualClock clock;
+    auto sheet = std::make_unique<TSHMemory>(link, dialogs, clock, dir.path());
+    sheet->StringGrid1->setEnabled(true);
+    sheet->setRowChannel(13, ChannelFromParams(memoryLine(112, "00014195000").toStdString()));
+    sheet->StringGrid1->moveTo(4, 13);
+    sheet->CheckBox2->setChecked(true);
+    sheet->StringGrid1DblClick();
+    ASSERT_EQ(link.sent.size(), 1);
+
+    sheet.reset();
+    clock.advance(20);
+    clock.processMessages();
+    EXPECT_EQ(link.sent.size(), 1);
 }
 
 TEST(Spreadsheet, BankWriteAsksFirstAndListNeedsAPostedBank) {
