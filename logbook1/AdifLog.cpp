@@ -82,7 +82,9 @@ std::string LogToAdif(TZedirizDataSet& log) {
         auto text = [&v](const char* field) { return Text(v(field)); };
         auto trimmed = [&text](const char* field) { return Trim(text(field)); };
         std::string time = text("TIME");
-        if (time.size() >= 3) time.erase(2, 1);
+        // "hh:mm" leaves as hhmm; a time typed into the grid without its
+        // colon keeps every digit.
+        if (time.size() >= 3 && time[2] == ':') time.erase(2, 1);
         w.field("STX", text("NUMBER"));
         const std::string date = DateText(v("DATE"));
         if (!date.empty()) w.field("QSO_DATE", date);

@@ -116,6 +116,17 @@ TEST_F(AdifLogTest, ExportIsByteForByteTheGoldenFile) {
     EXPECT_EQ(std::string(kGolden), LogToAdif(ds));
 }
 
+// A time typed into the log grid without its colon still leaves as hhmm,
+// so the file reads back instead of stopping at a three-digit time.
+TEST_F(AdifLogTest, ExportTakesOnlyTheColonOutOfTheTime) {
+    LogTable log(ds);
+    ASSERT_TRUE(log.Create("times.dbf", nullptr));
+    for (const char* t : {"07:05", "1234", "", "9:30"}) Add(ds, {{"STATION", std::string("QQ1XY")}, {"TIME", std::string(t)}});
+    const std::string text = LogToAdif(ds);
+    for (const char* want : {"<TIME_ON:4>0705<", "<TIME_ON:4>1234<", "<TIME_ON:0><", "<TIME_ON:4>9:30<"})
+        EXPECT_NE(std::string::npos, text.find(want)) << want;
+}
+
 TEST(AdifExport, BandNumbersAndFileNames) {
     struct Band {
         const char* freq;
