@@ -311,13 +311,7 @@ void TADIFform::BitBtn2Click() {
                        .arg(stem, ansiText(target.Error)));
         return;
     }
-    if (dbf::CompareStrNoCase(target.Name, main_.logTable.LoadedName()) == 0) {
-        failImport(QStringLiteral("The software cannot convert an ADIF to a DBF logbook for this file.   Unload the log "
-                                  "\"%1\" from the logger before attempting to convert this adi file. Temporarily change "
-                                  "the active logbook in use with the main program.")
-                       .arg(ansiText(target.Name)));
-        return;
-    }
+    if (refuseLoadedLog(target.Name)) return;
 
     setCaption(QStringLiteral(" --   Processing . . . loading raw ADI file"));
     QFile f(*chosen);
@@ -362,6 +356,15 @@ void TADIFform::BitBtn2Click() {
     endImport();
 }
 
+bool TADIFform::refuseLoadedLog(const std::string& logName) {
+    if (dbf::CompareStrNoCase(logName, main_.logTable.LoadedName()) != 0) return false;
+    failImport(QStringLiteral("The software cannot convert an ADIF to a DBF logbook for this file.   Unload the log "
+                              "\"%1\" from the logger before attempting to convert this adi file. Temporarily change "
+                              "the active logbook in use with the main program.")
+                   .arg(ansiText(logName)));
+    return true;
+}
+
 bool TADIFform::loadCountryCodes() {
     if (!countryCodes_.empty()) return true;
     const auto rows = radiotools::ProcessTabDelimitedFile(QDir::current().filePath(QString::fromLatin1(kCountryCodesFile)));
@@ -381,6 +384,10 @@ bool TADIFform::Button9Click() {
         failImport(QStringLiteral("There are no ADIF records to build a log from."));
         return false;
     }
+    // The log may have been loaded since the file was read (the grid waits
+    // for the edited-file button): replacing it under the main window would
+    // send the next contacts into a file that is no longer there.
+    if (refuseLoadedLog(target.Name)) return false;
     const bool xmlog = CheckBox3->checked();
     if (xmlog && !loadCountryCodes())
         dialogs_.warning(QString(), QStringLiteral("%1 is missing or empty in the logbook's folder, so the countries of "

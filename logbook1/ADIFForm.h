@@ -80,6 +80,9 @@ private:
     // A failed import: says why, and the main window is back with its clock.
     void failImport(const QString& message);
     void restoreMain();
+    // True (and the import ended with the reason) when `logName` is the log
+    // the main window has loaded.
+    bool refuseLoadedLog(const std::string& logName);
     void busy(bool on);
     bool loadCountryCodes();
 

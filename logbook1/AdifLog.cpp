@@ -82,7 +82,9 @@ std::string LogToAdif(TZedirizDataSet& log) {
         auto text = [&v](const char* field) { return Text(v(field)); };
         auto trimmed = [&text](const char* field) { return Trim(text(field)); };
         std::string time = text("TIME");
-        if (time.size() >= 3) time.erase(2, 1);
+        // "hh:mm" leaves as hhmm; a time typed into the grid without its
+        // colon keeps every digit.
+        if (time.size() >= 3 && time[2] == ':') time.erase(2, 1);
         w.field("STX", text("NUMBER"));
         const std::string date = DateText(v("DATE"));
         if (!date.empty()) w.field("QSO_DATE", date);
@@ -250,13 +252,20 @@ bool AllDigits(const QString& s) {
     return true;
 }
 
-// A plain decimal number ("12", "12.5"); nothing else.
+// The log's numbers are N(20,4): 15 digits before the point at most, and a
+// fraction above the largest of them would round up to 16.
+constexpr double kLogNumberLimit = 999999999999999.0;
+
+// A plain decimal number ("12", "12.5") that a number field of the log
+// holds; nothing else.
 std::optional<double> Number(const QString& s) {
     const QString t = s.trimmed();
     const qsizetype dot = t.indexOf(QLatin1Char('.'));
     const QString whole = dot < 0 ? t : t.left(dot), part = dot < 0 ? QString() : t.mid(dot + 1);
     if (!AllDigits(whole) || (dot >= 0 && !AllDigits(part))) return std::nullopt;
-    return t.toDouble();
+    const double v = t.toDouble();
+    if (!(v <= kLogNumberLimit)) return std::nullopt;
+    return v;
 }
 
 // Windows-1252 bytes as the dataset takes them; characters that the log's
@@ -318,7 +327,7 @@ QString ConvertRow(const StagingRow& row, int p, const std::vector<QStringList>*
     put("NRSENT", Number(row[sRstSent]).value_or(11.0));
     put("NRRCVD", Number(row[sRstRcvd]).value_or(11.0));
     text("STATE", row[sState]);
-    put("BAND", AllDigits(row[sBand].trimmed()) ? row[sBand].trimmed().toDouble() : 0.0);
+    put("BAND", AllDigits(row[sBand].trimmed()) ? Number(row[sBand]).value_or(0.0) : 0.0);
     text("SPARE1", row[sName]);
     text("CITY", row[sCity]);
     text("MODE", row[sMode]);

@@ -116,6 +116,17 @@ TEST_F(AdifLogTest, ExportIsByteForByteTheGoldenFile) {
     EXPECT_EQ(std::string(kGolden), LogToAdif(ds));
 }
 
+// A time typed into the log grid without its colon still leaves as hhmm,
+// so the file reads back instead of stopping at a three-digit time.
+TEST_F(AdifLogTest, ExportTakesOnlyTheColonOutOfTheTime) {
+    LogTable log(ds);
+    ASSERT_TRUE(log.Create("times.dbf", nullptr));
+    for (const char* t : {"07:05", "1234", "", "9:30"}) Add(ds, {{"STATION", std::string("QQ1XY")}, {"TIME", std::string(t)}});
+    const std::string text = LogToAdif(ds);
+    for (const char* want : {"<TIME_ON:4>0705<", "<TIME_ON:4>1234<", "<TIME_ON:0><", "<TIME_ON:4>9:30<"})
+        EXPECT_NE(std::string::npos, text.find(want)) << want;
+}
+
 TEST(AdifExport, BandNumbersAndFileNames) {
     struct Band {
         const char* freq;
@@ -331,6 +342,24 @@ TEST_F(AdifLogTest, EveryRealFileImportsWithItsFirstAndLastContact) {
         specs += " " + tag + ":" + type;
     }
     EXPECT_EQ(ours, dbftest::PerlTagListing(folder.path("REAL.cdx"), specs));
+}
+
+// ADIF puts no bound on a serial number or a report; the log's number
+// fields hold 15 digits before the point: a longer one is treated like any
+// other value that is no number, and the file still imports.
+TEST_F(AdifLogTest, NumbersTooLongForTheLogFallBackLikeOtherNonNumbers) {
+    const QByteArray text = "<EOH><CALL:4>QQ1A<STX:20>12345678901234567890<RST_SENT:16>1234567890123456"
+                            "<TEN_TEN:18>000000000000001234<BAND:17>1234567890123456M<EOR>"
+                            "<CALL:4>QQ2B<STX:15>999999999999999<TEN_TEN:21>999999999999999.99999<EOR>";
+    ASSERT_EQ("", Import(ds, text, "long.dbf"));
+    ds.First();
+    EXPECT_EQ(TFieldValue(1.0), ds.FieldValue("NUMBER"));  // its row
+    EXPECT_EQ(TFieldValue(11.0), ds.FieldValue("NRSENT"));
+    EXPECT_EQ(TFieldValue(1234.0), ds.FieldValue("TENTEN"));  // leading zeros are no digits too many
+    EXPECT_EQ(TFieldValue(0.0), ds.FieldValue("BAND"));
+    ds.Next();
+    EXPECT_EQ(TFieldValue(999999999999999.0), ds.FieldValue("NUMBER"));
+    EXPECT_EQ(TFieldValue(0.0), ds.FieldValue("TENTEN"));  // would round up to 16 digits
 }
 
 TEST_F(AdifLogTest, ANewLogReplacesTheOldOnlyWhenComplete) {

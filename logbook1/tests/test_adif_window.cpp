@@ -160,6 +160,32 @@ TEST(AdifWindow, BadFilesTheLoadedLogAndTheOverwriteQuestionLeaveLogsAsTheyWere)
     EXPECT_EQ(before, b.file("mylog.dbf"));
 }
 
+// The grid waits for the edited-file button while the operator may load
+// the very log it would replace: the button refuses it as the import does.
+TEST(AdifWindow, TheEditedGridNeverReplacesTheLogLoadedMeanwhile) {
+    AdifBench b;
+    logtest::WriteGeneratedLog("mylog.dbf", 3);
+    logtest::WriteGeneratedLog("other.dbf", 3);
+    TForm1& f = b.start();
+    f.show();
+    b.openWindow();
+    dbftest::WriteFile("other.adi", kTwoContacts);
+    b.dialogs.answerNextFile(QString::fromStdString(b.folder.path("other.adi")));
+    b.dialogs.answerNext(DialogButton::No);
+    b.adif().BitBtn2->click();
+    b.adif().Button6->click();
+    b.pick(QStringLiteral("other.dbf"));
+    ASSERT_EQ("other.dbf", f.logTable.LoadedName());
+    const std::string before = b.file("other.dbf");
+    b.openWindow();
+    b.dialogs.answerNext(DialogButton::Yes);  // the overwrite question, should it come
+    ASSERT_TRUE(b.adif().Button1->isVisibleTo(&b.adif()));
+    b.adif().Button1->click();
+    EXPECT_TRUE(b.boxes().last().contains(QLatin1String("Unload the log \"other.dbf\""))) << b.boxes().last().toStdString();
+    EXPECT_TRUE(before == b.file("other.dbf")) << "the loaded log was replaced";
+    EXPECT_TRUE(f.isVisible());
+}
+
 TEST(AdifWindow, ExportWritesTheChosenLogInTheFolder) {
     AdifBench b;
     b.start();
