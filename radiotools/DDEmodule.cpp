@@ -6,13 +6,17 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace radiotools {
 
 namespace {
 const QString kService = QStringLiteral("Hamscope");
 const QString kTopic = QStringLiteral("LogData");
-// A server that never answers must not make the list of open requests grow.
-constexpr int kMaxPending = 2 * 23;
+// Rounds an answer may take. What a server has not answered by then it never
+// will (a line lost or garbled): the request is forgotten, so that open
+// requests neither pile up nor, once too many, stop the rounds for good.
+constexpr quint64 kRoundsWaited = 3;
 } // namespace
 
 const std::array<MonitorItem, 23> kMonitorItems{{
@@ -83,7 +87,9 @@ TDDEform::TDDEform(QWidget* parent) : QWidget(parent, Qt::Window) {
     Timer1->OnTimer = [this] { Timer1Timer(); };
 }
 
-TDDEform::~TDDEform() = default;
+// The client goes with the window's children, after this window's members:
+// its last signals (the link closing) must not reach them.
+TDDEform::~TDDEform() { QObject::disconnect(client_, nullptr, this, nullptr); }
 
 void TDDEform::Button5Click() {
     Panel1->setVisible(true);
@@ -104,10 +110,12 @@ void TDDEform::RadioGroup1Click() { Panel1->setVisible(RadioGroup1->itemIndex() 
 // One round of requests; with no server connected the tick does nothing and
 // the labels keep their texts.
 void TDDEform::Timer1Timer() {
-    if (!client_->isConnected() || pending_.size() >= kMaxPending) return;
+    if (!client_->isConnected()) return;
+    ++round_;
+    pending_.removeIf([this](const Request& r) { return round_ - r.round >= kRoundsWaited; });
     for (const MonitorItem& m : kMonitorItems) {
         const QString item = QString::fromLatin1(m.item);
-        if (client_->request(kTopic, item)) pending_ << item;
+        if (client_->request(kTopic, item)) pending_.append({item, round_});
     }
 }
 
@@ -117,9 +125,9 @@ void TDDEform::showItem(int index, const QString& value) {
 
 void TDDEform::onData(const QString& topic, const QString& item, const QString& value) {
     if (topic != kTopic) return;
-    const qsizetype at = pending_.indexOf(item);
-    if (at < 0) return;  // nothing we asked for
-    pending_.removeAt(at);
+    const auto at = std::find_if(pending_.begin(), pending_.end(), [&item](const Request& r) { return r.item == item; });
+    if (at == pending_.end()) return;  // nothing we asked for
+    pending_.erase(at);
     for (size_t i = 0; i < kMonitorItems.size(); ++i)
         if (item == QLatin1String(kMonitorItems[i].item)) showItem(int(i), value);
 }
@@ -128,7 +136,7 @@ void TDDEform::onData(const QString& topic, const QString& item, const QString& 
 // an item it does not have shows its prefix alone.
 void TDDEform::onError() {
     if (pending_.isEmpty()) return;
-    const QString item = pending_.takeFirst();
+    const QString item = pending_.takeFirst().item;
     for (size_t i = 0; i < kMonitorItems.size(); ++i)
         if (item == QLatin1String(kMonitorItems[i].item)) showItem(int(i), QString());
 }

@@ -56,8 +56,13 @@ private:
     void onError();
     void showItem(int index, const QString& value);
 
+    struct Request {
+        QString item;
+        quint64 round;
+    };
     zent::LinkClient* client_;
-    QStringList pending_;  // requested, not yet answered, in order
+    QList<Request> pending_;  // requested, not yet answered, in order
+    quint64 round_ = 0;
 };
 
 } // namespace radiotools

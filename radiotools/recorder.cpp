@@ -24,6 +24,8 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace radiotools {
 
 namespace {
@@ -377,15 +379,21 @@ QString TWaveRec::padded(long long n) const {
     return text;
 }
 
-void TWaveRec::Button14Click() {
+std::optional<long long> TWaveRec::serialNumber() {
     bool ok = false;
-    const QString current = Edit3->text().trimmed();
-    const long long n = current.toLongLong(&ok, 10);
-    if (!ok) {
+    const long long n = Edit3->text().trimmed().toLongLong(&ok, 10);
+    // The ends of the range are refused too, so that one up or down never overflows.
+    if (!ok || n == std::numeric_limits<long long>::max() || n == std::numeric_limits<long long>::min()) {
         services_.audio.dialogs->error({}, QStringLiteral("'%1' is not a valid integer value").arg(Edit3->text()));
-        return;
+        return std::nullopt;
     }
-    const QString text = padded(n + 1);
+    return n;
+}
+
+void TWaveRec::Button14Click() {
+    const auto n = serialNumber();
+    if (!n) return;
+    const QString text = padded(*n + 1);
     Edit3->setText(text);
     const QString digits = text.trimmed();
     if (digits.size() >= 5) {
@@ -419,13 +427,7 @@ void TWaveRec::Button14Click() {
 void TWaveRec::Button15Click() { Edit3->setText(padded(0)); }
 
 void TWaveRec::Button16Click() {
-    bool ok = false;
-    const long long n = Edit3->text().trimmed().toLongLong(&ok, 10);
-    if (!ok) {
-        services_.audio.dialogs->error({}, QStringLiteral("'%1' is not a valid integer value").arg(Edit3->text()));
-        return;
-    }
-    Edit3->setText(padded(std::max(0LL, n - 1)));
+    if (const auto n = serialNumber()) Edit3->setText(padded(std::max(0LL, *n - 1)));
 }
 
 void TWaveRec::Button19Click() {

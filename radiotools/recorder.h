@@ -138,6 +138,9 @@ private:
     void startProgram(const QString& key, const QString& what, const QStringList& args);
     void loadForPlayback(const QString& path);
     QString padded(long long n) const;
+    // The serial number as typed; none (and the error shown) when it is no
+    // number that can be counted up or down.
+    std::optional<long long> serialNumber();
 
     KeyerServices services_;
     zent::PcmPlayer* player_;        // the keyer's messages and numbers

@@ -23,6 +23,10 @@ bool PcmPlayer::play(const std::vector<float>& samples, int sampleRate, QString*
         if (error) *error = QStringLiteral("nothing to play");
         return false;
     }
+    if (qint64(samples.size()) > kMaxMs / 1000 * sampleRate) {
+        if (error) *error = QStringLiteral("the sound is longer than %1 minutes").arg(kMaxMs / 60000);
+        return false;
+    }
     auto out = factory_ ? factory_() : nullptr;
     if (!out) {
         if (error) *error = QStringLiteral("no sound output");

@@ -23,7 +23,8 @@ public:
     void setOutputFactory(AudioOutputFactory factory) { factory_ = std::move(factory); }
 
     // Stops what plays and starts these samples; false with a reason when no
-    // device could be opened (nothing plays then).
+    // device could be opened or the sound is longer than kMaxMs (nothing
+    // plays then).
     bool play(const std::vector<float>& samples, int sampleRate, QString* error);
     bool play(const WavData& wav, QString* error);
     // Silences at once; no signal.
@@ -37,6 +38,9 @@ public:
     double volume() const { return volume_; }
 
     static constexpr int kTickMs = 20;
+    // Longer sounds are refused: everything is converted for the device
+    // before playing starts, and beyond this that no longer fits in memory.
+    static constexpr qint64 kMaxMs = 60 * 60 * 1000;
 
 signals:
     void finished();

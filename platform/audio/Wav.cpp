@@ -14,6 +14,9 @@ std::uint32_t le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] <
 std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 constexpr std::size_t kMaxBytes = std::size_t(1) << 30;
 constexpr int kPcm = 1, kFloat = 3, kExtensible = 0xFFFE;
+// No sound is kept at fewer samples a second; a rate below this is a damaged
+// header, and playing it would stretch every sample into thousands.
+constexpr int kMinRate = 1000;
 
 float sampleAt(const unsigned char* p, int bits, bool isFloat) {
     switch (bits) {
@@ -96,7 +99,7 @@ std::string parseWav(const std::vector<unsigned char>& b, WavData& out) {
             if (format != kPcm && !(isFloat && bits == 32)) return "not PCM audio";
             if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return "unsupported sample width";
             if (channels < 1 || channels > 16) return "unsupported channel count";
-            if (rate <= 0 || rate > 384000) return "unsupported sample rate";
+            if (rate < kMinRate || rate > 384000) return "unsupported sample rate";
             if (byteRate == 0) return "byte rate of 0";
             if (align != channels * (bits / 8)) return "block alignment does not match the format";
             const std::size_t frame = std::size_t(align);

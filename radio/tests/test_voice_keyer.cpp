@@ -258,6 +258,14 @@ TEST(VoiceKeyer, NumbersThatCannotBeSpokenKeyNothing) {
     k.keyer().Button16->click();
     EXPECT_EQ(k.keyer().Edit3->text(), QStringLiteral("12a"));
     EXPECT_EQ(k.bench.dialogs.records().back().text, QStringLiteral("'12a' is not a valid integer value"));
+    // The ends of the number range cannot be counted past: refused as well.
+    for (const char* end : {"9223372036854775807", "-9223372036854775808"}) {
+        k.keyer().Edit3->setText(QString::fromLatin1(end));
+        k.keyer().Button14->click();
+        k.keyer().Button16->click();
+        EXPECT_EQ(k.keyer().Edit3->text(), QString::fromLatin1(end));
+        EXPECT_EQ(k.bench.dialogs.records().back().text, QStringLiteral("'%1' is not a valid integer value").arg(end));
+    }
     k.run(300);
     EXPECT_TRUE(k.keying().empty());
 }

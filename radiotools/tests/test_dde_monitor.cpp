@@ -3,12 +3,16 @@
 // no server leaving everything as it was, and the switch.
 #include "DDEmodule.h"
 #include "LinkClient.h"
+#include "LinkFolder.h"
+#include "LinkProtocol.h"
 #include "LinkServer.h"
 #include "SoundToolsFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QTimer>
 #include <QTest>
 
@@ -103,4 +107,47 @@ TEST(LinkMonitor, NoServerShowsNothingAndStaysResponsive) {
     w.RadioGroup1->setItemIndex(0);
     EXPECT_TRUE(w.Panel1->isVisible());
     EXPECT_TRUE(w.Timer1->enabled());
+}
+
+// A server that answers every request but garbles the answer for "mode": the
+// lost answers must not pile up until the monitor stops asking.
+TEST(LinkMonitor, AnswersAServerLosesNeverStopTheRounds) {
+    radiotools::test::app();
+    OwnLinkFolder folder;
+    // Declared before the server: its socket may still read while it goes.
+    QLocalSocket* peer = nullptr;
+    QByteArray in;
+    int requests = 0;
+    QString call = QStringLiteral("CALL1");
+    QLocalServer server;
+    ASSERT_TRUE(server.listen(zent::serviceSocketPath(QStringLiteral("Hamscope"))));
+    QObject::connect(&server, &QLocalServer::newConnection, [&] {
+        peer = server.nextPendingConnection();
+        QObject::connect(peer, &QLocalSocket::readyRead, [&] {
+            in += peer->readAll();
+            for (qsizetype nl; (nl = in.indexOf('\n')) >= 0;) {
+                const zent::LinkMessage m = zent::parseLinkLine(in.left(nl));
+                in.remove(0, nl + 1);
+                if (m.kind != zent::LinkMessage::Kind::Request) continue;
+                ++requests;
+                if (m.item == QLatin1String("mode")) peer->write("DATA\n");
+                else peer->write(zent::formatData(m.topic, m.item, m.item == QLatin1String("call") ? call : QStringLiteral("x")));
+            }
+        });
+    });
+
+    TDDEform w;
+    w.client().setRetryInterval(50);
+    w.Button5->click();
+    w.Timer1->setEnabled(false);  // the rounds are driven here, many to the second
+    ASSERT_TRUE(waitFor([&] { return w.client().isConnected(); }, 2000));
+    for (int round = 1; round <= 80; ++round) {
+        if (round == 75) call = QStringLiteral("CALL2");
+        w.Timer1Timer();
+        ASSERT_TRUE(waitFor([&] { return requests == round * int(kMonitorItems.size()); }, 2000)) << "round " << round;
+    }
+    EXPECT_TRUE(waitFor([&] { return label(w, "call")->text() == QLatin1String("Call: CALL2"); }, 1000));
+    ASSERT_TRUE(w.client().isConnected());
+    // The window now goes while still linked: the link closing as the window's
+    // children go must reach nothing of the window that is already gone.
 }

@@ -120,6 +120,17 @@ TEST(Player, DeviceFailuresAreReportedAndEndPlaying) {
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(b.player.isPlaying());
     EXPECT_FALSE(b.player.play({}, 8000, &error));
+    // Longer than the player keeps in memory (a damaged rate makes a few
+    // samples last hours): refused before a device is opened.
+    b.setup = nullptr;
+    const BufferAudioOutput* deviceBefore = b.out;  // only compared: that device is gone
+    error.clear();
+    EXPECT_FALSE(b.player.play(std::vector<float>(3601, 0.f), 1, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("longer"))) << error.toStdString();
+    EXPECT_FALSE(b.player.isPlaying());
+    EXPECT_EQ(b.out, deviceBefore);
+    EXPECT_TRUE(b.player.play(std::vector<float>(3600, 0.f), 1, &error)) << error.toStdString();
+    b.player.stop();
 
     b.setup = nullptr;
     QSignalSpy failed(&b.player, &PcmPlayer::failed);

@@ -95,6 +95,7 @@ TEST(Wav, RefusesWhatIsNoPlayableWav) {
         {"alignment", wavFile({1, 2, 8000, 16, 32000, 3}, data), "block alignment does not match the format"},
         {"no channels", wavFile({1, 0, 8000, 8, 8000, 0}, data), "unsupported channel count"},
         {"rate 0", wavFile({1, 1, 0, 8, 8000}, data), "unsupported sample rate"},
+        {"rate 1 (a damaged header)", wavFile({1, 1, 1, 8, 1}, data), "unsupported sample rate"},
         {"no samples", wavFile({}, {}), "no audio data"},
         {"data beyond the file", wavFile({}, data, false, 5000), "the file is cut short"},
     };
