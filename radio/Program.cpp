@@ -177,7 +177,6 @@ std::unique_ptr<Windows> CreateWindows(Station& station) {
     t.FreqChartFm->setClusterWindow(t.DXNMainForm);
     t.Win7AudioFm = create<TWin7AudioFm>(t, audio);
     t.SlideRuleFm = create<TSlideRuleFm>(t, *t.toolsLink, station.dialogs);
-    ConnectSlideRuleBox(*t.PktForm1, *t.SlideRuleFm, station.dialogs);
     t.CTConvert = create<TCTConvert>(t, station.dialogs, root, t.DXfunctionsMap);
     t.DXfunctionsMap->setCountryTool(t.CTConvert);
     ConnectStationPosition(*t.ConfigForm1, *t.TerminatorForm, *t.DXfunctionsMap, *t.CTConvert);

@@ -454,7 +454,13 @@ void TPktForm1::sCheckBox8Click() {
         }
         return;
     }
-    if (rule) rule->setVisible(SCheckbox8->checked());
+    if (!rule) return;
+    if (!SCheckbox8->checked()) {
+        rule->hide();
+        return;
+    }
+    rule->show();
+    rule->raise();
 }
 
 void TPktForm1::Button223Click() {

@@ -2,7 +2,6 @@
 
 #include "QORpktMain.h"
 #include "Station.h"
-#include "sliderule.h"
 
 namespace radio {
 
@@ -50,22 +49,5 @@ void RadioToolsLink::setExternalMemoryRow(int row, const QStringList& cells) {
 }
 
 void RadioToolsLink::uncheckSlideRule() { main_.answerControl<zent::CheckBox>("SCheckbox8")->setChecked(false); }
-
-void ConnectSlideRuleBox(TPktForm1& main, radiotools::TSlideRuleFm& rule, zent::Dialogs& dialogs) {
-    zent::CheckBox* box = main.answerControl<zent::CheckBox>("SCheckbox8");
-    box->OnClick = [&main, &rule, &dialogs, box] {
-        if (!box->checked()) {
-            rule.hide();
-            return;
-        }
-        if (main.RadioGroup8->itemIndex() == 2) {
-            dialogs.error({}, QStringLiteral("Error.  SlideRule does not work in Memory mode."));
-            box->setChecked(false);
-            return;
-        }
-        rule.show();
-        rule.raise();
-    };
-}
 
 } // namespace radio

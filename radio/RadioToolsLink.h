@@ -1,15 +1,7 @@
 #pragma once
 // The main window as the keyer, capture, equalizer and slide-rule windows
-// see it (radiotools::ToolLink over TPktForm1), and the main window's
-// "Slide Rule" box that shows the slide rule.
+// see it (radiotools::ToolLink over TPktForm1).
 #include "ToolLink.h"
-
-namespace zent {
-class Dialogs;
-}
-namespace radiotools {
-class TSlideRuleFm;
-}
 
 namespace radio {
 
@@ -44,9 +36,5 @@ private:
     TPktForm1& main_;
     Station& station_;
 };
-
-// SCheckbox8 "Slide Rule": checking shows the slide rule, refused while the
-// receiver is on memory; unchecking hides it.
-void ConnectSlideRuleBox(TPktForm1& main, radiotools::TSlideRuleFm& rule, zent::Dialogs& dialogs);
 
 } // namespace radio

@@ -129,7 +129,8 @@ TEST(RemoteTab, PttIsReleasedOnEveryWayOut) {
         EXPECT_EQ(r.m().Button145->caption(), "PTT Transmit");
         EXPECT_TRUE(r.m().Transmitting());
         if (std::string(way) == "release") r.m().ReleasePtt();
-        else if (std::string(way) == "limit") QTest::qWait(80);
+        // The limit runs on the wall clock: wait for it, however slow the machine.
+        else if (std::string(way) == "limit") EXPECT_TRUE(QTest::qWaitFor([&] { return !r.m().Transmitting(); }, 5000));
         else r.m().close();
         const Transcript sent = r.bench.sent();
         ASSERT_FALSE(sent.empty());
@@ -173,8 +174,7 @@ TEST(RemoteTab, SecondPortRtsKeysAndDropsAtTheLimitAndAtClose) {
     r.m().PttTimeLimitMs = 30;
     r.m().Button228->click();
     ASSERT_TRUE(r.bench.keying->rts());
-    QTest::qWait(80);
-    EXPECT_FALSE(r.bench.keying->rts());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !r.bench.keying->rts(); }, 5000));
     EXPECT_EQ(r.m().Button228->caption(), "OFF");
 
     // Keyed when the option goes: the port closes with the line down.

@@ -18,7 +18,15 @@ struct Scan {
         settle();
         bench.main().sButton1->click();   // START: the S-meter answers are handled from now on
         settle();
+        // START leaves a menu refresh for a second later on the wall clock.
+        // Under load it would fire between a step and its reading, and its
+        // pauses queue the reading's answer unhandled: the step then records 0.
+        bench.main().Timer9->setEnabled(false);
     }
+    // The scan's own timer stays on but ticks only when the test says so:
+    // a wall-clock tick landing just before a test's tick would record a
+    // reading the radio has not been given the time to send.
+    void holdWallClockTicks() { w().Timer2->setInterval(0); }
     TPktForm1& m() { return bench.main(); }
     TScanDisplay& w() { return *bench.windows->ScanDisplay; }
     void settle() {
@@ -46,6 +54,7 @@ TEST(ScanDisplay, StepsUpRecordingTheRadiosReadingsAndReturns) {
     EXPECT_TRUE(s.w().TrackBar4->isEnabled());
     EXPECT_EQ(s.w().Label3->caption(), "14.195000");
     EXPECT_EQ(s.w().Timer2->interval(), 80);
+    s.holdWallClockTicks();
     s.settle();
     for (int step = 1; step <= 100 && s.w().Timer2->enabled(); ++step) {
         s.w().Timer2->trigger();
