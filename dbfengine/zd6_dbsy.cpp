@@ -384,8 +384,8 @@ void ZDO_dBHandler::AllowReadAhead(bool allowed) {
     if (!allowed) SetReadAhead(false);
 }
 
-// The flag is kept for callers that ask for it; records are read one by one
-// (the page cache of the system does the reading ahead).
+// On only for the length of one walk over the table (a filter built, a tag
+// made, the tags rebuilt); each walk starts with no block read.
 void ZDO_dBHandler::SetReadAhead(bool on) {
     ReadAheadOn = on && ReadAheadAllowed;
     DropReadAhead();  // a walk never reads what an earlier one buffered
@@ -692,7 +692,10 @@ int ZDO_dBHandler::SelectTag(const std::string& tagName, bool keepPosition) {
         }
         ActiveTag = nullptr;
         ActiveTagName.clear();
-        SetReadAhead(true);
+        // Browsing in record order reads each record afresh: a block read
+        // earlier would show (and let an edit post over) a stale copy of a
+        // record another program has changed since.
+        SetReadAhead(false);
         if (!keepPosition) GoRecord(-3);
         return 0;
     }

@@ -55,8 +55,15 @@ std::array<TerminatorPoint, 360> CalculateTerminator(int N, int hour, int minute
 
 SunTimes SunRiseSet(int N, double latitude, double longitude) {
     SunTimes out;
+    if (!std::isfinite(latitude) || !std::isfinite(longitude)) {
+        out.kind = SunTimes::NoSunrise;
+        return out;
+    }
     const double lat = std::clamp(latitude, -89.999, 89.999);
-    const double lon = longitude;
+    // A longitude past the date line is the same meridian a turn away; taken
+    // as it is, a typed 1e300 would make the zone overflow and the hour-angle
+    // loops below never end.
+    const double lon = std::fabs(longitude) > 180 ? std::remainder(longitude, 360.0) : longitude;
     out.Zone = int(std::nearbyint(lon / 15.0));
     const double E = EquationOfTime(N);
     const double d = SolarDeclination(N);

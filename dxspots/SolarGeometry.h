@@ -35,7 +35,9 @@ struct SunTimes {
 
 // Sunrise and sunset on day N at latitude (north positive) and longitude
 // (east positive). The poles themselves are taken a hair away from the pole
-// so the arithmetic stays finite; a polar day or night is said as such.
+// so the arithmetic stays finite; a polar day or night is said as such. A
+// longitude beyond 180 degrees counts as the meridian it lands on; a position
+// that is not a number has no sunrise.
 SunTimes SunRiseSet(int N, double latitude, double longitude);
 
 }  // namespace zent

@@ -139,7 +139,10 @@ std::vector<MapsRow> BuildMapsRows(const std::vector<std::string>& lines, const 
         CountryInfo sc, dc;
         sc.Lat = sc.Lon = dc.Lat = dc.Lon = NAN;
         if (!countries.LookupCountry(spotter, sc) || !countries.LookupCountry(dx, dc)) continue;
-        if (!std::isfinite(sc.Lat + sc.Lon + dc.Lat + dc.Lon)) continue;
+        // Nor does one off the earth (a slip in the country file), whose
+        // pixels could run past what the drawing can hold.
+        auto onEarth = [](const CountryInfo& c) { return std::fabs(c.Lat) <= 90 && std::fabs(c.Lon) <= 180; };
+        if (!onEarth(sc) || !onEarth(dc)) continue;
 
         MapsRow r;
         r.spotter = spotter;

@@ -308,6 +308,38 @@ TEST_F(LogTest, FilterBuiltAgainSeesAnotherProgramsWrite) {
     EXPECT_EQ((std::vector<std::string>{"QQ2BBB", "QQ9ZZZ"}), Walk());
 }
 
+// In natural order a record read again shows what another program wrote
+// since: standing on it, and starting an edit, which must not post a stale
+// copy over the other program's change.
+TEST_F(LogTest, NaturalOrderReadsSeeAnotherProgramsWrite) {
+    Make(Five());
+    Log.SetIndexName("");
+    TZedirizDataSet other;
+    other.SetTableName(Path);
+    other.Open();
+    Log.First();
+    auto change = [&other](int32_t rec, const char* field, const std::string& value) {
+        other.SetRecNo(rec);
+        other.Edit();
+        other.SetFieldValue(field, value);
+        other.Post();
+    };
+    change(2, "QTH", "Moved");
+    Log.SetRecNo(2);
+    EXPECT_EQ("Moved", Text(Log.FieldValue("QTH")));
+    Log.Next();
+    change(3, "QTH", "Gone");
+    Log.Edit();
+    Log.SetFieldValue("STATE", std::string("ME"));
+    Log.Post();
+    TZedirizDataSet check;
+    check.SetTableName(Path);
+    check.Open();
+    check.SetRecNo(3);
+    EXPECT_EQ("Gone", Text(check.FieldValue("QTH")));
+    EXPECT_EQ("ME", Text(check.FieldValue("STATE")));
+}
+
 TEST(ExpressionLiteral, QuotesWithADelimiterTheTextLacks) {
     struct Case {
         std::string text;

@@ -88,9 +88,15 @@ TEST(SharedReaders, SeeksAndWalksStayRightBesideAWriter) {
     std::mt19937 rng(7);
     int seeks = 0, walks = 0, misses = 0, disorders = 0;
     std::string firstFault;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    // Three seconds beside the writer, and at least a dozen walks however
+    // slow a loaded machine makes them (within a minute).
+    const auto start = std::chrono::steady_clock::now();
+    const auto busy = [&] {
+        const auto spent = std::chrono::steady_clock::now() - start;
+        return spent < std::chrono::seconds(3) || (walks < 12 && spent < std::chrono::seconds(60));
+    };
     try {
-        while (std::chrono::steady_clock::now() < until) {
+        while (busy()) {
             for (int k = 0; k < 50; ++k, ++seeks) {
                 const int i = 1 + static_cast<int>(rng() % kKnown);
                 const std::string want = Generated(i).Station;

@@ -107,6 +107,7 @@ void TDXNMainForm::buildMaps() {
     StringGrid2->setFont(QFont(QStringLiteral("Courier New"), 8));
     StringGrid2->setToolTip(QStringLiteral("DblClick to show bearing to Spotter / DX"));
     StringGrid2->setAccessibleName(QStringLiteral("Maps grid"));
+    StringGrid2->setAccessibleDescription(QStringLiteral("Enter or double-click shows the bearing to Spotter / DX"));
     StringGrid2->setHorizontalHeaderLabels({QStringLiteral("Spotter"), QStringLiteral("Grid"), QStringLiteral("Lat"),
                                             QStringLiteral("Lon"), QStringLiteral("DX"), QStringLiteral("Grid"),
                                             QStringLiteral("Lat"), QStringLiteral("Lon"), QStringLiteral("Dist"),
@@ -183,6 +184,12 @@ void TDXNMainForm::buildMaps() {
     Timer2->OnTimer = [this] { Timer2Timer(); };
     StringGrid2->OnSelectCell = [this](int, int row, bool&) { MapsGridRow = row; };
     StringGrid2->OnDblClick = [this] { StringGrid2DblClick(); };
+    // The keyboard's way to the same bearings.
+    StringGrid2->OnKeyDown = [this](int& key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
+        key = 0;
+        StringGrid2DblClick();
+    };
     connect(RefreshMap1, &QAction::triggered, this, [this] { RefreshMap1Click(); });
     connect(ShowMap1, &QAction::triggered, this, [this] {
         if (spotMap_) {

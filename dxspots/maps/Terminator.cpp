@@ -74,9 +74,12 @@ void hatchFill(QImage& img, QPoint seed) {
 }
 
 QPoint markerPosition(double latitude, double longitude, QSize size) {
+    // A position far off the earth (a typing slip) stays far off the picture
+    // on its own side instead of overflowing the pixel arithmetic.
+    auto pixel = [](double v) { return int(std::nearbyint(std::clamp(v, -1e6, 1e6))); };
     const double lonW = -longitude;
-    int x = int(std::nearbyint((180 - lonW) * size.width() / 360.0));
-    const int y = int(std::nearbyint(size.height() - (latitude + 92) * size.height() / 184.0));
+    int x = pixel((180 - lonW) * size.width() / 360.0);
+    const int y = pixel(size.height() - (latitude + 92) * size.height() / 184.0);
     if (x <= 0) x -= 90;
     return {x, y};
 }

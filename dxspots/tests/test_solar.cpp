@@ -95,3 +95,22 @@ TEST(Solar, ThePolesStayFinite) {
     EXPECT_EQ(SunRiseSet(172, 90, 0).kind, SunTimes::SunUpAllDay);
     EXPECT_EQ(SunRiseSet(172, -90, 0).kind, SunTimes::NoSunrise);
 }
+
+TEST(Solar, LongitudesBeyondTheDateLineAndNonNumbers) {
+    // A longitude a whole number of turns away is the same meridian; a huge
+    // one (a typing slip in the station position) must still come back.
+    const SunTimes home = SunRiseSet(15, 38.8964, -77.0262);
+    for (double lon : {-77.0262 + 360.0, -77.0262 - 720.0}) {
+        const SunTimes t = SunRiseSet(15, 38.8964, lon);
+        EXPECT_EQ(t.Zone, home.Zone) << lon;
+        EXPECT_NEAR(t.SunriseHour, home.SunriseHour, 1e-9) << lon;
+        EXPECT_NEAR(t.SunsetHour, home.SunsetHour, 1e-9) << lon;
+    }
+    for (double lon : {1e300, -1e300, 1e12}) {
+        const SunTimes t = SunRiseSet(172, 45, lon);
+        EXPECT_LE(std::abs(t.Zone), 12) << lon;
+        EXPECT_TRUE(std::isfinite(t.SunriseHour) && std::isfinite(t.SunsetHour)) << lon;
+    }
+    EXPECT_EQ(SunRiseSet(172, NAN, 0).kind, SunTimes::NoSunrise);
+    EXPECT_EQ(SunRiseSet(172, 45, INFINITY).kind, SunTimes::NoSunrise);
+}

@@ -169,6 +169,11 @@ TEST_F(SpotMapWindow, BearingDoubleClick) {
     form().StringGrid2DblClick();
     EXPECT_TRUE(form().StatusBar1->panelText(1).endsWith(" km."));
     EXPECT_TRUE(form().StatusBar1->panelText(2).endsWith(" km.."));
+
+    // Enter on the grid gives the same readout without the mouse.
+    form().StatusBar1->setPanelText(1, QString());
+    QTest::keyClick(form().StringGrid2, Qt::Key_Return);
+    EXPECT_EQ(form().StatusBar1->panelText(1), QString::fromUtf8(MapsBearingTexts(52.5, 1, form().mapsRows()[0], true).spotter));
 }
 
 TEST_F(SpotMapWindow, BandFilterAndCaptions) {

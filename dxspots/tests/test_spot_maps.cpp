@@ -2,11 +2,14 @@
 // cluster window's spot maps, without windows.
 #include "TestData.h"
 #include "countries.h"
+#include "qorTelnetLines.h"
 #include "qorTelnetMaps.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <set>
 
 namespace zent {
 namespace {
@@ -19,7 +22,8 @@ Countries fixtureCountries() {
     c.setCtyText(ctyEntity("United States of America", "37.60", "91.87") + "    K,N,W;\n" +
                  ctyEntity("Fed. Rep. of Germany", "51.00", "-10.00") + "    DA,DL;\n" +
                  ctyEntity("Hawaii", "21.12", "157.48") + "    KH6,KH7;\n" +
-                 ctyEntity("Broken", "north", "91.87") + "    ZZ;\n");
+                 ctyEntity("Broken", "north", "91.87") + "    ZZ;\n" +
+                 ctyEntity("Off the earth", "37.60", "1891.87") + "    ZY;\n");
     return c;
 }
 
@@ -162,6 +166,7 @@ TEST_F(MapsBuild, SkipsEqualCallsUnknownCountriesAndUnreadablePositions) {
         mapSpot("W1AW", "14025.0", "XX9ABC", ""),
         mapSpot("XX9ABC", "14025.0", "DL1ABC", ""),
         mapSpot("W1AW", "14025.0", "ZZ1ABC", ""),   // its country has no latitude
+        mapSpot("ZY1ABC", "14025.0", "W1AW", ""),   // its country lies off the earth
         "not a spot at all",
         "",
     });
@@ -180,6 +185,76 @@ TEST_F(MapsBuild, NewestFirstWithBandFilterAndUnits) {
     EXPECT_EQ(rows[1].dx, "DL1AAA");
     EXPECT_EQ(rows[0].distance, SphericalDistance(false, 37.6, -91.87, 51.0, 10.0));
     EXPECT_EQ(MapsDropDownText(rows[0]), "* DL1CCC > Fed. Rep. of Germany  1234   28500.0");
+}
+
+// The spot lines of the recorded node sessions, as the spot list holds them.
+std::vector<std::string> recordedSpotLines() {
+    std::vector<std::string> out;
+    for (const char* name : {"dxspider_K2XYZ.raw", "dxspider_K2XYZ_2.raw", "dxspider_recv.raw"}) {
+        LineSplitter sp;
+        for (const std::string& l : sp.feed(test::readText(test::dataPath(name)))) {
+            const LineOutcome o = classifyLine(l, 0, ClassifierInputs{});
+            if (o.dxLine) out.push_back(o.line);
+        }
+    }
+    return out;
+}
+
+TEST(SpotMapsFromTheNode, RecordedSessionsAndTheirCorruptionsMapSafely) {
+    Countries countries;
+    countries.setCtyText(test::readText(test::dataPath("cty_fixture.dat")) +
+                         ctyEntity("Greece", "39.78", "-21.78") + "    SV;\n" +
+                         ctyEntity("Argentina", "-34.80", "65.92") + "    LU;\n" +
+                         ctyEntity("South Africa", "-29.07", "-22.63") + "    ZS;\n");
+    const std::vector<std::string> recorded = recordedSpotLines();
+    std::set<std::string> calls;
+    for (const MapsRow& r : BuildMapsRows(recorded, countries, {})) calls.insert(r.dx);
+    EXPECT_EQ(calls, (std::set<std::string>{"JA1XYZ", "SV1ABC", "LU1ABC", "ZS6ABC"}));
+    MapsBuildOptions tenMetres;
+    tenMetres.bandItem = 9;
+    const auto ten = BuildMapsRows(recorded, countries, tenMetres);
+    ASSERT_EQ(ten.size(), 1u);
+    EXPECT_EQ(ten[0].dx, "LU1ABC");
+
+    // A broken or hostile node: bytes overwritten, lines cut short or run
+    // long, squares of every kind in the comment and locator columns.
+    std::mt19937 rng(4711);
+    std::vector<std::string> lines;
+    for (int round = 0; round < 400; ++round) {
+        std::string l = recorded[rng() % recorded.size()];
+        switch (rng() % 4) {
+        case 0: for (int m = 1 + int(rng() % 4); m > 0; --m) l[rng() % l.size()] = char(rng() % 256); break;
+        case 1: l.resize(rng() % l.size()); break;
+        case 2: while (l.size() < 300) l += char(rng() % 256); break;
+        default: {
+            const std::string squares[] = {"FN31", "JO01AB/P", "RR99XX", "AA00", "FN31<>JO01", "<", ">", ":::"};
+            l.resize(std::max<std::size_t>(l.size(), 80), ' ');
+            l.replace(76, 4, squares[rng() % 8].substr(0, 4));
+            l.replace(39 + rng() % 30, 8, squares[rng() % 8]);
+        }
+        }
+        lines.push_back(l);
+    }
+    const MapFrame frames[] = {MapFrame::of(MapBounds{}, PixelRect{0, 1000, 0, 500}), MapFrame::of(MapBounds{137.908, 26.774, -2.89, 55.245}, PixelRect{0, 900, 0, 471}),
+                               MapFrame::of(MapBounds{}, PixelRect{}),   // no picture yet
+                               MapFrame::of(MapBounds{10, 10, 5, 5}, PixelRect{0, 100, 0, 100})};   // no extent
+    for (int band = 0; band < kMapBandItems; ++band) {
+        MapsBuildOptions o;
+        o.bandItem = band;
+        std::vector<MapsRow> rows = BuildMapsRows(lines, countries, o);
+        for (const MapsRow& r : rows) {
+            EXPECT_LE(std::fabs(r.spotterLat), 90);
+            EXPECT_LE(std::fabs(r.dxLon), 180);
+        }
+        for (const MapFrame& f : frames) {
+            const MapPlan plan = PlanSpotMap(rows, f, f.XRight, true);
+            EXPECT_EQ(plan.trackClass.size(), rows.size());
+            for (const MapMark& m : plan.marks)
+                EXPECT_TRUE(std::abs(m.x1) < 100000 && std::abs(m.y1) < 100000 && std::abs(m.x2) < 100000)
+                    << m.x1 << "," << m.y1;
+            EXPECT_EQ(PlanPlainDots(rows, f).trackClass.size(), rows.size());
+        }
+    }
 }
 
 TEST(SpotMapsNumbers, PositionsAreShownWithPoint) {

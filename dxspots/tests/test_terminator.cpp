@@ -147,6 +147,13 @@ TEST_F(GreyLine, MarkerPositions) {
     EXPECT_EQ(markerPosition(0, 180, s), QPoint(512, 130)) << "180 E: the right edge";
     EXPECT_EQ(markerPosition(0, -180, s), QPoint(-90, 130)) << "180 W: moved off the map";
     EXPECT_EQ(markerPosition(92, 0, s), QPoint(256, 0));
+    // Far off the earth: off the picture on the side it lies.
+    const QPoint northWest = markerPosition(1e300, -1e300, s);
+    EXPECT_LT(northWest.x(), 0);
+    EXPECT_LT(northWest.y(), 0);
+    const QPoint southEast = markerPosition(-1e300, 1e300, s);
+    EXPECT_GT(southEast.x(), s.width());
+    EXPECT_GT(southEast.y(), s.height());
 }
 
 TEST_F(GreyLine, CaptionTellsSunriseSunsetOrThePolarDay) {
@@ -158,6 +165,7 @@ TEST_F(GreyLine, CaptionTellsSunriseSunsetOrThePolarDay) {
         {QDate(2026, 6, 21), "90", "0", "Midnight sun"},
         {QDate(2026, 6, 21), "-90", "0", "Polar night"},
         {QDate(2026, 6, 21), "north", "0", "not a number"},
+        {QDate(2026, 6, 21), "45", "1e300", "Local Sunrise"},   // a slip of the keyboard comes back
     };
     for (const auto& c : cases) {
         now = QDateTime(c.date, QTime(10, 0));

@@ -22,6 +22,7 @@ int main(int argc, char* argv[]) {
     dialogs.setParent(&form);
     zent::leaveOnEndings(form, endings);
     form.FormCreate();
+    if (endings.firstSignal() != 0) return 0;  // ended while a start-up message was up
     form.Start();
     form.show();
     return app.exec();

@@ -1,7 +1,9 @@
 // The terminal ended by a signal in the middle of an over releases its PTT
 // line and closes it, then ends normally.
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -45,6 +47,41 @@ TEST(PskEndings, EveryEndingSignalReleasesThePttLine) {
         EXPECT_EQ(child.exitCode(), 0);
         EXPECT_EQ(out, QByteArray("key\nunkey\nclose\n"));
     }
+}
+
+
+// The program itself, told to end while a start-up message is still up
+// (here the warning about a damaged qorpsk.ini): the message goes and the
+// program ends, instead of living on deaf to every later ending signal.
+TEST(PskEndings, EndingSignalDuringAStartUpMessageEndsTheProgram) {
+    app();
+    QTemporaryDir home, run;
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("ZENTpsk")));
+    QFile ini(home.filePath(QStringLiteral("ZENTpsk/qorpsk.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QByteArray("[General]\ncall=K1\x01\x02" "ABC\n"));
+    ini.close();
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ZENT_HOME", home.path());
+    env.insert("ZENT_RUNTIME_DIR", run.path());
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(PSK_PROGRAM_PATH), {});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    // Time to reach the message; a signal that comes sooner must end it too.
+    program.waitForFinished(1500);
+    ASSERT_EQ(program.state(), QProcess::Running) << program.readAll().toStdString();
+    ::kill(pid_t(program.processId()), SIGTERM);
+    const bool ended = program.waitForFinished(15000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 }  // namespace
