@@ -176,6 +176,8 @@ void TForm1::buildMenus() {
         if (!windows.ADIFform) return;
         windows.ADIFform->show();
         windows.ADIFform->raise();
+        // The keyboard goes with it: else it stays in the log window behind.
+        windows.ADIFform->activateWindow();
     });
     connect(RadioAmateurCallBook1, &QAction::triggered, this, [this] { RadioAmateurCallBook1Click(); });
     connect(Help1, &QAction::triggered, this, [this] { Help1Click(); });

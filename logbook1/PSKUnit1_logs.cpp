@@ -126,6 +126,7 @@ void TForm1::NEWLog1Click() {
     if (windows.PrintForm) {
         windows.PrintForm->show();
         windows.PrintForm->raise();
+        windows.PrintForm->activateWindow();
     }
 }
 

@@ -174,6 +174,14 @@ TFreqForm::TFreqForm(Station& station, Windows& windows, QWidget* parent)
 }
 
 void TFreqForm::Edit1KeyDown(int& key) {
+    if (key == Qt::Key_Escape) {
+        // The operator changed their mind: nothing is sent, and the next
+        // opening starts empty.
+        key = 0;
+        Edit1->setText(QString());
+        hide();
+        return;
+    }
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
     key = 0;
     TPktForm1& main = *windows_.PktForm1;

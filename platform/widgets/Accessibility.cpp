@@ -281,7 +281,8 @@ bool isControl(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) && !
 
 // Children of `parent` in reading order: rows top to bottom (a child whose
 // top lies in the upper half of the row's first child joins that row), each
-// row left to right, the later child (drawn on top) first where two share a place.
+// row left to right (one column of it top to bottom), the later child (drawn on
+// top) first where two share a place.
 QList<QWidget*> inReadingOrder(QWidget* parent) {
     QList<QWidget*> kids;
     for (QObject* o : parent->children())
@@ -297,6 +298,8 @@ QList<QWidget*> inReadingOrder(QWidget* parent) {
         QList<QWidget*> row = kids.mid(i, j - i);
         std::stable_sort(row.begin(), row.end(), [&drawn](QWidget* a, QWidget* b) {
             if (a->x() != b->x()) return a->x() < b->x();
+            // A column beside a tall neighbour joins its row: read it top down.
+            if (a->y() != b->y()) return a->y() < b->y();
             return drawn.value(a) > drawn.value(b);
         });
         out << row;

@@ -449,6 +449,13 @@ TabSheet::TabSheet(const QString& name, const QString& caption, QWidget* parent)
 
 PageControl::PageControl(const QString& name, QWidget* parent) : QTabWidget(parent) {
     setObjectName(name);
+    // Tab reaches the page tabs through the bar alone. Qt makes the tab widget
+    // a stand-in for its bar, and the stand-in stays where it was made in the
+    // Tab chain (ahead of the window's other controls): Tab past the last
+    // control then jumped back into the bar instead of to the first control,
+    // and the keyboard never left the pages.
+    setFocusProxy(nullptr);
+    setFocusPolicy(Qt::NoFocus);
     connect(this, &QTabWidget::currentChanged, this, [this] {
         if (!inCode_ && OnChange) OnChange();
     });

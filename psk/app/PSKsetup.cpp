@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "Accessibility.h"
@@ -26,6 +27,11 @@ TPSKpref::TPSKpref(TP31Fm& main) : QWidget(&main, Qt::Window), main_(main) {
     buildWindow();
     SaveButton->OnClick = [this] { SaveClick(); };
     IgnoreButton->OnClick = [this] { IgnoreClick(); };
+    // Escape leaves the window as Ignore does, as the keyboard expects of a
+    // settings window.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("EscapeKey"));
+    connect(escape, &QShortcut::activated, this, [this] { IgnoreClick(); });
     RadioGroup1->OnClick = [this] { RadioGroup1Click(); };
     ComboBox1->OnChange = [this] { pttChanged(); };
     CheckBox1->OnClick = [this] { pttChanged(); };

@@ -658,27 +658,36 @@ TEST(PskPreferences, SaveWritesTheFileAndAppliesAtOnce) {
     EXPECT_EQ(t.form->MacroButtons[1]->caption(), "M2");
 }
 
+// Ignore, or Escape from the keyboard, leaves everything as it was.
 TEST(PskPreferences, IgnoreWritesNothingAndPutsTheFieldsBack) {
-    const QByteArray ini = "[General]\r\ncall=K1ABC\r\n[Technical]\r\ncolor=3\r\nPTTCOM=2\r\nPTTMODE=ON\r\n";
-    Terminal t(ini);
-    TPSKpref* p = t.form->PSKpref;
-    const psk::Palette before = t.modem()->palette();
-    t.form->General1->trigger();
-    p->YourCall1->setText("W9XYZ");
-    p->Mtext[0]->setText("changed");
-    p->RadioGroup1->setItemIndex(0);
-    choose(p->ComboBox1, 4);
-    EXPECT_NE(t.modem()->palette(), before);
-    t.pttDevices.clear();
-    p->IgnoreButton->click();
-    EXPECT_FALSE(p->isVisible());
-    EXPECT_EQ(readAll(t.iniPath()), ini);
-    EXPECT_EQ(p->YourCall1->text(), "K1ABC");
-    EXPECT_EQ(p->Mtext[0]->text(), "");
-    EXPECT_EQ(t.form->YCalllabel->text(), "K1ABC");
-    EXPECT_EQ(t.modem()->palette(), before);
-    EXPECT_EQ(p->ComboBox1->itemIndex(), 2);
-    EXPECT_EQ(t.pttDevices, QStringList{"/dev/ttyS1"});
+    for (const bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "Ignore");
+        const QByteArray ini = "[General]\r\ncall=K1ABC\r\n[Technical]\r\ncolor=3\r\nPTTCOM=2\r\nPTTMODE=ON\r\n";
+        Terminal t(ini);
+        TPSKpref* p = t.form->PSKpref;
+        const psk::Palette before = t.modem()->palette();
+        t.form->General1->trigger();
+        p->YourCall1->setText("W9XYZ");
+        p->Mtext[0]->setText("changed");
+        p->RadioGroup1->setItemIndex(0);
+        choose(p->ComboBox1, 4);
+        EXPECT_NE(t.modem()->palette(), before);
+        t.pttDevices.clear();
+        if (byEscape) {
+            QApplication::setActiveWindow(p);
+            QTest::keyClick(p->Mtext[0], Qt::Key_Escape);
+        } else {
+            p->IgnoreButton->click();
+        }
+        EXPECT_FALSE(p->isVisible());
+        EXPECT_EQ(readAll(t.iniPath()), ini);
+        EXPECT_EQ(p->YourCall1->text(), "K1ABC");
+        EXPECT_EQ(p->Mtext[0]->text(), "");
+        EXPECT_EQ(t.form->YCalllabel->text(), "K1ABC");
+        EXPECT_EQ(t.modem()->palette(), before);
+        EXPECT_EQ(p->ComboBox1->itemIndex(), 2);
+        EXPECT_EQ(t.pttDevices, QStringList{"/dev/ttyS1"});
+    }
 }
 
 TEST(PskPreferences, DamagedFileStartsWithDefaultsAndSays) {

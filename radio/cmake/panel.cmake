@@ -17,3 +17,7 @@ target_link_libraries(zent_radio PUBLIC zent_radio_panel)
 
 zent_add_gtest(test_panel LABEL radio SOURCES tests/Bench.h tests/test_panel.cpp
   LIBS zent_radio zent_radiosim zent_test_lsan Qt6::Test)
+
+# The main window from the keyboard: where the focus starts and where Tab leads.
+zent_add_gtest(test_keyboard LABEL radio SOURCES tests/Bench.h tests/test_keyboard.cpp
+  LIBS zent_radio zent_radiosim zent_test_lsan Qt6::Test)

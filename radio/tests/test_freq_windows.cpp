@@ -4,6 +4,7 @@
 #include "FreqWindows.h"
 
 #include <QAction>
+#include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -163,6 +164,22 @@ TEST(FrequencyEntry, EnterTunesTheReceivingVfoOrSaysWhy) {
             w.hide();
         }
     }
+}
+
+// Escape from the keyboard closes the entry untuned, and it opens empty again.
+TEST(FrequencyEntry, EscapeClosesWithoutTuning) {
+    Spin s;
+    TFreqForm& w = *s.bench.windows->FreqForm;
+    s.m().findChild<QAction*>(QStringLiteral("INPUTFrequency1"))->trigger();
+    ASSERT_TRUE(w.isVisible());
+    QTest::keyClicks(w.Edit1, "21.074");
+    s.bench.mark();
+    QTest::keyClick(w.Edit1, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(s.bench.sent().empty());
+    s.m().findChild<QAction*>(QStringLiteral("INPUTFrequency1"))->trigger();
+    EXPECT_TRUE(w.Edit1->text().isEmpty());
+    w.hide();
 }
 
 TEST(FrequencyEntry, VfoBAndTheTs480Range) {

@@ -10,6 +10,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTabBar>
+#include <QTest>
+#include <QGridLayout>
 #include <QVBoxLayout>
 
 using namespace zent;
@@ -192,4 +195,48 @@ TEST(Accessibility, WindowsAreKeptWithinTheAvailableScreen) {
     big.show();
     const QRect avail = big.screen()->availableGeometry();
     EXPECT_TRUE(avail.contains(big.frameGeometry()));
+}
+
+// Tab as the keyboard meets it: a tall group on the left and a column of two
+// controls at one x on its right are read group first, then the column top to
+// bottom; the page tabs are entered through their bar; Tab past the last
+// control comes back to the first one (never caught in the pages).
+TEST(Accessibility, TabFollowsTheReadingOrderAndComesBackToTheFirstControl) {
+    testApp();
+    QWidget window;
+    window.setObjectName("TabForm");
+    auto* grid = new QGridLayout(&window);
+    auto* group = new RadioGroup("RadioGroup22");
+    group->setCaption("Select Radio Type");
+    group->setItems({"TS-2000", "TS-480", "TS-590", "TS-870"});
+    auto* column = new QVBoxLayout;
+    auto* start = new Button("sButton1", "START");
+    auto* trace = new CheckBox("CheckBox24", "Trace");
+    column->addWidget(start);
+    column->addWidget(trace);
+    column->addStretch();
+    auto* pages = new PageControl("PageControl1");
+    auto* sheet = new TabSheet("TabSheet1", "Terminal");
+    new QVBoxLayout(sheet);
+    auto* onPage = new Button("Button5", "Packet On");
+    sheet->layout()->addWidget(onPage);
+    pages->addSheet(sheet);
+    pages->addSheet(new TabSheet("TabSheet2", "Memory"));
+    auto* last = new Button("Button223", "Help");
+    grid->addWidget(group, 0, 0);
+    grid->addLayout(column, 0, 1);
+    grid->addWidget(pages, 1, 0, 1, 2);
+    grid->addWidget(last, 2, 0);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+    orderTabsByReading(&window); // as the watcher does once the layout has placed everything
+    QWidget* first = group->button(0);
+    first->setFocus(Qt::TabFocusReason);
+    QWidget* const want[] = {first, start, trace, pages->tabBar(), onPage, last, first};
+    for (QWidget* w : want) {
+        ASSERT_EQ(QApplication::focusWidget(), w) << "at " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none")
+                                                  << ", wanted " << w->objectName().toStdString();
+        QTest::keyClick(w, Qt::Key_Tab);
+    }
 }
