@@ -2,6 +2,7 @@
 # stream; the grid model is built where Qt is linked.
 target_sources(zent_dbfengine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/zd6_dbsy.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zd6_dbsy_password.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Zediriz6db.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Zediriz6db_create.cpp)
 
@@ -12,6 +13,7 @@ zent_add_gtest(test_dbf_dataset LABEL dbfengine
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_cdx_foreign.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_shared_readers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_dataset_indexes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/test_table_password.cpp
   LIBS zent_dbfengine)
 target_compile_definitions(test_dbf_dataset PRIVATE ZENT_DBF_TESTSCRIPTS="${CMAKE_CURRENT_LIST_DIR}/tests/scripts")
 

@@ -826,7 +826,6 @@ void ZDO_dBHandler::CopyMemos(ZDO_dBHandler& target) {
 }
 
 void ZDO_dBHandler::CopyFile(const std::string& newFile, const std::string& password, bool copyMemos) {
-    RefuseProtectedCopy("CopyFile");
     if (!RetryLock([this] { return LockWholeTable(); }))
         throw EZedirizError(zdFormat("%s requires full access to file %s", {"CopyFile", FileName}));
     struct Release {
@@ -844,7 +843,7 @@ void ZDO_dBHandler::CopyFile(const std::string& newFile, const std::string& pass
     CopyStructure(newFile);
     {
         ZDO_dBHandler target(newFile, "", true, false);
-        if (!password.empty()) throw EZedirizError("Table passwords are not written by this engine");
+        target.SetPassword(password);
         target.LockWholeTable();
         for (GoRecord(-3); !AtEOF && !AtBOF; GoRecord(-1)) {
             StatusReport(6, RecNo, 0);
@@ -860,18 +859,8 @@ void ZDO_dBHandler::CopyFile(const std::string& newFile, const std::string& pass
     if (saved >= 1 && saved <= RecordCount) ZDO_dBaseFld::GoRecord(saved);
 }
 
-void ZDO_dBHandler::RefuseProtectedCopy(const char* operation) const {
-    // The copy would be written plain (this engine writes no passwords)
-    // while memo blocks kept their scramble: the table's protection must
-    // never change silently, so the copy is not made at all.
-    if (Encrypted)
-        throw EZedirizError(
-            zdFormat("%s of the password-protected table %s is not supported", {operation, FileName}));
-}
-
 void ZDO_dBHandler::Pack() {
     if (Shared || !ReadWrite) throw EZedirizError(zdFormat("%s requires full access to file %s", {"Pack", FileName}));
-    RefuseProtectedCopy("Pack");
     const std::string tagName = ActiveTagName;
     const bool ahead = ReadAheadOn, filterActive = FilterActive, showDeleted = ShowDeleted;
     ShowDeleted = false;
@@ -906,7 +895,8 @@ void ZDO_dBHandler::Pack() {
         //    the packed records keep their block numbers, so the memo file
         //    fits the old and the new table alike and is never replaced.
         tempTable = CreateUniqueFile(folder, ".dbf");
-        CopyFile(tempTable, "", false);
+        const std::string password = Encrypted ? ReadKey : std::string();
+        CopyFile(tempTable, password, false);
         for (const char* ext : {".dbt", ".fpt"}) {
             std::string m = tempTable.substr(0, tempTable.size() - 4) + ext;
             std::remove(m.c_str());
@@ -914,7 +904,7 @@ void ZDO_dBHandler::Pack() {
         step(1);
         // 2. Its indexes, built from the packed records.
         {
-            ZDO_dBHandler packed(tempTable, "", true, false);
+            ZDO_dBHandler packed(tempTable, password, true, false);
             packed.Memo.reset();
             packed.HasMemo = false;  // no memo is read while keys are built
             for (auto& f : IndexSlots) {

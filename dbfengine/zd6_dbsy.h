@@ -102,8 +102,12 @@ public:
     // built beside the table and renamed over it; until the renames the
     // old files stay untouched.
     void Pack();
-    // Copies of a password-protected table are refused.
-    void RefuseProtectedCopy(const char* operation) const;
+    // Sets, changes (or, with an empty text, removes) the table's
+    // password. Needs the table opened exclusively. The table, its memo and
+    // its open index files are rewritten as copies and swapped in at the end;
+    // a failure leaves the table as it was (the error says which password it
+    // opens with).
+    virtual void SetPassword(const std::string& newPassword);
 
     bool LocateRecord(const std::string& fieldNames, const std::vector<std::optional<std::string>>& values,
                       bool partial, bool caseInsensitive);
@@ -118,6 +122,8 @@ public:
 
     // Test hook: called between the steps of a pack that change files.
     std::function<void(int step)> PackStepHook;
+    // Test hook: called between the steps of a password change.
+    std::function<void(int step)> PasswordStepHook;
 
 private:
     std::array<std::unique_ptr<ZDobjIndexFile>, MaxIndexFiles> IndexSlots;
@@ -131,6 +137,10 @@ private:
     bool FilterCandidatesFromTag(std::vector<int32_t>& records);
     int32_t NextFilterMember(int32_t code);
     void CopyMemos(ZDO_dBHandler& target);
+    // Moves the memos of one raw record (plain) into the target memo file
+    // and stores their new block numbers in the record.
+    void RecryptMemos(uint8_t* record, std::unique_ptr<ZDobjMemo>& target);
+    void ReopenWithPassword(const std::string& password);
 };
 
 }  // namespace zent::dbf

@@ -219,7 +219,7 @@ TEST_F(MixedIndexTest, DamagedFilesAreNamed) {
     }
 }
 
-TEST(ProtectedTable, PackAndCopyAreRefusedAndLeaveItUnchanged) {
+TEST(ProtectedTable, PackAndCopyOfAScrambledTableKeepTheirPasswords) {
     const std::string dir = dbftest::TempDir("protected_pack");
     const std::string path = dir + "/P.DBF";
     {
@@ -243,23 +243,35 @@ TEST(ProtectedTable, PackAndCopyAreRefusedAndLeaveItUnchanged) {
     CryptBlock("PW", img.data() + 32, img.data() + 32, static_cast<size_t>(hl - 33), true);
     for (int r = 0; r < 3; ++r) CryptBlock("PW", img.data() + hl + r * rl, img.data() + hl + r * rl, static_cast<size_t>(rl), true);
     dbftest::WriteFile(path, img);
+    auto names = [](const std::string& file, const std::string& password) {
+        ZDO_dBaseFld t(file, password, false, false);
+        std::vector<std::string> out;
+        for (int r = 1; r <= t.RecordCount; ++r) {
+            t.GoRecord(r);
+            out.push_back(Trim(t.TextByName("NAME")));
+        }
+        return out;
+    };
     {
         ZDO_dBHandler h(path, "PW", true, false);
         h.GoRecord(2);
         ASSERT_EQ("TWO", Trim(h.TextByName("NAME")));
         h.MarkDeleted();
-        img = dbftest::ReadFile(path);
-        EXPECT_THROW(h.Pack(), EZedirizError);
-        EXPECT_THROW(h.CopyFile(dir + "/COPY.DBF", ""), EZedirizError);
-        EXPECT_THROW(h.CopyFile(dir + "/COPY.DBF", "PW"), EZedirizError);
-        h.GoRecord(3);
+        h.Pack();
+        h.GoRecord(2);
         EXPECT_EQ("THREE", Trim(h.TextByName("NAME")));
+        h.CopyFile(dir + "/PLAIN.DBF", "");
+        h.CopyFile(dir + "/COPY.DBF", "PW");
     }
-    EXPECT_EQ(img, dbftest::ReadFile(path));
-    EXPECT_FALSE(std::filesystem::exists(dir + "/COPY.DBF"));
+    const std::vector<std::string> kept = {"ONE", "THREE"};
+    EXPECT_EQ(kept, names(path, "PW"));
+    EXPECT_THROW(names(path, ""), EZedirizEncryption);
+    EXPECT_EQ(kept, names(dir + "/PLAIN.DBF", ""));
+    EXPECT_EQ(kept, names(dir + "/COPY.DBF", "PW"));
+    EXPECT_THROW(names(dir + "/COPY.DBF", ""), EZedirizEncryption);
     size_t files = 0;
     for (auto& e : std::filesystem::directory_iterator(dir)) (void)e, ++files;
-    EXPECT_EQ(1u, files);
+    EXPECT_EQ(3u, files);
 }
 
 }  // namespace
