@@ -147,6 +147,17 @@ void DBFObject::StatusReport(int32_t stat1, int32_t stat2, int32_t stat3) {
 // ---- dataset ----
 
 TZedirizDataSet::~TZedirizDataSet() {
+    // Details lose their master (and its range); the master forgets us.
+    const std::vector<TZedirizDataSet*> details = FDetails;
+    for (TZedirizDataSet* d : details) {
+        try {
+            d->SetMasterSource(nullptr);
+        } catch (...) {
+            d->FMaster = nullptr;
+        }
+    }
+    if (FMaster) std::erase(FMaster->FDetails, this);
+    FMaster = nullptr;
     try {
         Handler.reset();
     } catch (...) {
@@ -252,6 +263,7 @@ void TZedirizDataSet::Open() {
             Handler->SetFilterExpression(FFilter, FFilterOptions.CaseInsensitive, !FFilterOptions.NoPartialCompare);
         }
         OpenIndexList(false);
+        ApplyMasterRange(false);
         First();
     } catch (...) {
         Handler.reset();
@@ -260,16 +272,21 @@ void TZedirizDataSet::Open() {
         throw;
     }
     NotifyChanged();
+    NotifyDetails();
 }
 
 void TZedirizDataSet::Close() {
     if (!Handler) return;
     Handler.reset();
     FFieldDefs.clear();
+    FIndexDefs.clear();
+    FIndexDefsValid = false;
+    FCalcValid = false;
     FState = TDataSetState::Inactive;
     FBof = FEof = true;
     FCurrent = 0;
     NotifyChanged();
+    NotifyDetails();
 }
 
 void TZedirizDataSet::FieldsFromTable() {
@@ -284,6 +301,25 @@ void TZedirizDataSet::FieldsFromTable() {
         d.Type = TypeOf(f, LargeIntegerAs);
         if (d.Type != TFieldType::Unknown) FFieldDefs.push_back(d);
     }
+    FDataFields = FFieldDefs.size();
+    for (const auto& c : FCalcDefs) FFieldDefs.push_back(c);
+    FCalcValues.assign(FCalcDefs.size(), std::monostate{});
+    FCalcValid = false;
+}
+
+void TZedirizDataSet::AddCalcField(const std::string& name, TFieldType type, int size) {
+    if (Handler) throw EDatabaseError("Cannot perform this operation on an open dataset");
+    const std::string n = Trimmed(name);
+    if (n.empty()) throw EDatabaseError("Field name missing");
+    for (const auto& c : FCalcDefs)
+        if (CompareStrNoCase(c.Name, n) == 0) throw EDatabaseError(zdFormat("Duplicate field name '%s'", {n}));
+    TZedirizFieldDef d;
+    d.Name = n;
+    d.Letter = 0;
+    d.Length = size;
+    d.Type = type;
+    d.Calculated = true;
+    FCalcDefs.push_back(d);
 }
 
 int TZedirizDataSet::FieldIndex(const std::string& name) const {
@@ -296,6 +332,7 @@ int TZedirizDataSet::FieldIndex(const std::string& name) const {
 // ---- field values ----
 
 TFieldValue TZedirizDataSet::ValueFrom(const TZedirizFieldDef& d) const {
+    if (d.Calculated) return CalcValue(static_cast<size_t>(&d - FFieldDefs.data()) - FDataFields);
     DBFObject& h = *Handler;
     const TzdFieldDesc& f = h.Fields[static_cast<size_t>(d.Number - 1)];
     const std::string raw = h.GetFieldText(f, h.CurrentRecord);
@@ -344,6 +381,100 @@ TFieldValue TZedirizDataSet::FieldValue(int index) const {
     return ValueFrom(FFieldDefs[static_cast<size_t>(index)]);
 }
 
+// ---- calculated fields ----
+
+TFieldValue TZedirizDataSet::CalcValue(size_t slot) const {
+    if (FState == TDataSetState::CalcFields && FCalcTarget) return (*FCalcTarget)[slot];
+    EnsureCalcFields();
+    return FCalcValues[slot];
+}
+
+// The values of the record in hand, computed once for it (and again after
+// each field change while editing, when AutoCalcFields is on).
+void TZedirizDataSet::EnsureCalcFields() const {
+    if (FCalcDefs.empty() || FState == TDataSetState::CalcFields) return;
+    if (FCalcValid && FCalcFor == FCurrent && FCalcState == FState) return;
+    auto* self = const_cast<TZedirizDataSet*>(this);
+    self->ComputeCalcFields(self->FCalcValues, FState == TDataSetState::Insert ? 0 : FCurrent);
+    self->FCalcValid = true;
+    self->FCalcFor = FCurrent;
+    self->FCalcState = FState;
+}
+
+void TZedirizDataSet::ComputeCalcFields(std::vector<TFieldValue>& into, int32_t recno) const {
+    auto* self = const_cast<TZedirizDataSet*>(this);
+    into.assign(FCalcDefs.size(), std::monostate{});
+    if (!OnCalcFields) return;
+    const TDataSetState keep = FState;
+    std::vector<TFieldValue>* keepTarget = FCalcTarget;
+    const int32_t keepRecNo = FCalcRecNo;
+    self->FState = TDataSetState::CalcFields;
+    self->FCalcTarget = &into;
+    self->FCalcRecNo = recno;
+    auto restore = [&] {
+        self->FState = keep;
+        self->FCalcTarget = keepTarget;
+        self->FCalcRecNo = keepRecNo;
+    };
+    try {
+        self->OnCalcFields(*self);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+namespace {
+// A value as a calculated field of the given type holds it.
+TFieldValue CalcFieldValue(const TZedirizFieldDef& d, const TFieldValue& v) {
+    if (std::holds_alternative<std::monostate>(v)) return v;
+    auto number = [&]() -> double {
+        if (auto* i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
+        if (auto* x = std::get_if<double>(&v)) return *x;
+        if (auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
+        if (auto* s = std::get_if<std::string>(&v)) {
+            double out = 0;
+            if (!zdParseNumber(*s, out)) throw EDatabaseError(zdFormat("'%s' is not a valid number", {*s}));
+            return out;
+        }
+        throw EDatabaseError(zdFormat("Field '%s' cannot take this value", {d.Name}));
+    };
+    switch (d.Type) {
+    case TFieldType::String:
+    case TFieldType::Memo: {
+        std::string s = StoreText(v);
+        if (d.Length > 0 && s.size() > static_cast<size_t>(d.Length)) s.resize(static_cast<size_t>(d.Length));
+        return s;
+    }
+    case TFieldType::Smallint:
+    case TFieldType::Integer:
+    case TFieldType::Largeint: return static_cast<int64_t>(std::nearbyint(number()));
+    case TFieldType::Float:
+    case TFieldType::Currency:
+    case TFieldType::DateTime: return number();
+    case TFieldType::Boolean:
+        if (auto* b = std::get_if<bool>(&v)) return *b;
+        return number() != 0;
+    case TFieldType::Date:
+        if (auto* dv = std::get_if<TDateValue>(&v)) return ValidDate(*dv) ? TFieldValue(*dv) : TFieldValue();
+        throw EDatabaseError(zdFormat("Field '%s' cannot take this value", {d.Name}));
+    default: return v;
+    }
+}
+
+std::string CalcText(const TFieldValue& v) {
+    if (std::holds_alternative<std::monostate>(v)) return {};
+    if (auto* date = std::get_if<TDateValue>(&v)) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", date->Month, date->Day, date->Year);
+        return buf;
+    }
+    if (auto* b = std::get_if<bool>(&v)) return *b ? "T" : "F";
+    return StoreText(v);
+}
+}  // namespace
+
 std::string TZedirizDataSet::FieldText(int index) const {
     const TFieldValue v = FieldValue(index);
     const TZedirizFieldDef& d = FFieldDefs[static_cast<size_t>(index)];
@@ -371,7 +502,10 @@ std::vector<TFieldValue> TZedirizDataSet::RecordValues(int32_t n) const {
     h.CurrentRecord = image.data();
     std::vector<TFieldValue> out;
     try {
-        for (const auto& d : FFieldDefs) out.push_back(ValueFrom(d));
+        std::vector<TFieldValue> calc;
+        if (!FCalcDefs.empty()) ComputeCalcFields(calc, n);
+        for (size_t i = 0; i < FFieldDefs.size(); ++i)
+            out.push_back(i < FDataFields ? ValueFrom(FFieldDefs[i]) : calc[i - FDataFields]);
     } catch (...) {
         h.CurrentRecord = own;
         throw;
@@ -387,7 +521,23 @@ std::vector<std::string> TZedirizDataSet::RecordTexts(int32_t n) const {
     h.ReadImage(n, image.data());
     std::vector<std::string> out;
     out.reserve(FFieldDefs.size());
+    std::vector<TFieldValue> calc;
+    if (!FCalcDefs.empty()) {
+        uint8_t* own = h.CurrentRecord;
+        h.CurrentRecord = image.data();
+        try {
+            ComputeCalcFields(calc, n);
+        } catch (...) {
+            h.CurrentRecord = own;
+            throw;
+        }
+        h.CurrentRecord = own;
+    }
     for (const auto& d : FFieldDefs) {
+        if (d.Calculated) {
+            out.push_back(CalcText(calc[out.size() - FDataFields]));
+            continue;
+        }
         const std::string raw = h.GetFieldText(h.Fields[static_cast<size_t>(d.Number - 1)], image.data());
         switch (d.Type) {
         case TFieldType::String: out.push_back(RightTrimmed(ToMemory(raw))); break;
@@ -417,11 +567,24 @@ bool TZedirizDataSet::RecordDeleted(int32_t n) const {
 
 void TZedirizDataSet::SetFieldValue(int index, const TFieldValue& value) {
     CheckActive();
-    if (FState != TDataSetState::Edit && FState != TDataSetState::Insert)
+    const bool calcState = FState == TDataSetState::CalcFields;
+    if (FState != TDataSetState::Edit && FState != TDataSetState::Insert && !calcState)
         throw EDatabaseError("Dataset not in edit or insert mode");
     if (index < 0 || index >= static_cast<int>(FFieldDefs.size()))
         throw EDatabaseError(zdFormat("Field index %d out of range", {std::to_string(index)}));
     const TZedirizFieldDef& d = FFieldDefs[static_cast<size_t>(index)];
+    if (d.Calculated) {
+        const size_t slot = static_cast<size_t>(index) - FDataFields;
+        if (calcState && FCalcTarget) {
+            (*FCalcTarget)[slot] = CalcFieldValue(d, value);
+        } else {
+            EnsureCalcFields();
+            FCalcValues[slot] = CalcFieldValue(d, value);
+        }
+        return;
+    }
+    // The record itself is not written while its calculated fields are computed.
+    if (calcState) throw EDatabaseError("Dataset not in edit or insert mode");
     if (ReadOnly) throw EDatabaseError(zdFormat("Field '%s' cannot be modified", {d.Name}));
     DBFObject& h = *Handler;
     const TzdFieldDesc& f = h.Fields[static_cast<size_t>(d.Number - 1)];
@@ -482,6 +645,7 @@ void TZedirizDataSet::SetFieldValue(int index, const TFieldValue& value) {
     default: break;
     }
     FModified = true;
+    if (AutoCalcFields) InvalidateCalcFields();
 }
 
 // ---- navigation ----
@@ -513,6 +677,7 @@ void TZedirizDataSet::GoEnd(bool last) {
         FBof = !last;
         FEof = last;
     }
+    NotifyDetails();
 }
 
 void TZedirizDataSet::First() { GoEnd(false); }
@@ -547,6 +712,7 @@ void TZedirizDataSet::Step(bool forward) {
     if (Handler->RecNo != FCurrent || !Handler->PositionValid) StandOn(FCurrent);
     Handler->GoRecord(forward ? -1 : -2);
     Settle(forward);
+    NotifyDetails();
 }
 
 void TZedirizDataSet::MoveBy(int n) {
@@ -561,6 +727,7 @@ bool TZedirizDataSet::IsEmpty() const {
 
 int32_t TZedirizDataSet::RecNo() const {
     CheckActive();
+    if (FState == TDataSetState::CalcFields) return FCalcRecNo;
     return FCurrent;
 }
 
@@ -570,6 +737,7 @@ void TZedirizDataSet::SetRecNo(int32_t n) {
     Handler->GoRecord(n);
     FCurrent = n;
     FBof = FEof = false;
+    NotifyDetails();
 }
 
 int32_t TZedirizDataSet::RecordCount() {
@@ -621,6 +789,7 @@ void TZedirizDataSet::GotoBookmark(const TBookmark& bookmark) {
     Handler->GoRecord(n);
     FCurrent = n;
     FBof = FEof = false;
+    NotifyDetails();
 }
 
 int TZedirizDataSet::CompareBookmarks(const TBookmark& a, const TBookmark& b) {
@@ -645,16 +814,24 @@ void TZedirizDataSet::Edit() {
     }
     // Lock first, then read: a change another user made before the lock
     // is what the edit starts from.
-    Handler->RecNo = FCurrent;
-    if (!Handler->LockRecord()) throw EDatabaseError("Record is locked by another user");
-    try {
-        Handler->GoRecord(FCurrent);
-    } catch (...) {
-        Handler->ReleaseLock();
-        throw;
-    }
+    CheckOperation(
+        [this] {
+            Handler->RecNo = FCurrent;
+            if (!Handler->LockRecord()) throw EDatabaseError("Record is locked by another user");
+            try {
+                Handler->GoRecord(FCurrent);
+            } catch (...) {
+                Handler->ReleaseLock();
+                throw;
+            }
+        },
+        OnEditError);
     FState = TDataSetState::Edit;
     FModified = false;
+    // The values of the record as read; without AutoCalcFields they stay
+    // so until the record is read again.
+    InvalidateCalcFields();
+    EnsureCalcFields();
 }
 
 void TZedirizDataSet::Insert() {
@@ -663,21 +840,41 @@ void TZedirizDataSet::Insert() {
     FBeforeInsert = FCurrent;
     Handler->BlankRecord();
     FState = TDataSetState::Insert;
+    InvalidateCalcFields();
+    if (!AutoCalcFields) {
+        // A new record has no calculated values until it is posted.
+        FCalcValues.assign(FCalcDefs.size(), std::monostate{});
+        FCalcValid = true;
+        FCalcFor = FCurrent;
+        FCalcState = FState;
+    }
+    if (OnNewRecord) {
+        try {
+            OnNewRecord(*this);
+        } catch (...) {
+            FState = TDataSetState::Browse;
+            FModified = false;
+            if (FBeforeInsert > 0) StandOn(FBeforeInsert);
+            throw;
+        }
+    }
+    // Defaults alone are not worth a post.
     FModified = false;
+    NotifyDetails();
 }
 
 void TZedirizDataSet::Post() {
     CheckActive();
     if (FState == TDataSetState::Edit) {
         try {
-            Handler->WriteRecord(FCurrent);
+            CheckOperation([this] { Handler->WriteRecord(FCurrent); }, OnPostError);
         } catch (...) {
             Handler->ReleaseLock();
             throw;
         }
         Handler->ReleaseLock();
     } else if (FState == TDataSetState::Insert) {
-        Handler->AppendRecord();
+        CheckOperation([this] { Handler->AppendRecord(); }, OnPostError);
         FCurrent = Handler->RecNo;
     } else {
         return;
@@ -686,7 +883,9 @@ void TZedirizDataSet::Post() {
     FModified = false;
     StandOn(FCurrent);
     FBof = FEof = false;
+    InvalidateCalcFields();
     NotifyChanged();
+    NotifyDetails();
 }
 
 void TZedirizDataSet::Cancel() {
@@ -703,8 +902,10 @@ void TZedirizDataSet::Cancel() {
         } else {
             First();
         }
+        NotifyDetails();
     }
     FModified = false;
+    InvalidateCalcFields();
 }
 
 void TZedirizDataSet::Delete() {
@@ -715,7 +916,7 @@ void TZedirizDataSet::Delete() {
     }
     if (FState == TDataSetState::Edit) Cancel();
     if (ReadOnly) throw EDatabaseError("Cannot modify a read-only dataset");
-    SetDeletedMark(true, "Cannot delete the record");
+    CheckOperation([this] { SetDeletedMark(true, "Cannot delete the record"); }, OnDeleteError);
     Handler->GoRecord(-5);
     if (Handler->AtEOF && !Handler->AtBOF) {
         Handler->GoRecord(-4);
@@ -735,6 +936,7 @@ void TZedirizDataSet::Delete() {
         FBof = FEof = false;
     }
     NotifyChanged();
+    NotifyDetails();
 }
 
 void TZedirizDataSet::RecallRecord() {
@@ -765,7 +967,9 @@ void TZedirizDataSet::Refresh() {
     if (FCurrent > 0 && FCurrent <= Handler->RecordCount) StandOn(FCurrent);
     Handler->RefreshFilter();
     if (FCurrent > 0) StandOn(FCurrent);
+    InvalidateCalcFields();
     NotifyChanged();
+    NotifyDetails();
 }
 
 // ---- searching ----
@@ -785,6 +989,7 @@ bool TZedirizDataSet::Locate(const std::string& keyFields, const std::vector<TFi
     if (found) {
         FCurrent = Handler->RecNo;
         FBof = FEof = false;
+        NotifyDetails();
     } else if (saved > 0) {
         StandOn(saved);
     }
@@ -797,9 +1002,20 @@ std::vector<TFieldValue> TZedirizDataSet::Lookup(const std::string& keyFields, c
     const int32_t saved = FCurrent;
     const bool savedBof = FBof, savedEof = FEof;
     std::vector<TFieldValue> out;
-    if (Locate(keyFields, keyValues, {})) {
-        for (const auto& name : SplitList(resultFields)) out.push_back(FieldValue(name));
+    // The details stay where they are: the cursor comes back at once.
+    ++FQuietDetails;
+    try {
+        if (Locate(keyFields, keyValues, {}))
+            for (const auto& name : SplitList(resultFields)) out.push_back(FieldValue(name));
+    } catch (...) {
+        --FQuietDetails;
+        FCurrent = saved;
+        FBof = savedBof;
+        FEof = savedEof;
+        if (saved > 0) StandOn(saved);
+        throw;
     }
+    --FQuietDetails;
     FCurrent = saved;
     FBof = savedBof;
     FEof = savedEof;
@@ -817,6 +1033,7 @@ bool TZedirizDataSet::SeekKey(const std::string& key, bool exact, bool softSeek)
     if (found || (softSeek && !Handler->AtEOF)) {
         FCurrent = Handler->RecNo;
         FBof = FEof = false;
+        NotifyDetails();
     } else {
         Last();
     }
@@ -899,6 +1116,8 @@ void TZedirizDataSet::SetIndexFiles(const std::vector<std::string>& files) {
 }
 
 void TZedirizDataSet::OpenIndexList(bool changedWhileOpen) {
+    FIndexDefs.clear();
+    FIndexDefsValid = false;
     if (FIndexFiles.empty()) {
         if (changedWhileOpen) {
             Handler->OpenIndexList("", "");
@@ -957,7 +1176,15 @@ void TZedirizDataSet::SetIndexName(const std::string& tag) {
     if (!Handler) return;
     CheckBrowse();
     ActivateTag(tag, true);
+    if (FMaster) {
+        // The new tag takes the master's range; the record stays when it is
+        // still inside.
+        ApplyMasterRange(false);
+        if (FCurrent > 0 && FCurrent <= Handler->RecordCount) Handler->GoRecord(FCurrent);
+        if (FCurrent == 0 || Handler->PositionLost || !Handler->PositionValid) First();
+    }
     NotifyChanged();
+    NotifyDetails();
 }
 
 void TZedirizDataSet::OpenIndexFiles(const std::string& fileList, const std::string& tag) {
@@ -984,6 +1211,7 @@ void TZedirizDataSet::CreateIndexTag(const std::string& indexFile, const std::st
                                      const std::string& keyExpression, const std::string& forExpression,
                                      uint8_t duplicates, uint8_t order) {
     CheckBrowse();
+    FIndexDefsValid = false;
     FBusy = true;
     try {
         Handler->CreateTag(indexFile, tag, keyExpression, forExpression, duplicates, order);
@@ -1031,6 +1259,34 @@ void TZedirizDataSet::PackTable() {
     NotifyChanged();
 }
 
+const std::vector<TIndexDef>& TZedirizDataSet::IndexDefs() {
+    if (!FIndexDefsValid) UpdateIndexDefs();
+    return FIndexDefs;
+}
+
+void TZedirizDataSet::UpdateIndexDefs() {
+    FIndexDefs.clear();
+    if (Handler) {
+        for (int n = 1; n <= Handler->TagCount(); ++n) {
+            ZDobjIndexTag* t = Handler->TagByNumber(n);
+            if (!t) break;
+            TIndexDef d;
+            d.Name = t->TagName;
+            if (t->KeyExpression.find('(') != std::string::npos) {
+                d.IsExpression = true;
+                d.Expression = t->KeyExpression;
+            } else {
+                for (char c : t->KeyExpression) {
+                    if (c == ' ') continue;
+                    d.Fields += (c == '+' || c == '-') ? ';' : c;
+                }
+            }
+            FIndexDefs.push_back(d);
+        }
+    }
+    FIndexDefsValid = Handler != nullptr;
+}
+
 int TZedirizDataSet::IndexTagCount() const {
     CheckActive();
     return Handler->TagCount();
@@ -1046,6 +1302,175 @@ std::string TZedirizDataSet::IndexTagExpression(int n) const {
     CheckActive();
     ZDobjIndexTag* t = Handler->TagByNumber(n);
     return t ? t->KeyExpression : std::string();
+}
+
+// ---- error events ----
+
+void TZedirizDataSet::CheckOperation(const std::function<void()>& op, const TDataSetErrorEvent& event) {
+    for (;;) {
+        try {
+            op();
+            return;
+        } catch (const EZedirizError& e) {
+            TDataAction action = TDataAction::Fail;
+            if (event) event(*this, e, action);
+            if (action == TDataAction::Fail) throw;
+            if (action == TDataAction::Abort) throw EAbort();
+        }
+    }
+}
+
+// ---- master link ----
+
+void TZedirizDataSet::SetMasterSource(TZedirizDataSet* master) {
+    if (master == FMaster) return;
+    for (TZedirizDataSet* p = master; p; p = p->FMaster)
+        if (p == this) throw EDatabaseError("Circular datalinks are not allowed");
+    if (FMaster) std::erase(FMaster->FDetails, this);
+    FMaster = master;
+    if (master) master->FDetails.push_back(this);
+    if (!Handler) return;
+    CheckBrowse();
+    if (!master) {
+        Handler->ClearRange();
+        First();
+    } else {
+        ApplyMasterRange(true);
+    }
+    NotifyChanged();
+}
+
+void TZedirizDataSet::SetMasterFields(const std::string& fields) {
+    FMasterFields = fields;
+    if (!Handler || !FMaster) return;
+    CheckBrowse();
+    ApplyMasterRange(true);
+    NotifyChanged();
+}
+
+void TZedirizDataSet::NotifyDetails() {
+    if (FQuietDetails > 0 || FDetails.empty()) return;
+    const std::vector<TZedirizDataSet*> details = FDetails;
+    for (TZedirizDataSet* d : details) d->MasterChanged();
+}
+
+void TZedirizDataSet::MasterChanged() {
+    if (!Handler) return;
+    CheckBrowse();
+    ApplyMasterRange(true);
+    NotifyChanged();
+}
+
+// The key of the master's current record in the detail's active tag: the
+// master's fields stored into the first fields of the tag's key on a blank
+// record, and the key expression evaluated there. covered (for a text key):
+// the part of the key text that the master's fields make, found by
+// evaluating the key again with the other fields filled differently.
+bool TZedirizDataSet::MasterKeyValue(TzdVariant& key, std::string* covered) {
+    ZDobjIndexTag* tag = Handler->ActiveTag;
+    if (!tag) throw EDatabaseError(zdFormat("Master/Detail relation failed, no index open for %s", {FTableName}));
+    std::vector<std::string> names;
+    for (const auto& n : SplitList(FMasterFields)) names.push_back(n);
+    if (names.empty()) return false;
+    std::vector<std::string> keyFields;
+    {
+        const std::string list = ZDO_dBHandler::TagFieldList(tag);
+        size_t pos = 0;
+        while (pos < list.size()) {
+            std::string n = Trimmed(ZDO_dBaseFld::SplitName(list, pos));
+            if (!n.empty()) keyFields.push_back(n);
+        }
+    }
+    if (keyFields.size() < names.size())
+        throw EDatabaseError(zdFormat("Master/Detail relation failed, field missmatch for %s", {FTableName}));
+    std::string detailNames;
+    std::vector<std::optional<std::string>> values;
+    for (size_t i = 0; i < names.size(); ++i) {
+        detailNames += (i ? ";" : "") + keyFields[i];
+        values.push_back(ToStored(FMaster->FieldText(FMaster->CheckedIndex(names[i]))));
+    }
+    DBFObject& h = *Handler;
+    std::vector<uint8_t> scratch(static_cast<size_t>(h.RecordLength) + 1, ' ');
+    uint8_t* own = h.CurrentRecord;
+    h.StoreFields(scratch.data(), detailNames, values);
+    std::vector<uint8_t> other = scratch;
+    TzdVariant otherKey;
+    try {
+        h.CurrentRecord = scratch.data();
+        tag->EvaluateKey(key);
+        if (covered && key.Kind == vkText && names.size() < keyFields.size()) {
+            for (size_t i = names.size(); i < keyFields.size(); ++i) {
+                const TzdFieldDesc& f = h.FieldByName(keyFields[i]);
+                std::string fill;
+                switch (f.Type) {
+                case 'C': fill.assign(static_cast<size_t>(f.Length), 'Z'); break;
+                case 'N':
+                case 'F': fill.assign(static_cast<size_t>(f.Length), '9'); break;
+                case 'D': fill = "99991231"; break;
+                case 'L': fill = "T"; break;
+                default: continue;
+                }
+                h.PutFieldText(f, fill, other.data());
+            }
+            h.CurrentRecord = other.data();
+            tag->EvaluateKey(otherKey);
+        }
+    } catch (...) {
+        h.CurrentRecord = own;
+        throw;
+    }
+    h.CurrentRecord = own;
+    if (covered && key.Kind == vkText) {
+        *covered = key.AsString();
+        if (names.size() < keyFields.size()) {
+            const std::string b = otherKey.AsString();
+            size_t n = 0;
+            while (n < covered->size() && n < b.size() && (*covered)[n] == b[n]) ++n;
+            covered->resize(n);
+        }
+    }
+    return true;
+}
+
+std::string TZedirizDataSet::MasterKey() {
+    CheckActive();
+    if (!FMaster) return {};
+    if (!Handler->ActiveTag)
+        throw EDatabaseError(zdFormat("Master/Detail relation failed, no index open for %s", {FTableName}));
+    if (FMaster->State() == TDataSetState::Insert) return std::string(1, '\x01');
+    TzdVariant key;
+    if (!MasterKeyValue(key, nullptr)) return {};
+    return key.AsString();
+}
+
+void TZedirizDataSet::ApplyMasterRange(bool move) {
+    if (!Handler || !FMaster) return;
+    const bool linked = FMaster->Active() && !FMaster->IsEmpty() && !SplitList(FMasterFields).empty();
+    if (!linked) {
+        Handler->ClearRange();
+        if (move) First();
+        return;
+    }
+    if (!Handler->ActiveTag)
+        throw EDatabaseError(zdFormat("Master/Detail relation failed, no index open for %s", {FTableName}));
+    // A record the master is still inserting has no details yet.
+    if (FMaster->State() == TDataSetState::Insert) return;
+    TzdVariant key, low, high;
+    std::string covered;
+    MasterKeyValue(key, &covered);
+    low.Assign(&key);
+    high.Assign(&key);
+    // A text key matches on the part the master's fields make, in full:
+    // "K1ABC" does not take the records of "K1ABCD", and the fields after
+    // them (blank on the master's side) do not count. The range drops
+    // trailing blanks from its bounds, so the high bound ends with a byte
+    // above every key byte.
+    if (key.Kind == vkText && Handler->ActiveTag->Ascending) {
+        low.PutString(covered);
+        high.PutString(covered + '\xFF');
+    }
+    Handler->SetRange(&low, &high, 1, 1, 1);
+    if (move) First();
 }
 
 }  // namespace zent::dbf

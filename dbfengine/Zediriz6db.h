@@ -25,15 +25,36 @@ public:
 
 enum class TFieldType { Unknown, String, Date, Smallint, Integer, Largeint, Float, Boolean, Memo, Blob, DateTime, Currency };
 enum class TzdIntFields { asInteger, asLargeInt, asFloat };
-enum class TDataSetState { Inactive, Browse, Edit, Insert };
+// CalcFields: the calculated fields of a record are being computed.
+enum class TDataSetState { Inactive, Browse, Edit, Insert, CalcFields };
+// What an error event asks for: raise the error, abort quietly (EAbort) or
+// try the operation again.
+enum class TDataAction { Fail, Abort, Retry };
+
+// The quiet failure of an operation that an error event aborted.
+class EAbort : public std::runtime_error {
+public:
+    EAbort() : std::runtime_error("Operation aborted") {}
+};
 
 struct TZedirizFieldDef {
     std::string Name;
     char Letter = 'C';
     int Length = 0;
     int Decimals = 0;
-    int Number = 0;  // 1-based field number in the table
+    int Number = 0;  // 1-based field number in the table, 0 for a calculated field
     TFieldType Type = TFieldType::Unknown;
+    bool Calculated = false;  // computed by OnCalcFields, not stored
+};
+
+// One index tag as the dataset describes it: a tag whose key expression
+// calls a function has the expression; any other names its fields
+// ("CALL;BAND").
+struct TIndexDef {
+    std::string Name;
+    std::string Fields;
+    std::string Expression;
+    bool IsExpression = false;
 };
 
 // A date as year, month, day.
@@ -107,8 +128,25 @@ public:
     TFilterOptions FilterOptions() const { return FFilterOptions; }
     void SetFilterOptions(TFilterOptions options);
 
+    // Reads "Zediriz Version 6.96 (30 January 2005)"; writing is ignored.
+    std::string About() const { return "Zediriz Version 6.96 (30 January 2005)"; }
+    void SetAbout(const std::string&) {}
+
     // Events.
     std::function<void(int32_t, int32_t, int32_t)> OnStatus;
+    // Computes the calculated fields of the record in hand (the dataset is
+    // in the CalcFields state: those fields may be set, data fields read).
+    std::function<void(TZedirizDataSet&)> OnCalcFields;
+    // Recompute calculated fields on every field change while editing
+    // (otherwise only when a record is read).
+    bool AutoCalcFields = true;
+    // A new record was started (Insert); values set here are defaults and
+    // do not by themselves make the record worth posting.
+    std::function<void(TZedirizDataSet&)> OnNewRecord;
+    // Asked when posting, starting an edit or deleting fails; the action
+    // starts as Fail.
+    using TDataSetErrorEvent = std::function<void(TZedirizDataSet&, const EZedirizError&, TDataAction&)>;
+    TDataSetErrorEvent OnPostError, OnEditError, OnDeleteError;
     // Asked for each record before the filter expression; false hides it.
     std::function<bool(TZedirizDataSet&)> OnFilterRecord;
     // Whatever a view shows may have changed: order, filter, records.
@@ -124,7 +162,9 @@ public:
     DBFObject* TableHandler() const { return Handler.get(); }
 
     // ---- fields ----
+    // Data fields first, then the calculated fields added while closed.
     const std::vector<TZedirizFieldDef>& FieldDefs() const { return FFieldDefs; }
+    void AddCalcField(const std::string& name, TFieldType type, int size = 0);  // closed only
     int FieldIndex(const std::string& name) const;  // -1 when none
     TFieldValue FieldValue(int index) const;
     TFieldValue FieldValue(const std::string& name) const { return FieldValue(CheckedIndex(name)); }
@@ -178,7 +218,20 @@ public:
     void SetKeyRange(const std::string& low, const std::string& high);
     void ApplyKeyRange(const std::string& low, const std::string& high, uint8_t a, uint8_t b, uint8_t c);
 
+    // ---- master link ----
+    // The detail shows only the records whose active-tag key equals the
+    // key built from the master's current MasterFields ("CALL;BAND").
+    TZedirizDataSet* MasterSource() const { return FMaster; }
+    void SetMasterSource(TZedirizDataSet* master);
+    const std::string& MasterFields() const { return FMasterFields; }
+    void SetMasterFields(const std::string& fields);
+    // The key of the master's current record ("\x01" while it inserts).
+    std::string MasterKey();
+
     // ---- indexes and upkeep ----
+    // Name and fields (or expression) of every open tag.
+    const std::vector<TIndexDef>& IndexDefs();
+    void UpdateIndexDefs();
     void OpenIndexFiles(const std::string& fileList, const std::string& tag);
     void SelectIndexTag(const std::string& tag);
     void RebuildIndexes();
@@ -211,6 +264,24 @@ private:
     int32_t FBeforeInsert = 0;
     bool FInFilterEvent = false;
     bool FModified = false;
+    // Master link.
+    TZedirizDataSet* FMaster = nullptr;
+    std::string FMasterFields;
+    std::vector<TZedirizDataSet*> FDetails;
+    int FQuietDetails = 0;  // no detail follows while positive
+    // Index definitions, built again when out of date.
+    std::vector<TIndexDef> FIndexDefs;
+    bool FIndexDefsValid = false;
+    // Calculated fields: their definitions, the values of the record in
+    // hand and what they were computed for.
+    std::vector<TZedirizFieldDef> FCalcDefs;
+    size_t FDataFields = 0;
+    std::vector<TFieldValue> FCalcValues;
+    std::vector<TFieldValue>* FCalcTarget = nullptr;
+    bool FCalcValid = false;
+    int32_t FCalcFor = 0;
+    TDataSetState FCalcState = TDataSetState::Inactive;
+    int32_t FCalcRecNo = 0;
 
     void CheckActive() const;
     void CheckBrowse();       // leaves edit mode by posting what changed
@@ -231,6 +302,18 @@ private:
     void NotifyChanged();
     void FieldsFromTable();
     TFieldValue ValueFrom(const TZedirizFieldDef& d) const;
+    // Master link: the detail datasets follow a move of this one.
+    void NotifyDetails();
+    void MasterChanged();
+    void ApplyMasterRange(bool move);
+    bool MasterKeyValue(TzdVariant& key, std::string* covered);
+    // Calculated fields.
+    void EnsureCalcFields() const;
+    void ComputeCalcFields(std::vector<TFieldValue>& into, int32_t recno) const;
+    void InvalidateCalcFields() { FCalcValid = false; }
+    TFieldValue CalcValue(size_t slot) const;
+    // Runs op; on an engine error asks the event (fail, abort or retry).
+    void CheckOperation(const std::function<void()>& op, const TDataSetErrorEvent& event);
 };
 
 // Builds a new table from "NAME;T;LEN;DEC" lines and opens it.

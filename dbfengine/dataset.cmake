@@ -14,6 +14,7 @@ zent_add_gtest(test_dbf_dataset LABEL dbfengine
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_shared_readers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_dataset_indexes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_table_password.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/test_dataset_links.cpp
   LIBS zent_dbfengine)
 target_compile_definitions(test_dbf_dataset PRIVATE ZENT_DBF_TESTSCRIPTS="${CMAKE_CURRENT_LIST_DIR}/tests/scripts")
 

@@ -399,12 +399,16 @@ void ZDO_dBHandler::ClearRange() {
 
 bool ZDO_dBHandler::SetRange(const std::string& low, const std::string& high, uint8_t highFirst, uint8_t lowInclusive,
                              uint8_t partial) {
-    if (!ActiveTag) return false;
     TzdVariant lo, hi;
     lo.PutString(low);
     hi.PutString(high);
-    const bool changed = ActiveTag->SetTagRange(low.empty() ? nullptr : &lo, lowInclusive != 0,
-                                                high.empty() ? nullptr : &hi, highFirst != 0, partial != 0);
+    return SetRange(low.empty() ? nullptr : &lo, high.empty() ? nullptr : &hi, highFirst, lowInclusive, partial);
+}
+
+bool ZDO_dBHandler::SetRange(const TzdVariant* low, const TzdVariant* high, uint8_t highFirst, uint8_t lowInclusive,
+                             uint8_t partial) {
+    if (!ActiveTag) return false;
+    const bool changed = ActiveTag->SetTagRange(low, lowInclusive != 0, high, highFirst != 0, partial != 0);
     if (changed) GoRecord(-3);
     return changed;
 }

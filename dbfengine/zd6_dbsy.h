@@ -69,6 +69,9 @@ public:
     // Option bytes: highFirst, lowInclusive, partial (non-zero = on).
     bool SetRange(const std::string& low, const std::string& high, uint8_t highFirst, uint8_t lowInclusive,
                   uint8_t partial);
+    // The same with keys of any type (a missing bound is no bound).
+    bool SetRange(const TzdVariant* low, const TzdVariant* high, uint8_t highFirst, uint8_t lowInclusive,
+                  uint8_t partial);
 
     void SetFilterExpression(const std::string& expression, bool caseInsensitive, bool partialCompare);
     void SetFilterActive(bool requested);

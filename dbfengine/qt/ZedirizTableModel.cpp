@@ -280,7 +280,10 @@ QVariant ZedirizTableModel::data(const QModelIndex& index, int role) const {
 
 Qt::ItemFlags ZedirizTableModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && DataSet->Active() && DataSet->CanModify()) f |= Qt::ItemIsEditable;
+    if (index.isValid() && DataSet->Active() && DataSet->CanModify() &&
+        index.column() < static_cast<int>(DataSet->FieldDefs().size()) &&
+        !DataSet->FieldDefs()[static_cast<size_t>(index.column())].Calculated)
+        f |= Qt::ItemIsEditable;  // calculated columns are computed, not typed
     return f;
 }
 
