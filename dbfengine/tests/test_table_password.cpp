@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "zd6_dbsy.h"
+#include "Zediriz6db.h"
 
 using namespace zent::dbf;
 
@@ -138,6 +138,18 @@ TEST_P(TablePassword, SetChangeAndRemove) {
     EXPECT_EQ(kRows, Rows("SECRET"));
     EXPECT_EQ("No Password for encrypted file " + Table, OpenWith(""));
     EXPECT_EQ("Invalid password for file " + Table, OpenWith("OTHER"));
+    {
+        // The dataset opens it with its EncryptionKey.
+        TZedirizDataSet ds;
+        ds.SetTableName(Table);
+        ds.SetIndexFiles({"t.cdx"});
+        ds.SetIndexName("NAME");
+        EXPECT_THROW(ds.Open(), EZedirizEncryption);
+        ds.EncryptionKey = "SECRET";
+        ds.Open();
+        ASSERT_TRUE(ds.SeekKey("K1ABC", true, false));
+        EXPECT_EQ("first memo", std::get<std::string>(ds.FieldValue("NOTE")));
+    }
     // No memo text is left readable in the memo file.
     EXPECT_EQ(std::string::npos, dbftest::ReadFile(MemoFile).find("first memo"));
     EXPECT_EQ(std::string::npos, dbftest::ReadFile(MemoFile).find("xxxxxxxx"));

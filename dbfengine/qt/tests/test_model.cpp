@@ -206,3 +206,32 @@ TEST_F(ModelTest, ModelFollowsFilterAndEdits) {
 }
 
 }  // namespace
+
+namespace {
+TEST(CalculatedColumn, ShownPerRowAndNotEditable) {
+    testApp();
+    const std::string dir = dbftest::TempDir("model_calc");
+    WriteGeneratedLog(dir + "/CALC.DBF", 5);
+    TZedirizDataSet log;
+    log.SetTableName(dir + "/CALC.DBF");
+    log.SetUseDeleted(true);  // natural order: every row known at once
+    log.AddCalcField("CALLBAND", TFieldType::String, 30);
+    log.OnCalcFields = [](TZedirizDataSet& ds) {
+        ds.SetFieldValue("CALLBAND", ds.FieldText(ds.FieldIndex("STATION")) + " " + ds.FieldText(ds.FieldIndex("BAND")));
+    };
+    log.Open();
+    ZedirizTableModel model(&log);
+    ASSERT_EQ(28, model.columnCount());
+    ASSERT_EQ(5, model.rowCount());
+    EXPECT_EQ(QString("CALLBAND"), model.headerData(27, Qt::Horizontal).toString());
+    for (int row = 0; row < 5; ++row) {
+        const std::vector<TFieldValue> values = log.RecordValues(row + 1);
+        const std::string* station = std::get_if<std::string>(&values[3]);
+        ASSERT_NE(nullptr, station);
+        EXPECT_TRUE(model.data(model.index(row, 27)).toString().startsWith(QString::fromLatin1(station->c_str()) + " "))
+            << row;
+    }
+    EXPECT_FALSE(model.flags(model.index(0, 27)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model.flags(model.index(0, 3)) & Qt::ItemIsEditable);
+}
+}  // namespace
