@@ -12,7 +12,9 @@ namespace zent::log1 {
 
 inline constexpr std::size_t kCallbookRecordSize = 301;  // 300 characters and the zero
 inline constexpr std::size_t kCallbookCallMax = 10;
-inline constexpr std::size_t kCallbookDriveMax = 80;
+// The drive is a folder path here; cutting it at a drive letter's 80
+// characters would look in another folder.
+inline constexpr std::size_t kCallbookDriveMax = 4095;
 
 // Long work on a callbook folder done a step at a time, so the window
 // stays usable: Step() returns true while there is more to do.

@@ -4,6 +4,7 @@
 #include "PSKUnit1.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -95,7 +96,8 @@ void TRAC::lookup() {
     errorText_.clear();
     Memo1->clear();
     versionText_ = QStringLiteral("Version : %1").arg(cd_->GetVersionNr());
-    const std::string drive = ansiBytes(ComboBox1->text()).substr(0, kCallbookDriveMax);
+    // A folder name in the file system's own encoding.
+    const std::string drive = QFile::encodeName(ComboBox1->text()).toStdString().substr(0, kCallbookDriveMax);
     int16_t error = 0;
     uint16_t mismatch = 0;
     cd_->CheckDatabaseFormat(error, mismatch, drive);
