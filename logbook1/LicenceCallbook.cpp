@@ -475,16 +475,25 @@ bool LicenceIndexBuild::Step(int budgetMs) {
 
 // ---- lookups ----
 
-namespace {
-class BuildJob : public CallbookIndexJob {
+// A build for the callbook that asked for it, which learns when it failed.
+class LicenceBuildJob : public CallbookIndexJob {
 public:
-    explicit BuildJob(std::string folder) : Build(std::move(folder)) {}
-    bool Step() override { return Build.Step(); }
+    LicenceBuildJob(LicenceCallbook& owner, std::string folder, std::string stamp)
+        : Owner(owner), Build(folder), Stamp(std::move(stamp)) {}
+    bool Step() override {
+        if (Build.Step()) return true;
+        if (Build.Failed()) {
+            Owner.FailedFolder = Build.Folder();
+            Owner.FailedStamp = Stamp;
+        }
+        return false;
+    }
     int Percent() const override { return Build.Percent(); }
     std::string FailureText() const override { return Build.FailureText(); }
+    LicenceCallbook& Owner;
     LicenceIndexBuild Build;
+    std::string Stamp;
 };
-}  // namespace
 
 LicenceCallbook::LicenceCallbook() = default;
 LicenceCallbook::~LicenceCallbook() = default;
@@ -501,7 +510,8 @@ int16_t LicenceCallbook::State(const std::string& folder, bool& mismatch) {
         return kLicenceLayout;
     }
     const std::string stamp = StampOf(f);
-    if (ReadSmall(Join(folder, kStamp)) != stamp) return kLicenceNotIndexed;
+    if (ReadSmall(Join(folder, kStamp)) != stamp)
+        return folder == FailedFolder && stamp == FailedStamp ? kLicenceIndexFailed : kLicenceNotIndexed;
     if (Open && (OpenFolder != folder || OpenStamp != stamp)) Open.reset();
     if (!Open) {
         try {
@@ -569,9 +579,10 @@ void LicenceCallbook::GetCallInfo(int16_t& errorCode, std::array<char, kCallbook
 
 std::unique_ptr<CallbookIndexJob> LicenceCallbook::IndexJob(const std::string& drive) {
     bool other = false;
-    if (State(drive, other) != kLicenceNotIndexed) return nullptr;
+    const int16_t state = State(drive, other);
+    if (state != kLicenceNotIndexed && state != kLicenceIndexFailed) return nullptr;
     Open.reset();
-    return std::make_unique<BuildJob>(drive);
+    return std::make_unique<LicenceBuildJob>(*this, drive, StampOf(FindLicenceFiles(drive)));
 }
 
 }  // namespace zent::log1

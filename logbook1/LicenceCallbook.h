@@ -126,7 +126,9 @@ public:
 private:
     // 0 when the folder is ready for lookups, else the error code.
     int16_t State(const std::string& folder, bool& mismatch);
+    friend class LicenceBuildJob;
     std::string OpenFolder, OpenStamp;
+    std::string FailedFolder, FailedStamp;  // the last build that failed, and on which files
     std::unique_ptr<dbf::ZDO_dBHandler> Open;
 };
 

@@ -172,13 +172,14 @@ TEST(LicenceCallbook, ChangedFilesAreIndexedAgainAndAFailedBuildKeepsTheOldIndex
     Look(cb, dir, "QQ5NEW", error);
     EXPECT_EQ(kLicenceNotIndexed, error);
     // The new table cannot be written: the build fails and says so, the
-    // old index stays, and lookups keep saying the files are not indexed.
+    // old index stays, and lookups say the index could not be written (a
+    // new build may be tried).
     fs::create_directories(fs::path(dir) / "CBNEW.DBF" / "in the way");
     const std::string failure = Index(cb, dir);
     EXPECT_NE(std::string::npos, failure.find("cannot be written")) << failure;
     EXPECT_TRUE(fs::exists(fs::path(dir) / "CALLBOOK.DBF"));
     Look(cb, dir, "QQ1ABC", error);
-    EXPECT_EQ(kLicenceNotIndexed, error);
+    EXPECT_EQ(kLicenceIndexFailed, error);
 
     fs::remove_all(fs::path(dir) / "CBNEW.DBF");
     ASSERT_EQ("", Index(cb, dir));
