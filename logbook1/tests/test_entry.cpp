@@ -411,6 +411,35 @@ TEST(Callbook, TheLicenceFilesAreIndexedAndTheLookupGivesTheDistance) {
     EXPECT_EQ("Cannot determine.", f.StatusBar1->panelText(4));
 }
 
+TEST(Callbook, AnIndexThatCannotBeWrittenSaysWhy) {
+    WindowBench b;
+    makeLog({});
+    const std::filesystem::path dir = b.folder.dir / "licences";
+    std::filesystem::create_directories(dir / "CBNEW.DBF" / "in the way");
+    for (const auto& e : std::filesystem::directory_iterator(ZENT_CALLBOOK_FIXTURE))
+        std::filesystem::copy_file(e.path(), dir / e.path().filename());
+    TForm1& f = b.start();
+    b.rac->ComboBox1->setText(QString::fromStdString(dir.string()));
+    b.rac->Edit2->setText("QQ1ABC");
+    b.rac->BitBtn1Click();
+    ASSERT_TRUE(b.rac->indexing());
+    ASSERT_TRUE(waitFor([&] { return !b.rac->indexing(); }, 30000));
+    EXPECT_TRUE(b.rac->Label16->text().contains("cannot be written")) << b.rac->Label16->text().toStdString();
+    EXPECT_EQ("ErrorCode: 3 Cannot load/find information. ", b.rac->Label1->text());
+    EXPECT_EQ(" Lon.", b.rac->Label14->text());
+    // The next lookup says so by its code and tries once more.
+    b.rac->Button1Click();
+    EXPECT_EQ("ErrorCode: 4 Cannot load/find information. ", b.rac->Label1->text());
+    EXPECT_EQ("ErrorCode:4", b.rac->Label5->text());
+    EXPECT_TRUE(b.rac->indexing());
+    std::filesystem::remove_all(dir / "CBNEW.DBF");
+    ASSERT_TRUE(waitFor([&] { return !b.rac->indexing(); }, 30000));
+    EXPECT_EQ("", b.rac->Label16->text());
+    EXPECT_EQ("SPRINGFIELD", b.rac->Label10->text());
+    EXPECT_EQ("", b.rac->Label1->text());
+    (void)f;
+}
+
 TEST(Callbook, ARecordGivesItsFieldsAndTheDistance) {
     WindowBench b("N0CALL\r\n1111\r\n40\r\n0\r\n0\r\nAUTODXYES\r\nmylog.dbf\r\n");
     auto cd = std::make_unique<OneRecordCallbook>();
