@@ -14,3 +14,7 @@ if(TARGET zent_logbook1)
   zent_add_bench(bench_logbook1_adif SOURCES ${CMAKE_SOURCE_DIR}/bench/bench_logbook1_adif.cpp
     LIBS zent_logbook1 zent_adif_samples)
 endif()
+if(TARGET zent_logbook1_core)
+  zent_add_bench(bench_logbook1_callbook SOURCES ${CMAKE_SOURCE_DIR}/bench/bench_logbook1_callbook.cpp
+    LIBS zent_logbook1_core)
+endif()

@@ -6,20 +6,6 @@
 namespace zent::log1 {
 
 namespace {
-class UnavailableCallbook : public CallbookCd {
-public:
-    uint16_t GetVersionNr() override { return 0; }
-    void CheckDatabaseFormat(int16_t& errorCode, uint16_t& mismatch, const std::string&) override {
-        errorCode = -1;
-        mismatch = 0;
-    }
-    void GetCallInfo(int16_t& errorCode, std::array<char, kCallbookRecordSize>&, const std::string&,
-                     const std::string&) override {
-        errorCode = -1;
-    }
-    bool Installed() const override { return false; }
-};
-
 // Copy(T, start, count) with a 1-based start: nothing for a count below 1;
 // a start before the text begins where the text begins.
 std::string Copy(const std::string& t, long start, long count) {
@@ -29,8 +15,6 @@ std::string Copy(const std::string& t, long start, long count) {
     return t.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count));
 }
 }  // namespace
-
-std::unique_ptr<CallbookCd> MakeUnavailableCallbook() { return std::make_unique<UnavailableCallbook>(); }
 
 CallbookFields SliceCallbookRecord(const char* buffer, std::size_t size) {
     CallbookFields f;

@@ -1,9 +1,8 @@
 #pragma once
-// The callbook CD: a station's record looked up by call on a CD-ROM through
-// the CD maker's library. The library does not exist on this system, so the
-// program carries the calls as an interface with a backend that reports
-// "not available" the way a missing CD does; a real backend can take its
-// place without the window changing.
+// The callbook: a station's record looked up by call in the callbook files
+// of a folder (the place of the CD in its drive). The window sees only these
+// calls, so any backend can stand behind it (LicenceCallbook.h is the one the
+// program uses; tests put fakes here).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -13,7 +12,20 @@ namespace zent::log1 {
 
 inline constexpr std::size_t kCallbookRecordSize = 301;  // 300 characters and the zero
 inline constexpr std::size_t kCallbookCallMax = 10;
-inline constexpr std::size_t kCallbookDriveMax = 80;
+// The drive is a folder path here; cutting it at a drive letter's 80
+// characters would look in another folder.
+inline constexpr std::size_t kCallbookDriveMax = 4095;
+
+// Long work on a callbook folder done a step at a time, so the window
+// stays usable: Step() returns true while there is more to do.
+class CallbookIndexJob {
+public:
+    virtual ~CallbookIndexJob() = default;
+    virtual bool Step() = 0;
+    virtual int Percent() const = 0;
+    // Empty when the work succeeded.
+    virtual std::string FailureText() const = 0;
+};
 
 class CallbookCd {
 public:
@@ -26,15 +38,10 @@ public:
     // of call and kCallbookDriveMax of drive.
     virtual void GetCallInfo(int16_t& errorCode, std::array<char, kCallbookRecordSize>& result, const std::string& call,
                              const std::string& drive) = 0;
-    // Says whether there is a CD library at all (the window shows a line
-    // when there is none).
-    virtual bool Installed() const = 0;
+    // Work that must be done on the folder before lookups can succeed (an
+    // index to build), in steps; null when there is none.
+    virtual std::unique_ptr<CallbookIndexJob> IndexJob(const std::string&) { return nullptr; }
 };
-
-// The backend of a system without the CD library: version 0, every check
-// and lookup fails with error code -1.
-std::unique_ptr<CallbookCd> MakeUnavailableCallbook();
-inline constexpr const char* kCallbookNotInstalled = "Callbook CD support is not installed on this system.";
 
 // What the window shows of a record. The record begins with control code 1
 // and field k ends with control code k + 1; fields are printable text.

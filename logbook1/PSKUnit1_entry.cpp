@@ -340,6 +340,12 @@ void TForm1::BitBtn6Click() {
     windows.RAC->show();
     windows.RAC->Button1Click();
     if (windows.CTConvert) windows.CTConvert->Button1Click();
+    // Files still being indexed: the distance follows the lookup that runs
+    // when the index is ready.
+    if (windows.RAC->indexing())
+        windows.RAC->OnLookupAgain = [this] {
+            if (windows.CTConvert) windows.CTConvert->Button1Click();
+        };
 }
 
 }  // namespace zent::log1

@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
     form.windows.DXStuff = &dxStuff;
     zent::log1::TCTConvert ctConvert(form, cty);
     form.windows.CTConvert = &ctConvert;
-    zent::log1::TRAC rac(form, zent::log1::MakeUnavailableCallbook());
+    // The callbook folder starts as "callbook" in the station folder.
+    zent::log1::TRAC rac(form, nullptr, station.file(QStringLiteral("callbook")));
     form.windows.RAC = &rac;
     zent::log1::TqrLogPrintForm logPrintForm(form, dialogs);
     // Without the tallies' tables the log still works; the reason goes to

@@ -1,6 +1,7 @@
 // Logging a contact into the log, the entity prefixes and the callbook
 // record slicer: the parts of contact entry that need no window.
 #include "CallbookCd.h"
+#include "LicenceCallbook.h"
 #include "ContactLog.h"
 #include "EntityPrefixes.h"
 #include "LogFolder.h"
@@ -203,18 +204,18 @@ TEST(CallbookSlicer, BadRecordsNeverReadPastTheirEnd) {
     EXPECT_EQ("", SliceCallbookRecord(nullptr, 301).Text);
 }
 
-TEST(CallbookUnavailable, EveryCallFailsAsWithoutACd) {
-    auto cd = MakeUnavailableCallbook();
-    EXPECT_FALSE(cd->Installed());
-    EXPECT_EQ(0, cd->GetVersionNr());
+TEST(CallbookUnavailable, EveryCallFailsWithoutTheFolder) {
+    LicenceCallbook cd;
+    EXPECT_EQ(kLicenceCallbookVersion, cd.GetVersionNr());
     int16_t error = 0;
     uint16_t mismatch = 7;
-    cd->CheckDatabaseFormat(error, mismatch, "/media/cdrom");
-    EXPECT_EQ(-1, error);
+    cd.CheckDatabaseFormat(error, mismatch, "/nonexistent/callbook");
+    EXPECT_EQ(kLicenceNoFolder, error);
+    EXPECT_EQ(0, mismatch);
     std::array<char, kCallbookRecordSize> buf{};
     error = 0;
-    cd->GetCallInfo(error, buf, "QQ1X", "/media/cdrom");
-    EXPECT_EQ(-1, error);
+    cd.GetCallInfo(error, buf, "QQ1X", "/nonexistent/callbook");
+    EXPECT_EQ(kLicenceNoFolder, error);
     EXPECT_EQ('\0', buf[0]);
 }
 

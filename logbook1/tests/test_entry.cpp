@@ -11,6 +11,8 @@
 
 #include <QShortcut>
 
+#include <filesystem>
+
 using namespace zent;
 using namespace zent::dbf;
 using namespace zent::log1;
@@ -325,12 +327,11 @@ public:
             rec += (k == 10 ? std::string("-10") : k == 11 ? std::string("50") : "F" + std::to_string(k)) + char(k + 1);
         std::copy(rec.begin(), rec.end(), r.begin());
     }
-    bool Installed() const override { return true; }
     std::string lastCall;
 };
 }  // namespace
 
-TEST(Callbook, NotAvailableShowsTheFailureTextsAndCannotDetermine) {
+TEST(Callbook, AFolderWithoutTheFilesShowsTheFailureTextsAndCannotDetermine) {
     WindowBench b;
     makeLog({});
     TForm1& f = b.start();
@@ -338,18 +339,105 @@ TEST(Callbook, NotAvailableShowsTheFailureTextsAndCannotDetermine) {
     f.RadioAmateurCallBook1->trigger();
     EXPECT_TRUE(f.BitBtn6->isEnabled());
     EXPECT_TRUE(f.RadioAmateurCallBook1->isChecked());
+    // The folder box starts on "callbook" in the current folder, which is
+    // not there.
+    EXPECT_EQ(QString::fromStdString(b.folder.path("callbook")), b.rac->ComboBox1->text());
     b.type("QQ1ABC");
     f.BitBtn6->click();
     EXPECT_EQ("QQ1ABC", b.rac->Edit2->text());
     EXPECT_TRUE(b.rac->isVisible());
-    EXPECT_EQ("ErrorCode: -1 Cannot load/find information. ", b.rac->Label1->text());
-    EXPECT_EQ("Version : 0", b.rac->Label3->text());
-    EXPECT_EQ("ErrorCode:-1", b.rac->Label5->text());
+    EXPECT_EQ("ErrorCode: 1 Cannot load/find information. ", b.rac->Label1->text());
+    EXPECT_EQ("Version : 1", b.rac->Label3->text());
+    EXPECT_EQ("ErrorCode:1", b.rac->Label5->text());
     EXPECT_EQ("", b.rac->Label14->text());
-    EXPECT_EQ(QString::fromLatin1(kCallbookNotInstalled), b.rac->Label16->text());
     EXPECT_EQ("Cannot determine.", f.StatusBar1->panelText(4));
+    // A folder that is there but holds no licence files.
+    std::filesystem::create_directories(b.folder.path("callbook"));
+    f.BitBtn6->click();
+    EXPECT_EQ("ErrorCode: 2 Cannot load/find information. ", b.rac->Label1->text());
+    EXPECT_EQ("ErrorCode:2", b.rac->Label5->text());
+    EXPECT_FALSE(b.rac->indexing());
+    EXPECT_EQ("", b.rac->Label16->text());
     f.RadioAmateurCallBook1->trigger();
     EXPECT_FALSE(f.BitBtn6->isEnabled());
+}
+
+TEST(Callbook, TheLicenceFilesAreIndexedAndTheLookupGivesTheDistance) {
+    WindowBench b("N0CALL\r\n1111\r\n40\r\n-75\r\n0\r\nAUTODXYES\r\nmylog.dbf\r\n");
+    makeLog({});
+    const std::filesystem::path dir = b.folder.dir / "licences";
+    std::filesystem::create_directories(dir);
+    for (const auto& e : std::filesystem::directory_iterator(ZENT_CALLBOOK_FIXTURE))
+        std::filesystem::copy_file(e.path(), dir / e.path().filename());
+    TForm1& f = b.start();
+    b.rac->ComboBox1->setText(QString::fromStdString(dir.string()));
+    f.RadioAmateurCallBook1->trigger();
+    b.type("QQ1ABC");
+    f.BitBtn6->click();
+    // The first lookup finds the files not indexed yet: it runs again, with
+    // the distance, once the index is built.
+    EXPECT_EQ("ErrorCode: 3 Cannot load/find information. ", b.rac->Label1->text());
+    EXPECT_TRUE(b.rac->indexing());
+    ASSERT_TRUE(waitFor([&] { return !b.rac->indexing(); }, 30000));
+    EXPECT_EQ("", b.rac->Label16->text());
+    EXPECT_EQ("", b.rac->Label1->text());
+    EXPECT_EQ("OK", b.rac->Label2->text());
+    EXPECT_EQ("DatabaseFormat: ok.", b.rac->Label4->text());
+    EXPECT_EQ("ErrorCode:3", b.rac->Label5->text());  // each text stays until its own check sets it again
+    EXPECT_EQ("ANNA B CARTER JR", b.rac->Label7->text());
+    EXPECT_EQ("12 ELM ST", b.rac->Label8->text());
+    EXPECT_EQ("IL", b.rac->Label11->text());
+    EXPECT_EQ("SPRINGFIELD", b.rac->Label10->text());
+    EXPECT_EQ("Amateur Extra, licence active", b.rac->Label13->text());
+    EXPECT_EQ("89.649879", b.rac->Label14->text());
+    EXPECT_EQ("39.801055", b.rac->Label15->text());
+    EXPECT_EQ("273.7 deg. at 1251.6 km.", f.StatusBar1->panelText(4));
+    // Now a lookup is a seek: no waiting.
+    b.type("QQ3BRK");
+    f.BitBtn6->click();
+    EXPECT_FALSE(b.rac->indexing());
+    EXPECT_EQ("AUSTIN", b.rac->Label10->text());
+    EXPECT_EQ("97.742589", b.rac->Label14->text());
+    // The window's own button adds the units; a call not in the files
+    // gives the error text and empty fields.
+    b.rac->BitBtn1Click();
+    EXPECT_EQ("97.742589 Lon.", b.rac->Label14->text());
+    EXPECT_EQ("30.270569 Lat.", b.rac->Label15->text());
+    b.type("QQ9ZZZ");
+    f.BitBtn6->click();
+    EXPECT_EQ("ErrorCode: 5 Cannot load/find information. ", b.rac->Label1->text());
+    EXPECT_EQ("", b.rac->Label7->text());
+    EXPECT_EQ("OK", b.rac->Label2->text());  // kept from the earlier lookup
+    EXPECT_EQ("Cannot determine.", f.StatusBar1->panelText(4));
+}
+
+TEST(Callbook, AnIndexThatCannotBeWrittenSaysWhy) {
+    WindowBench b;
+    makeLog({});
+    const std::filesystem::path dir = b.folder.dir / "licences";
+    std::filesystem::create_directories(dir / "CBNEW.DBF" / "in the way");
+    for (const auto& e : std::filesystem::directory_iterator(ZENT_CALLBOOK_FIXTURE))
+        std::filesystem::copy_file(e.path(), dir / e.path().filename());
+    TForm1& f = b.start();
+    b.rac->ComboBox1->setText(QString::fromStdString(dir.string()));
+    b.rac->Edit2->setText("QQ1ABC");
+    b.rac->BitBtn1Click();
+    ASSERT_TRUE(b.rac->indexing());
+    ASSERT_TRUE(waitFor([&] { return !b.rac->indexing(); }, 30000));
+    EXPECT_TRUE(b.rac->Label16->text().contains("cannot be written")) << b.rac->Label16->text().toStdString();
+    EXPECT_EQ("ErrorCode: 3 Cannot load/find information. ", b.rac->Label1->text());
+    EXPECT_EQ(" Lon.", b.rac->Label14->text());
+    // The next lookup says so by its code and tries once more.
+    b.rac->Button1Click();
+    EXPECT_EQ("ErrorCode: 4 Cannot load/find information. ", b.rac->Label1->text());
+    EXPECT_EQ("ErrorCode:4", b.rac->Label5->text());
+    EXPECT_TRUE(b.rac->indexing());
+    std::filesystem::remove_all(dir / "CBNEW.DBF");
+    ASSERT_TRUE(waitFor([&] { return !b.rac->indexing(); }, 30000));
+    EXPECT_EQ("", b.rac->Label16->text());
+    EXPECT_EQ("SPRINGFIELD", b.rac->Label10->text());
+    EXPECT_EQ("", b.rac->Label1->text());
+    (void)f;
 }
 
 TEST(Callbook, ARecordGivesItsFieldsAndTheDistance) {
@@ -370,7 +458,6 @@ TEST(Callbook, ARecordGivesItsFieldsAndTheDistance) {
     EXPECT_EQ("50", b.rac->Label15->text());
     EXPECT_EQ("OK", b.rac->Label2->text());
     EXPECT_EQ("DLL does not match with CD", b.rac->Label6->text());
-    EXPECT_FALSE(b.rac->Label16->isVisibleTo(b.rac.get()));
     EXPECT_EQ("31.9 deg. at 1360.0 km.", f.StatusBar1->panelText(4));
     b.rac->BitBtn1Click();
     EXPECT_EQ("-10 Lon.", b.rac->Label14->text());

@@ -69,7 +69,7 @@ TEST(AccessibilityWalk, EveryWindowOfZentLogWithContactEntry) {
         form.windows.CTConvert = &ctConvert;
         zent::log1::TPrintForm printForm(form);
         form.windows.PrintForm = &printForm;
-        zent::log1::TRAC rac(form, zent::log1::MakeUnavailableCallbook());
+        zent::log1::TRAC rac(form, nullptr);
         form.windows.RAC = &rac;
         ASSERT_TRUE(walk.windows().contains(&rac));
         QStringList problems = walk.problems();
