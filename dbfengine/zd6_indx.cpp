@@ -944,7 +944,8 @@ bool ZDobjIndexTag::AddKey(ZDobjIndexKeyData& entry) {
     const std::string image = ImageOf(entry, true);
     TagBOF = TagEOF = false;
     const int32_t rec = entry.KeyLink;
-    int32_t R = IndexFile->RecordOrdered ? rec : (NegateCompare ? 0 : AfterEqualKeys);
+    // A new duplicate goes after its equal keys, whichever the order.
+    int32_t R = IndexFile->RecordOrdered ? rec : AfterEqualKeys;
     if (Unique) {
         if (SeekInNode(-1, image, -1) == 0) return false;
         R = rec;
