@@ -163,7 +163,7 @@ bool ZDobjCDXTag::ReadTagHeader() {
     if (HeaderPage < 0 || !IndexFile->ReadBlock(HeaderPage, h, 1024)) return false;
     RootPage = static_cast<int32_t>(le32(h));
     if (RootPage <= 0 || RootPage % PageSize != 0) return false;
-    if (IndexFile->IndexDisk && RootPage + PageSize > IndexFile->IndexDisk->GetSize()) return false;
+    if (IndexFile->IndexDisk && int64_t(RootPage) + PageSize > IndexFile->IndexDisk->GetSize()) return false;
     KeyLength = le16(h + 12);
     if (KeyLength == 0 || KeyLength > MaxKeyLength) return false;
     MaxKeys = static_cast<uint16_t>(500 / (KeyLength + 8));
@@ -642,7 +642,7 @@ void ZDobjCDXFile::ReadTagList() {
         while (Directory->CurrentEntry.KeyLink != 0 && !Corrupt) {
             const int32_t header = Directory->CurrentEntry.KeyLink;
             const std::string name = Directory->CurrentEntry.AsString();
-            if (header % 512 != 0 || header + 1024 > IndexDisk->GetSize() || ++guard > 100000) {
+            if (header % 512 != 0 || int64_t(header) + 1024 > IndexDisk->GetSize() || ++guard > 100000) {
                 Corrupt = true;
                 break;
             }
