@@ -107,15 +107,56 @@ void LogTable::BuildIndex() {
     Log.SetIndexFiles({});
     Log.SetIndexName({});
     Log.SetTableName(folder + Loaded);
-    Log.Open();
     // An index file already there under any letter case is the one used.
     std::string cdx = FindAnyCase(folder, upper + ".cdx");
-    if (cdx.empty()) cdx = folder + upper + ".cdx";
-    CreateLogTags(Log, cdx);
+    const bool existed = !cdx.empty();
+    if (!existed) cdx = folder + upper + ".cdx";
+    // A compound index file only ever grows: a tag made again leaves its
+    // old pages behind. So a file that already has the seven tags is built
+    // again as a whole, which starts it from empty, and a file that lacks
+    // some gets them and is then built again the same way. Only while no
+    // other program holds the log, though: one that does keeps the tags
+    // current itself and must not see them rebuilt under it.
+    bool alone = true;
+    Log.Exclusive = true;
+    try {
+        Log.Open();
+    } catch (const EZedirizError&) {
+        alone = false;
+    }
     Log.Close();
+    Log.Exclusive = false;
+    bool complete = false;
+    if (existed) {
+        Log.SetIndexFiles({FileNameOnly(cdx)});
+        Log.Open();  // a damaged index file stops the load here, untouched
+        complete = HasLogTags();
+        Log.Close();
+        Log.SetIndexFiles({});
+    }
+    if (!complete || !alone) {
+        Log.Open();
+        if (!complete) CreateLogTags(Log, cdx);
+        Log.Close();
+    }
     Log.SetIndexFiles({FileNameOnly(cdx)});
+    if (alone && existed) Exclusively([this] { Log.RebuildIndexes(); });
+    Log.Close();
     Log.SetIndexName("DATE");
     DateOrder();
+}
+
+bool LogTable::HasLogTags() const {
+    const ZDO_dBHandler* h = Log.TableHandler();
+    if (!h) return false;
+    std::map<std::string, std::string> want, got;
+    for (const LogTag& t : LogTags()) want[t.Name] = t.Key;
+    for (int i = 1; i <= Log.IndexTagCount(); ++i) {
+        const ZDobjIndexTag* tag = h->TagByNumber(i);
+        if (!tag || !tag->Ascending || tag->Unique || tag->HasFor) return false;
+        got[UpperStr(tag->TagName)] = tag->KeyExpression;
+    }
+    return want == got;
 }
 
 void LogTable::DateOrder() { SortBy("DATE"); }

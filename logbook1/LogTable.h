@@ -83,6 +83,9 @@ private:
     // is restored whatever happened.
     void Exclusively(const std::function<void()>& work);
     void DateOrder();
+    // Whether the index files open on the log hold the seven log tags, as
+    // CreateLogTags makes them, and nothing else.
+    bool HasLogTags() const;
     std::string LogFolder() const;  // ends with "/", or empty for the current folder
     dbf::TZedirizDataSet& Log;
     std::string Loaded, Base;

@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -137,6 +138,44 @@ TEST_F(LogTableTest, IndexFileOfAnyLetterCaseIsTheOneUsed) {
     EXPECT_EQ(7, dbf1.IndexTagCount());
     EXPECT_TRUE(log.SortBy("STATION"));
     EXPECT_EQ((std::vector<std::string>{"Field.dbf", "field.CDX"}), folder.files());
+}
+
+TEST_F(LogTableTest, IndexFileKeepsItsSizeFromLoadToLoad) {
+    for (int contacts : {41, 3000}) {
+        SCOPED_TRACE(contacts);
+        const std::string name = "grow" + std::to_string(contacts) + ".dbf";
+        MakeLog(name, contacts);
+        log.LoadDefault(name);
+        const std::string cdx = log.IndexFile();
+        const auto first = std::filesystem::file_size(cdx);
+        for (int i = 0; i < 9; ++i) log.LoadDefault(name);
+        EXPECT_EQ(first, std::filesystem::file_size(cdx));
+        EXPECT_EQ(7, dbf1.IndexTagCount());
+        EXPECT_EQ(static_cast<size_t>(contacts), Walk(dbf1).size());
+    }
+    // An index file that lacks tags gets them, and leaves no old pages.
+    MakeLog("part.dbf", 200);
+    log.LoadDefault("part.dbf");
+    const auto whole = std::filesystem::file_size(log.IndexFile());
+    dbf1.Close();
+    std::filesystem::remove(log.IndexFile());
+    {
+        TZedirizDataSet other;
+        other.SetTableName("part.dbf");
+        other.Open();
+        other.CreateIndexTag("PART.cdx", "STATION", "UPPER(STATION)", "", 1, 0);
+    }
+    log.LoadDefault("part.dbf");
+    EXPECT_EQ(whole, std::filesystem::file_size(log.IndexFile()));
+    EXPECT_EQ(7, dbf1.IndexTagCount());
+    // While another program holds the log its tags are used as they are.
+    TZedirizDataSet other;
+    other.SetTableName("part.dbf");
+    other.Open();
+    log.LoadDefault("part.dbf");
+    EXPECT_EQ(whole, std::filesystem::file_size(log.IndexFile()));
+    EXPECT_EQ(7, dbf1.IndexTagCount());
+    EXPECT_EQ(200u, Walk(dbf1).size());
 }
 
 TEST_F(LogTableTest, RefusedNamesLeaveTheLogClosed) {
