@@ -76,20 +76,41 @@ bool LogTable::Create(const std::string& name, const std::function<bool(const st
     return true;
 }
 
-LogTable::LoadResult LogTable::LoadPicked(const std::string& path) {
+LogTable::LoadResult LogTable::LoadPicked(const std::string& path, const Confirm& confirmShort) {
     Log.Close();
     if (IsRefusedLogName(FileNameOnly(path))) return LoadResult::Refused;
-    LoadDefault(path);
+    LoadDefault(path, confirmShort);
     return LoadResult::Loaded;
 }
 
-void LogTable::LoadDefault(const std::string& name) {
+std::string LogTable::ShortLogQuestion(const std::string& logName, int64_t held, int64_t counted) {
+    return "The log " + logName + " holds " + std::to_string(held) + " contacts, but its header counts " +
+           std::to_string(counted) +
+           ": the file has been cut short, and the missing contacts are not in it. Use it anyway? The next "
+           "contact logged makes the shorter count final. Answer No to leave the file as it is (to copy it "
+           "aside or mend it first).";
+}
+
+void LogTable::LoadDefault(const std::string& name, const Confirm& confirmShort) {
     Log.Close();
     // The previous log's index file must not be opened on this one.
     Log.SetIndexFiles({});
     Log.SetIndexName({});
     Log.SetTableName(name);
     Log.Open();
+    // A table cut short (a copy broken off, a disk that filled) still
+    // opens; the first write would put the smaller count in the header and
+    // hide the loss, so the operator decides before anything is written.
+    if (const ZDO_dBHandler* h = Log.TableHandler(); h && h->HeaderRecordCount > h->RecordCount) {
+        const std::string logName = FileNameOnly(Log.TableName());
+        const int64_t held = h->RecordCount, counted = h->HeaderRecordCount;
+        if (!confirmShort || !confirmShort(ShortLogQuestion(logName, held, counted))) {
+            Log.Close();
+            throw EZedirizError("The log " + logName + " was not loaded and is left as it is: it holds " +
+                                std::to_string(held) + " contacts, but its header counts " + std::to_string(counted) +
+                                ".");
+        }
+    }
     Log.Last();
     Loaded = FileNameOnly(Log.TableName());
     Base = LogBase(Loaded);

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +29,10 @@ using namespace log1test;
 namespace {
 
 std::string Station(TZedirizDataSet& ds) { return ds.FieldText(kStationField); }
+
+size_t Le16At(const std::string& s, size_t at) {
+    return static_cast<uint8_t>(s[at]) | (static_cast<size_t>(static_cast<uint8_t>(s[at + 1])) << 8);
+}
 
 std::vector<std::string> Walk(TZedirizDataSet& ds, const char* field = "STATION") {
     std::vector<std::string> out;
@@ -176,6 +181,49 @@ TEST_F(LogTableTest, IndexFileKeepsItsSizeFromLoadToLoad) {
     EXPECT_EQ(whole, std::filesystem::file_size(log.IndexFile()));
     EXPECT_EQ(7, dbf1.IndexTagCount());
     EXPECT_EQ(200u, Walk(dbf1).size());
+}
+
+TEST_F(LogTableTest, LogCutShortIsNamedAndLeftAsItIsUnlessTheOperatorSaysYes) {
+    MakeLog("short.dbf", 50);
+    const std::string whole = dbftest::ReadFile("short.dbf");
+    const size_t header = Le16At(whole, 8), record = Le16At(whole, 10);
+    const size_t cut = header + 40 * record + record / 2;  // 40 whole records and part of one
+    dbftest::WriteFile("short.dbf", whole.substr(0, cut));
+    const std::string cutImage = dbftest::ReadFile("short.dbf");
+    const struct {
+        const char* what;
+        std::optional<bool> answer;  // none: no one to ask
+    } refusals[] = {{"no one asked", std::nullopt}, {"operator says no", false}};
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> asked;
+        LogTable::Confirm confirm;
+        if (c.answer) confirm = [&](const std::string& q) {
+            asked.push_back(q);
+            return *c.answer;
+        };
+        try {
+            log.LoadDefault("short.dbf", confirm);
+            ADD_FAILURE() << "loaded";
+        } catch (const EZedirizError& e) {
+            EXPECT_NE(std::string(e.what()).find("holds 40 contacts, but its header counts 50"), std::string::npos)
+                << e.what();
+        }
+        if (c.answer) {
+            ASSERT_EQ(1u, asked.size());
+            EXPECT_EQ(LogTable::ShortLogQuestion("short.dbf", 40, 50), asked[0]);
+        }
+        EXPECT_FALSE(dbf1.Active());
+        EXPECT_EQ(cutImage, dbftest::ReadFile("short.dbf"));
+        EXPECT_FALSE(std::filesystem::exists("SHORT.cdx"));
+    }
+    // Yes: the contacts that are there are used.
+    log.LoadDefault("short.dbf", [](const std::string&) { return true; });
+    EXPECT_EQ(40u, Walk(dbf1).size());
+    // A whole log is not asked about.
+    MakeLog("whole.dbf", 5);
+    log.LoadDefault("whole.dbf", [](const std::string&) -> bool { throw std::logic_error("asked"); });
+    EXPECT_EQ(5u, Walk(dbf1).size());
 }
 
 TEST_F(LogTableTest, RefusedNamesLeaveTheLogClosed) {
