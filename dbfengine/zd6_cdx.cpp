@@ -838,7 +838,7 @@ bool ZDobjCDXFile::UpdateTags(int32_t recordNumber, bool appending) {
 // changed (its change counter or its size): the nodes the tags remember are
 // used only while it did not.
 void ZDobjCDXFile::CheckChanges() {
-    if (!IndexDisk || !IndexDisk->Shared || ChangesChecked) return;
+    if (!IndexDisk || !IndexDisk->Shared || ChangesChecked || LookedThisSession()) return;
     uint8_t* const h = LookedHeader;
     std::memset(h, 0, sizeof LookedHeader);
     HeaderLooked = IndexDisk->ReadAt(0, h, sizeof LookedHeader) == int64_t(sizeof LookedHeader);

@@ -292,6 +292,16 @@ public:
     void ReadUnlockIndexFile();
     int ReadLockDepth = 0;
     uint32_t ReadLockSessions = 0;  // counts the read locks taken afresh
+    // While this object holds the read lock nobody writes the file, so one
+    // look for changes serves the whole session: true when this session
+    // has already looked (the first call marks it as looked).
+    bool LookedThisSession() {
+        if (ReadLockDepth <= 0) return false;
+        if (LookedSession == ReadLockSessions) return true;
+        LookedSession = ReadLockSessions;
+        return false;
+    }
+    uint32_t LookedSession = 0;
     void IndexLockRegion(int64_t& offset, int64_t& length) const;
     bool IsFile(const std::string& name) const;
     // An index file of the table's own folder and base name is its

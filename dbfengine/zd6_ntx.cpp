@@ -565,7 +565,7 @@ void ZDobjNTXFile::NoteOwnWrites() {
 }
 
 void ZDobjNTXFile::CheckChanges() {
-    if (!IndexDisk || !IndexDisk->Shared || InUpdate) return;
+    if (!IndexDisk || !IndexDisk->Shared || InUpdate || LookedThisSession()) return;
     uint8_t now[4] = {};
     IndexDisk->ReadAt(0, now, 4);
     const int64_t size = IndexDisk->GetSize();
