@@ -850,6 +850,15 @@ void ZDobjCDXFile::CheckChanges() {
     }
 }
 
+bool ZDobjCDXFile::UnchangedSinceLastLook() {
+    if (!IndexDisk || !IndexDisk->Shared || IndexDisk->LockCount > 0 || ReadLockDepth > 0 || SeenSize < 0 ||
+        (Table && Table->Encrypted))
+        return false;
+    uint8_t h[sizeof SeenHeader];
+    if (IndexDisk->ReadAt(0, h, sizeof h) != int64_t(sizeof h)) return false;
+    return std::memcmp(h, SeenHeader, sizeof h) == 0 && IndexDisk->GetSize() == SeenSize;
+}
+
 bool ZDobjCDXFile::ChangedByOthers() {
     if (!IndexDisk || !IndexDisk->Shared || !Directory) return false;
     uint8_t h[512];

@@ -576,6 +576,14 @@ void ZDobjNTXFile::CheckChanges() {
     }
 }
 
+bool ZDobjNTXFile::UnchangedSinceLastLook() {
+    if (!IndexDisk || !IndexDisk->Shared || IndexDisk->LockCount > 0 || ReadLockDepth > 0 || InUpdate || SeenSize < 0)
+        return false;
+    uint8_t now[sizeof Seen] = {};
+    if (IndexDisk->ReadAt(0, now, sizeof now) != int64_t(sizeof now)) return false;
+    return std::memcmp(now, Seen, sizeof now) == 0 && IndexDisk->GetSize() == SeenSize;
+}
+
 bool ZDobjNTXFile::ChangedByOthers() {
     if (!IndexDisk || !IndexDisk->Shared) return false;
     uint8_t h[ZDobjNTXTag::PageSize];

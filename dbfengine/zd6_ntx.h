@@ -100,6 +100,7 @@ public:
     bool UpdateTags(int32_t recordNumber, bool appending) override;
     bool ChangedByOthers() override;
     void CheckChanges() override;
+    bool UnchangedSinceLastLook() override;
     // Cuts the file back to its header and an empty root.
     void EmptyIndex();
 
