@@ -163,7 +163,7 @@ bool ZDobjCDXTag::ReadTagHeader() {
     if (HeaderPage < 0 || !IndexFile->ReadBlock(HeaderPage, h, 1024)) return false;
     RootPage = static_cast<int32_t>(le32(h));
     if (RootPage <= 0 || RootPage % PageSize != 0) return false;
-    if (IndexFile->IndexDisk && RootPage + PageSize > IndexFile->IndexDisk->GetSize()) return false;
+    if (IndexFile->IndexDisk && int64_t(RootPage) + PageSize > IndexFile->IndexDisk->GetSize()) return false;
     KeyLength = le16(h + 12);
     if (KeyLength == 0 || KeyLength > MaxKeyLength) return false;
     MaxKeys = static_cast<uint16_t>(500 / (KeyLength + 8));
@@ -642,7 +642,7 @@ void ZDobjCDXFile::ReadTagList() {
         while (Directory->CurrentEntry.KeyLink != 0 && !Corrupt) {
             const int32_t header = Directory->CurrentEntry.KeyLink;
             const std::string name = Directory->CurrentEntry.AsString();
-            if (header % 512 != 0 || header + 1024 > IndexDisk->GetSize() || ++guard > 100000) {
+            if (header % 512 != 0 || int64_t(header) + 1024 > IndexDisk->GetSize() || ++guard > 100000) {
                 Corrupt = true;
                 break;
             }
@@ -838,7 +838,7 @@ bool ZDobjCDXFile::UpdateTags(int32_t recordNumber, bool appending) {
 // changed (its change counter or its size): the nodes the tags remember are
 // used only while it did not.
 void ZDobjCDXFile::CheckChanges() {
-    if (!IndexDisk || !IndexDisk->Shared || ChangesChecked) return;
+    if (!IndexDisk || !IndexDisk->Shared || ChangesChecked || LookedThisSession()) return;
     uint8_t* const h = LookedHeader;
     std::memset(h, 0, sizeof LookedHeader);
     HeaderLooked = IndexDisk->ReadAt(0, h, sizeof LookedHeader) == int64_t(sizeof LookedHeader);
@@ -848,6 +848,15 @@ void ZDobjCDXFile::CheckChanges() {
         std::memcpy(SeenHeader, h, 12);
         SeenSize = size;
     }
+}
+
+bool ZDobjCDXFile::UnchangedSinceLastLook() {
+    if (!IndexDisk || !IndexDisk->Shared || IndexDisk->LockCount > 0 || ReadLockDepth > 0 || SeenSize < 0 ||
+        (Table && Table->Encrypted))
+        return false;
+    uint8_t h[sizeof SeenHeader];
+    if (IndexDisk->ReadAt(0, h, sizeof h) != int64_t(sizeof h)) return false;
+    return std::memcmp(h, SeenHeader, sizeof h) == 0 && IndexDisk->GetSize() == SeenSize;
 }
 
 bool ZDobjCDXFile::ChangedByOthers() {

@@ -117,6 +117,7 @@ public:
     bool UpdateTags(int32_t recordNumber, bool appending) override;
     bool ChangedByOthers() override;
     void CheckChanges() override;
+    bool UnchangedSinceLastLook() override;
 
 private:
     int32_t HighWater = 0;  // end of the last page handed out

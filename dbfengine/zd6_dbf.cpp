@@ -105,6 +105,7 @@ ZDO_dBaseDBF::ZDO_dBaseDBF(const std::string& name, const std::string& password,
     const int64_t size = GetSize();
     ValidateLayout(size);
     RecordCount = static_cast<int32_t>((size - HeaderLength) / RecordLength);
+    HeaderRecordCount = le32(HeaderImage + 4);
     RecordBuffer.assign(static_cast<size_t>(RecordLength) + 1, ' ');
     RecordBuffer.back() = 0x1A;
     SavedRecord.assign(static_cast<size_t>(RecordLength) + 1, ' ');

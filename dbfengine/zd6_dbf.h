@@ -26,6 +26,10 @@ public:
     bool HeaderDirty = false;
     uint8_t TableState = 1;
     int32_t RecordCount = 0;
+    // The record count the header gave when the table was opened. The
+    // records are counted from the file size; a header counting more
+    // tells that the file was cut short since it was last written.
+    int64_t HeaderRecordCount = 0;
     int32_t HeaderLength = 0;
     int32_t RecordLength = 0;
     int32_t FieldCount = 0;

@@ -18,6 +18,11 @@
 
 namespace zent::dbf {
 
+namespace {
+// Ends a seek from remembered nodes that needs a node from the file.
+struct NotInMemory {};
+}  // namespace
+
 // ---- nodes ----
 
 void ZDobjIndexKey::Insert(int at, std::string_view key, int32_t record, int32_t link) {
@@ -311,6 +316,7 @@ ZDobjIndexKey* ZDobjIndexTag::LoadNode(size_t level, int32_t page) {
         node->Links.swap(k.Links);
         k.Page = 0;  // lent to the path
     } else {
+        if (IndexFile->MemoryOnly) throw NotInMemory{};
         if (!ReadNodePage(page, *node))
             throw EZedirizError(zdFormat("Index file %s is corrupted", {IndexFile->FileBaseName}));
     }
@@ -340,8 +346,18 @@ void ZDobjIndexTag::FlushNodes() {
 }
 
 void ZDobjIndexTag::ResetNodes(int mode) {
-    ReleaseNodes();
-    IndexFile->CheckChanges();
+    // A seek from memory keeps the path it stands on: its nodes are the
+    // remembered ones, and the search reuses each that lies on its way.
+    const bool keepPath = IndexFile->MemoryOnly && !Path.empty() && Path[0]->Page == RootPage && !PathIsStale() &&
+                          std::none_of(Path.begin(), Path.end(), [](const auto& n) { return n->NodeDirty; });
+    if (keepPath) {
+        PositionLost = false;
+        CurrentEntry.KeyLink = 0;
+        CurrentEntry.KeyRecord = 0;
+    } else {
+        ReleaseNodes();
+    }
+    if (!IndexFile->MemoryOnly) IndexFile->CheckChanges();
     // Another program may have split the root since it was read.
     if (IndexFile->IndexDisk && IndexFile->IndexDisk->Shared && RootGeneration != IndexFile->CacheGeneration &&
         !TagDirty) {
@@ -874,7 +890,30 @@ bool ZDobjIndexTag::SetTagRange(const TzdVariant* low, bool lowInclusive, const 
 }
 
 int32_t ZDobjIndexTag::TagSeek(const ZDobjIndexKeyData& entry) {
+    // In shared mode an unchanged file with every node of the way
+    // remembered needs neither the lock nor a page read: one look at the
+    // change marks answers for all of them. Otherwise the seek runs again
+    // from the root under the read lock.
+    if (!Updating && !TagDirty && !IndexFile->MemoryOnly && IndexFile->UnchangedSinceLastLook() &&
+        RootGeneration == IndexFile->CacheGeneration) {
+        IndexFile->MemoryOnly = true;
+        try {
+            const int32_t r = SeekUnderLock(entry);
+            IndexFile->MemoryOnly = false;
+            ++SeeksFromMemory;
+            return r;
+        } catch (const NotInMemory&) {
+            IndexFile->MemoryOnly = false;
+        } catch (...) {
+            IndexFile->MemoryOnly = false;
+            throw;
+        }
+    }
     ReadLockScope lock(IndexFile);
+    return SeekUnderLock(entry);
+}
+
+int32_t ZDobjIndexTag::SeekUnderLock(const ZDobjIndexKeyData& entry) {
     ZDO_dBaseFld* t = IndexFile->Table;
     IndexFile->ExactKeys = t ? t->ExactMatch : true;
     CurrentEntry.KeyLink = 0;
@@ -944,7 +983,8 @@ bool ZDobjIndexTag::AddKey(ZDobjIndexKeyData& entry) {
     const std::string image = ImageOf(entry, true);
     TagBOF = TagEOF = false;
     const int32_t rec = entry.KeyLink;
-    int32_t R = IndexFile->RecordOrdered ? rec : (NegateCompare ? 0 : AfterEqualKeys);
+    // A new duplicate goes after its equal keys, whichever the order.
+    int32_t R = IndexFile->RecordOrdered ? rec : AfterEqualKeys;
     if (Unique) {
         if (SeekInNode(-1, image, -1) == 0) return false;
         R = rec;

@@ -206,6 +206,9 @@ public:
 
     // Forget every node read so far (the file changed under us).
     void ForgetNodes() { Known.clear(); }
+    // Seeks answered without the read lock, from remembered nodes alone
+    // (counted for the tests).
+    uint32_t SeeksFromMemory = 0;
 
 protected:
     std::vector<std::unique_ptr<ZDobjIndexKey>> Path;  // Path[0] is the root
@@ -235,6 +238,7 @@ protected:
     void NewRoot();
     void RemoveEmptyNode(size_t level);
     bool PositionLost = false;
+    int32_t SeekUnderLock(const ZDobjIndexKeyData& entry);
 };
 
 class ZDobjIndexFile {
@@ -262,6 +266,16 @@ public:
     uint32_t CacheGeneration = 0;
     // Checks (in shared mode) whether another program changed the file.
     virtual void CheckChanges() {}
+    // Without taking the lock: whether the file's change marks are still
+    // what this object last saw under the lock (or wrote itself). A writer
+    // raises them under the lock once its pages are written, so while they
+    // stand still the nodes remembered since are a whole, consistent
+    // picture of the file and a seek may be answered from them alone.
+    // False whenever it cannot tell.
+    virtual bool UnchangedSinceLastLook() { return false; }
+    // Set while a seek is answered from remembered nodes only: a node that
+    // would have to be read from the file ends that attempt.
+    bool MemoryOnly = false;
     // The expression link of the table the tags' expressions compile over.
     std::unique_ptr<TzdExpUserLink> Link;
 
@@ -292,6 +306,16 @@ public:
     void ReadUnlockIndexFile();
     int ReadLockDepth = 0;
     uint32_t ReadLockSessions = 0;  // counts the read locks taken afresh
+    // While this object holds the read lock nobody writes the file, so one
+    // look for changes serves the whole session: true when this session
+    // has already looked (the first call marks it as looked).
+    bool LookedThisSession() {
+        if (ReadLockDepth <= 0) return false;
+        if (LookedSession == ReadLockSessions) return true;
+        LookedSession = ReadLockSessions;
+        return false;
+    }
+    uint32_t LookedSession = 0;
     void IndexLockRegion(int64_t& offset, int64_t& length) const;
     bool IsFile(const std::string& name) const;
     // An index file of the table's own folder and base name is its

@@ -124,9 +124,9 @@ bool ZDobjNTXTag::ReadTagHeader() {
     ForExpression.clear();
     HasFor = signature & 1;
     if (HasFor) {
+        // The condition ends where the order's name begins.
         const char* f = reinterpret_cast<const char*>(h + 282);
-        const size_t flen = strnlen(f, PageSize - 282);
-        if (flen == size_t(PageSize - 282)) return false;
+        const size_t flen = strnlen(f, NameOffset - 282);
         ForExpression.assign(f, flen);
     }
     CompileKey();
@@ -155,7 +155,10 @@ bool ZDobjNTXTag::WriteTagHeader() {
     h[278] = Unique ? 1 : 0;
     h[280] = Ascending ? 0 : 1;
     if (!ForExpression.empty())
-        std::memcpy(h + 282, ForExpression.data(), std::min<size_t>(ForExpression.size(), PageSize - 283));
+        std::memcpy(h + 282, ForExpression.data(), std::min<size_t>(ForExpression.size(), MaxExpression));
+    // Other programs name the order here and show it by that name.
+    const std::string order = UpperStr(TagName).substr(0, MaxOrderName);
+    std::memcpy(h + NameOffset, order.data(), order.size());
     IndexFile->WriteBlock(HeaderPage, h, PageSize);
     TagDirty = false;
     return true;
@@ -289,7 +292,7 @@ void ZDobjNTXTag::WriteEmptyRoot() {
 int ZDobjNTXTag::SetUpTag(const std::string& name, const std::string& keyExpression, const std::string& forExpression,
                           bool ascending, bool unique) {
     if (keyExpression.empty() || keyExpression.size() > MaxExpression ||
-        forExpression.size() > size_t(PageSize - 283))
+        forExpression.size() > MaxExpression)
         throw EZedirizError(zdFormat("Index expression of tag %s is too long", {name}));
     int result = ZDobjIndexTag::SetUpTag(name, keyExpression, forExpression, ascending, unique);
     NegateCompare = !ascending;
@@ -562,7 +565,7 @@ void ZDobjNTXFile::NoteOwnWrites() {
 }
 
 void ZDobjNTXFile::CheckChanges() {
-    if (!IndexDisk || !IndexDisk->Shared || InUpdate) return;
+    if (!IndexDisk || !IndexDisk->Shared || InUpdate || LookedThisSession()) return;
     uint8_t now[4] = {};
     IndexDisk->ReadAt(0, now, 4);
     const int64_t size = IndexDisk->GetSize();
@@ -571,6 +574,14 @@ void ZDobjNTXFile::CheckChanges() {
         std::memcpy(Seen, now, 4);
         SeenSize = size;
     }
+}
+
+bool ZDobjNTXFile::UnchangedSinceLastLook() {
+    if (!IndexDisk || !IndexDisk->Shared || IndexDisk->LockCount > 0 || ReadLockDepth > 0 || InUpdate || SeenSize < 0)
+        return false;
+    uint8_t now[sizeof Seen] = {};
+    if (IndexDisk->ReadAt(0, now, sizeof now) != int64_t(sizeof now)) return false;
+    return std::memcmp(now, Seen, sizeof now) == 0 && IndexDisk->GetSize() == SeenSize;
 }
 
 bool ZDobjNTXFile::ChangedByOthers() {

@@ -26,6 +26,10 @@ public:
 
     static constexpr int32_t PageSize = 1024;
     static constexpr size_t MaxExpression = 255;
+    // The order's name, NUL-terminated, follows the 256 bytes of the
+    // condition.
+    static constexpr int NameOffset = 538;
+    static constexpr size_t MaxOrderName = 10;
     static constexpr int MaxKeyLength = 250;
 
     uint16_t KeyDecimals = 0;
@@ -96,6 +100,7 @@ public:
     bool UpdateTags(int32_t recordNumber, bool appending) override;
     bool ChangedByOthers() override;
     void CheckChanges() override;
+    bool UnchangedSinceLastLook() override;
     // Cuts the file back to its header and an empty root.
     void EmptyIndex();
 

@@ -255,8 +255,18 @@ void TzdSort::BeginRetrieval() {
             SpareBufferSize = 0;
         }
     }
-    // Descending is the ascending order reversed, equal keys included.
-    if (!Ascending) std::reverse(Entries.begin(), Entries.end());
+    // Descending is the ascending order of the keys reversed; equal keys
+    // stay in ascending record order, as other xBase programs keep them, so
+    // a seek lands on the same record whoever built the index.
+    if (!Ascending) {
+        std::reverse(Entries.begin(), Entries.end());
+        for (size_t i = 0; i < Entries.size();) {
+            size_t j = i + 1;
+            while (j < Entries.size() && CompareKeys(Entries[i], Entries[j]) == 0) ++j;
+            std::reverse(Entries.begin() + static_cast<std::ptrdiff_t>(i), Entries.begin() + static_cast<std::ptrdiff_t>(j));
+            i = j;
+        }
+    }
     Next = 0;
 }
 

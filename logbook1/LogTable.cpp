@@ -76,20 +76,41 @@ bool LogTable::Create(const std::string& name, const std::function<bool(const st
     return true;
 }
 
-LogTable::LoadResult LogTable::LoadPicked(const std::string& path) {
+LogTable::LoadResult LogTable::LoadPicked(const std::string& path, const Confirm& confirmShort) {
     Log.Close();
     if (IsRefusedLogName(FileNameOnly(path))) return LoadResult::Refused;
-    LoadDefault(path);
+    LoadDefault(path, confirmShort);
     return LoadResult::Loaded;
 }
 
-void LogTable::LoadDefault(const std::string& name) {
+std::string LogTable::ShortLogQuestion(const std::string& logName, int64_t held, int64_t counted) {
+    return "The log " + logName + " holds " + std::to_string(held) + " contacts, but its header counts " +
+           std::to_string(counted) +
+           ": the file has been cut short, and the missing contacts are not in it. Use it anyway? The next "
+           "contact logged makes the shorter count final. Answer No to leave the file as it is (to copy it "
+           "aside or mend it first).";
+}
+
+void LogTable::LoadDefault(const std::string& name, const Confirm& confirmShort) {
     Log.Close();
     // The previous log's index file must not be opened on this one.
     Log.SetIndexFiles({});
     Log.SetIndexName({});
     Log.SetTableName(name);
     Log.Open();
+    // A table cut short (a copy broken off, a disk that filled) still
+    // opens; the first write would put the smaller count in the header and
+    // hide the loss, so the operator decides before anything is written.
+    if (const ZDO_dBHandler* h = Log.TableHandler(); h && h->HeaderRecordCount > h->RecordCount) {
+        const std::string logName = FileNameOnly(Log.TableName());
+        const int64_t held = h->RecordCount, counted = h->HeaderRecordCount;
+        if (!confirmShort || !confirmShort(ShortLogQuestion(logName, held, counted))) {
+            Log.Close();
+            throw EZedirizError("The log " + logName + " was not loaded and is left as it is: it holds " +
+                                std::to_string(held) + " contacts, but its header counts " + std::to_string(counted) +
+                                ".");
+        }
+    }
     Log.Last();
     Loaded = FileNameOnly(Log.TableName());
     Base = LogBase(Loaded);
@@ -107,15 +128,56 @@ void LogTable::BuildIndex() {
     Log.SetIndexFiles({});
     Log.SetIndexName({});
     Log.SetTableName(folder + Loaded);
-    Log.Open();
     // An index file already there under any letter case is the one used.
     std::string cdx = FindAnyCase(folder, upper + ".cdx");
-    if (cdx.empty()) cdx = folder + upper + ".cdx";
-    CreateLogTags(Log, cdx);
+    const bool existed = !cdx.empty();
+    if (!existed) cdx = folder + upper + ".cdx";
+    // A compound index file only ever grows: a tag made again leaves its
+    // old pages behind. So a file that already has the seven tags is built
+    // again as a whole, which starts it from empty, and a file that lacks
+    // some gets them and is then built again the same way. Only while no
+    // other program holds the log, though: one that does keeps the tags
+    // current itself and must not see them rebuilt under it.
+    bool alone = true;
+    Log.Exclusive = true;
+    try {
+        Log.Open();
+    } catch (const EZedirizError&) {
+        alone = false;
+    }
     Log.Close();
+    Log.Exclusive = false;
+    bool complete = false;
+    if (existed) {
+        Log.SetIndexFiles({FileNameOnly(cdx)});
+        Log.Open();  // a damaged index file stops the load here, untouched
+        complete = HasLogTags();
+        Log.Close();
+        Log.SetIndexFiles({});
+    }
+    if (!complete || !alone) {
+        Log.Open();
+        if (!complete) CreateLogTags(Log, cdx);
+        Log.Close();
+    }
     Log.SetIndexFiles({FileNameOnly(cdx)});
+    if (alone && existed) Exclusively([this] { Log.RebuildIndexes(); });
+    Log.Close();
     Log.SetIndexName("DATE");
     DateOrder();
+}
+
+bool LogTable::HasLogTags() const {
+    const ZDO_dBHandler* h = Log.TableHandler();
+    if (!h) return false;
+    std::map<std::string, std::string> want, got;
+    for (const LogTag& t : LogTags()) want[t.Name] = t.Key;
+    for (int i = 1; i <= Log.IndexTagCount(); ++i) {
+        const ZDobjIndexTag* tag = h->TagByNumber(i);
+        if (!tag || !tag->Ascending || tag->Unique || tag->HasFor) return false;
+        got[UpperStr(tag->TagName)] = tag->KeyExpression;
+    }
+    return want == got;
 }
 
 void LogTable::DateOrder() { SortBy("DATE"); }

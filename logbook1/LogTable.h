@@ -41,13 +41,18 @@ public:
     bool Create(const std::string& name, const std::function<bool(const std::string& question)>& confirmOverwrite);
 
     enum class LoadResult { Loaded, Refused };
+    using Confirm = std::function<bool(const std::string& question)>;
     // A log picked in the load list (a path, or a bare name in the current
     // folder): the refused names are turned away and leave the log closed;
     // otherwise opened, indexed and standing on the newest contact in date
-    // order.
-    LoadResult LoadPicked(const std::string& path);
+    // order. A log that holds fewer contacts than its header counts (the
+    // file was cut short) is loaded only when `confirmShort` says yes to
+    // ShortLogQuestion; otherwise the log is left closed, the file as it
+    // is, and an EZedirizError says why.
+    LoadResult LoadPicked(const std::string& path, const Confirm& confirmShort = {});
     // The default log of the settings: the same without the refusal.
-    void LoadDefault(const std::string& name);
+    void LoadDefault(const std::string& name, const Confirm& confirmShort = {});
+    static std::string ShortLogQuestion(const std::string& logName, int64_t held, int64_t counted);
 
     // All seven tags made afresh in the index file, then date order.
     void BuildIndex();
@@ -83,6 +88,9 @@ private:
     // is restored whatever happened.
     void Exclusively(const std::function<void()>& work);
     void DateOrder();
+    // Whether the index files open on the log hold the seven log tags, as
+    // CreateLogTags makes them, and nothing else.
+    bool HasLogTags() const;
     std::string LogFolder() const;  // ends with "/", or empty for the current folder
     dbf::TZedirizDataSet& Log;
     std::string Loaded, Base;

@@ -250,6 +250,8 @@ private:
     void writeSettings();
     void refreshLoadList();
     void afterLoad(bool showEditGrid);
+    // Asks the operator whether a log cut short is loaded all the same.
+    LogTable::Confirm confirmShortLog();
     // Runs an operation on the log; an engine failure is reported and the
     // rest of the operation skipped. False on failure.
     bool guarded(const std::function<void()>& op);

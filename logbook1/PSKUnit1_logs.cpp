@@ -168,7 +168,7 @@ void TForm1::Button16Click() {
     if (row < 0) return;
     const QString picked = QDir::current().absoluteFilePath(FileListBox1->itemText(row));
     LogTable::LoadResult result = LogTable::LoadResult::Loaded;
-    if (!guarded([&] { result = logTable.LoadPicked(ansiBytes(picked)); })) return;
+    if (!guarded([&] { result = logTable.LoadPicked(ansiBytes(picked), confirmShortLog()); })) return;
     if (result == LogTable::LoadResult::Refused) {
         information(QStringLiteral("Cannot use this file."));
         setLogPanel(QStringLiteral(" LogBook: None Loaded"));
@@ -181,7 +181,13 @@ void TForm1::Button16Click() {
 void TForm1::Button9Click() {
     const std::string name = settings_.DefaultLogFile;
     if (name.empty() || FindAnyCase({}, name).empty()) return;
-    if (guarded([&] { logTable.LoadDefault(name); })) afterLoad(false);
+    if (guarded([&] { logTable.LoadDefault(name, confirmShortLog()); })) afterLoad(false);
+}
+
+LogTable::Confirm TForm1::confirmShortLog() {
+    return [this](const std::string& question) {
+        return svc_.dialogs && svc_.dialogs->yesNo(QString(), ansiText(question), DialogButton::No);
+    };
 }
 
 void TForm1::afterLoad(bool showEditGrid) {

@@ -84,4 +84,46 @@ TEST(CompoundIndexFuzz, DamagedFilesFailCleanly) {
     EXPECT_GT(opened, 0);
 }
 
+// Root and tag header offsets near the top of the 32-bit range must be
+// weighed against the file size without overflowing: such a file is
+// damaged, and says so.
+TEST(CompoundIndexFuzz, OffsetsNearTheLimitAreDamage) {
+    const std::string dir = TempDir("cdxlimit");
+    const std::string path = dir + "/LM.DBF";
+    {
+        ZDO_DBFBuild b(path);
+        b.AddField("STATION", "C", 10, 0);
+        b.BuildTable();
+    }
+    std::string good;
+    {
+        IndexedTable t(path, "", true, false);
+        t.BlankRecord();
+        t.PutTextByName("STATION", "K1");
+        t.AppendRecord();
+        t.Cdx = std::make_unique<ZDobjCDXFile>(&t, "LM", true, false, true, false);
+        t.Cdx->AddTag("STATION", "STATION", "", true, false);
+        t.Cdx.reset();
+        good = ReadFile(dir + "/LM.cdx");
+    }
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"root 0x7FFFFE00", std::string("\x00\xFE\xFF\x7F", 4)},
+        {"root 0x7FFFFFE0", std::string("\xE0\xFF\xFF\x7F", 4)},
+    };
+    IndexedTable t(path, "", true, false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string img = good;
+        img.replace(0, 4, c.bytes);  // the directory's root
+        WriteFile(dir + "/LM.cdx", img);
+        ZDobjCDXFile f(&t, "LM", true, false, false, false);
+        EXPECT_FALSE(f.Opened);
+        EXPECT_TRUE(f.Corrupt);
+        EXPECT_EQ(img, ReadFile(dir + "/LM.cdx"));
+    }
+}
+
 }  // namespace

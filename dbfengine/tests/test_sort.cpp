@@ -159,8 +159,11 @@ TEST(KeySorter, LongAndTiedKeysInAnyRecordOrderMatchAReferenceSort) {
             s.AddSortKey(Text(k), r);
             want.emplace_back(k, r);
         }
-        std::sort(want.begin(), want.end());
-        if (!ascending) std::reverse(want.begin(), want.end());
+        // Descending keys keep equal keys in ascending record order.
+        std::sort(want.begin(), want.end(), [&](const auto& a, const auto& b) {
+            if (a.first != b.first) return ascending ? a.first < b.first : b.first < a.first;
+            return a.second < b.second;
+        });
         EXPECT_EQ(want, DrainText(s));
     }
     // Raw bytes with zeros: a shorter key sorts before a longer one that

@@ -14,8 +14,10 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +29,10 @@ using namespace log1test;
 namespace {
 
 std::string Station(TZedirizDataSet& ds) { return ds.FieldText(kStationField); }
+
+size_t Le16At(const std::string& s, size_t at) {
+    return static_cast<uint8_t>(s[at]) | (static_cast<size_t>(static_cast<uint8_t>(s[at + 1])) << 8);
+}
 
 std::vector<std::string> Walk(TZedirizDataSet& ds, const char* field = "STATION") {
     std::vector<std::string> out;
@@ -137,6 +143,87 @@ TEST_F(LogTableTest, IndexFileOfAnyLetterCaseIsTheOneUsed) {
     EXPECT_EQ(7, dbf1.IndexTagCount());
     EXPECT_TRUE(log.SortBy("STATION"));
     EXPECT_EQ((std::vector<std::string>{"Field.dbf", "field.CDX"}), folder.files());
+}
+
+TEST_F(LogTableTest, IndexFileKeepsItsSizeFromLoadToLoad) {
+    for (int contacts : {41, 3000}) {
+        SCOPED_TRACE(contacts);
+        const std::string name = "grow" + std::to_string(contacts) + ".dbf";
+        MakeLog(name, contacts);
+        log.LoadDefault(name);
+        const std::string cdx = log.IndexFile();
+        const auto first = std::filesystem::file_size(cdx);
+        for (int i = 0; i < 9; ++i) log.LoadDefault(name);
+        EXPECT_EQ(first, std::filesystem::file_size(cdx));
+        EXPECT_EQ(7, dbf1.IndexTagCount());
+        EXPECT_EQ(static_cast<size_t>(contacts), Walk(dbf1).size());
+    }
+    // An index file that lacks tags gets them, and leaves no old pages.
+    MakeLog("part.dbf", 200);
+    log.LoadDefault("part.dbf");
+    const auto whole = std::filesystem::file_size(log.IndexFile());
+    dbf1.Close();
+    std::filesystem::remove(log.IndexFile());
+    {
+        TZedirizDataSet other;
+        other.SetTableName("part.dbf");
+        other.Open();
+        other.CreateIndexTag("PART.cdx", "STATION", "UPPER(STATION)", "", 1, 0);
+    }
+    log.LoadDefault("part.dbf");
+    EXPECT_EQ(whole, std::filesystem::file_size(log.IndexFile()));
+    EXPECT_EQ(7, dbf1.IndexTagCount());
+    // While another program holds the log its tags are used as they are.
+    TZedirizDataSet other;
+    other.SetTableName("part.dbf");
+    other.Open();
+    log.LoadDefault("part.dbf");
+    EXPECT_EQ(whole, std::filesystem::file_size(log.IndexFile()));
+    EXPECT_EQ(7, dbf1.IndexTagCount());
+    EXPECT_EQ(200u, Walk(dbf1).size());
+}
+
+TEST_F(LogTableTest, LogCutShortIsNamedAndLeftAsItIsUnlessTheOperatorSaysYes) {
+    MakeLog("short.dbf", 50);
+    const std::string whole = dbftest::ReadFile("short.dbf");
+    const size_t header = Le16At(whole, 8), record = Le16At(whole, 10);
+    const size_t cut = header + 40 * record + record / 2;  // 40 whole records and part of one
+    dbftest::WriteFile("short.dbf", whole.substr(0, cut));
+    const std::string cutImage = dbftest::ReadFile("short.dbf");
+    const struct {
+        const char* what;
+        std::optional<bool> answer;  // none: no one to ask
+    } refusals[] = {{"no one asked", std::nullopt}, {"operator says no", false}};
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> asked;
+        LogTable::Confirm confirm;
+        if (c.answer) confirm = [&](const std::string& q) {
+            asked.push_back(q);
+            return *c.answer;
+        };
+        try {
+            log.LoadDefault("short.dbf", confirm);
+            ADD_FAILURE() << "loaded";
+        } catch (const EZedirizError& e) {
+            EXPECT_NE(std::string(e.what()).find("holds 40 contacts, but its header counts 50"), std::string::npos)
+                << e.what();
+        }
+        if (c.answer) {
+            ASSERT_EQ(1u, asked.size());
+            EXPECT_EQ(LogTable::ShortLogQuestion("short.dbf", 40, 50), asked[0]);
+        }
+        EXPECT_FALSE(dbf1.Active());
+        EXPECT_EQ(cutImage, dbftest::ReadFile("short.dbf"));
+        EXPECT_FALSE(std::filesystem::exists("SHORT.cdx"));
+    }
+    // Yes: the contacts that are there are used.
+    log.LoadDefault("short.dbf", [](const std::string&) { return true; });
+    EXPECT_EQ(40u, Walk(dbf1).size());
+    // A whole log is not asked about.
+    MakeLog("whole.dbf", 5);
+    log.LoadDefault("whole.dbf", [](const std::string&) -> bool { throw std::logic_error("asked"); });
+    EXPECT_EQ(5u, Walk(dbf1).size());
 }
 
 TEST_F(LogTableTest, RefusedNamesLeaveTheLogClosed) {

@@ -1,0 +1,69 @@
+// Seeks in shared mode: an unchanged file is answered from the nodes
+// remembered under the read lock, and any change another object makes sends
+// the next seek back to the file under the lock.
+#include "index_fixture.h"
+
+#include "zd6_cdx.h"
+#include "zd6_ntx.h"
+
+#include <gtest/gtest.h>
+
+using namespace zent::dbf;
+using namespace dbftest;
+
+namespace {
+
+std::unique_ptr<ZDobjIndexFile> OpenShared(bool cdx, IndexedFiles& t, const std::string& dir, bool create) {
+    if (cdx) return std::make_unique<ZDobjCDXFile>(&t, dir + "/S.cdx", true, !create, create, create);
+    return std::make_unique<ZDobjNTXFile>(&t, dir + "/CALL.ntx", true, !create, create, create);
+}
+
+int32_t Seek(ZDobjIndexTag* tag, const std::string& v) {
+    ZDobjIndexKeyData key;
+    key.PutString(v);
+    key.KeyLink = -1;
+    return tag->TagSeek(key);
+}
+
+}  // namespace
+
+TEST(SharedSeek, UnchangedFileIsSeekedFromMemoryAndChangesAreSeen) {
+    for (bool cdx : {true, false}) {
+        SCOPED_TRACE(cdx ? "cdx" : "ntx");
+        const std::string dir = TempDir(cdx ? "sharedseekcdx" : "sharedseekntx");
+        const std::string path = MakeKeyTable(dir);
+        {
+            IndexedFiles t(path, "", true, false);
+            for (int i = 0; i < 3000; ++i) AppendKeyRow(t, "K" + std::to_string(i), i, "");
+            OpenShared(cdx, t, dir, true)->AddTag("CALL", "CALL", "", true, false);
+        }
+        IndexedFiles writer(path, "", true, true), reader(path, "", true, true);
+        writer.Files.push_back(OpenShared(cdx, writer, dir, false));
+        reader.Files.push_back(OpenShared(cdx, reader, dir, false));
+        ZDobjIndexTag* tag = reader.Files[0]->TagAt(0);
+        ASSERT_NE(nullptr, tag);
+
+        EXPECT_EQ(6, Seek(tag, "K5"));
+        const uint32_t first = tag->SeeksFromMemory;
+        EXPECT_EQ(6, Seek(tag, "K5"));  // every node of the way is remembered
+        EXPECT_EQ(first + 1, tag->SeeksFromMemory);
+        EXPECT_EQ(2001, Seek(tag, "K2000"));  // a leaf not read yet: read under the lock
+
+        // Another object appends, re-keys and deletes keys: the next seek
+        // looks under the lock and finds the file as it is now.
+        AppendKeyRow(writer, "K5", 1, "");
+        writer.GoRecord(2001);
+        writer.PutTextByName("CALL", "Z2000");
+        writer.WriteRecord(2001);
+        writer.ReleaseAll();
+        const uint32_t before = tag->SeeksFromMemory;
+        EXPECT_EQ(0, Seek(tag, "K2000"));
+        EXPECT_EQ(before, tag->SeeksFromMemory);
+        EXPECT_EQ(2001, Seek(tag, "Z2000"));
+        EXPECT_EQ(6, Seek(tag, "K5"));
+        tag->TagMove(-1);
+        EXPECT_EQ(3001, tag->CurrentEntry.KeyLink);  // the new duplicate after the old one
+        EXPECT_EQ(2001, Seek(tag, "Z2000"));
+        EXPECT_EQ(before + 1, tag->SeeksFromMemory);
+    }
+}
