@@ -13,7 +13,10 @@
 #include <QDate>
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -176,30 +179,68 @@ const Plain kPlain[] = {
     {sTxPwr, {"TX_PWR"}},      {sOperator, {"OPERATOR"}},
 };
 
+// Special items beside the plain columns.
+enum Special : int { kDate = kStagingColumns, kTime, kBand, kSent, kRcvd, kDxcc, kSlots };
+
+// Which slot a field name fills and with what priority (lower wins), found
+// among the names of the same length: one pass over a record's fields
+// instead of a search of the record per name.
+struct NameSlot {
+    const char* name;
+    int slot, rank;
+};
+const std::vector<NameSlot>& NamesOfLength(std::size_t length) {
+    static const std::vector<std::vector<NameSlot>> byLength = [] {
+        std::vector<std::vector<NameSlot>> t(17);
+        auto add = [&t](const char* name, int slot, int rank) { t[std::strlen(name)].push_back({name, slot, rank}); };
+        for (const Plain& p : kPlain) {
+            int rank = 0;
+            for (const char* name : p.names) add(name, p.column, rank++);
+        }
+        add("QSO_DATE", kDate, 0);
+        add("TIME_ON", kTime, 0);
+        add("BAND", kBand, 0);
+        add("RST_SENT", kSent, 0);
+        add("RST_RCVD", kRcvd, 0);
+        add("DXCC", kDxcc, 0);
+        return t;
+    }();
+    static const std::vector<NameSlot> none;
+    return length < byLength.size() ? byLength[length] : none;
+}
+
 StagingRow RowOf(std::span<const adif::Field> record, bool utf8, bool xmlog) {
     StagingRow row;
-    auto value = [&](const char* name) -> std::optional<QString> {
-        if (const adif::Field* f = adif::Document::find(record, name)) return Decode(f->value, utf8).trimmed();
+    std::array<const adif::Field*, kSlots> found{};
+    std::array<int, kSlots> rank;
+    rank.fill(INT_MAX);
+    for (const adif::Field& f : record)
+        for (const NameSlot& n : NamesOfLength(f.name.size()))
+            if (adif::equalsNoCase(f.name, n.name)) {
+                if (n.rank < rank[std::size_t(n.slot)]) {
+                    rank[std::size_t(n.slot)] = n.rank;
+                    found[std::size_t(n.slot)] = &f;
+                }
+                break;
+            }
+    auto value = [&](int slot) -> std::optional<QString> {
+        if (const adif::Field* f = found[std::size_t(slot)]) return Decode(f->value, utf8).trimmed();
         return std::nullopt;
     };
     for (const Plain& p : kPlain)
-        for (const char* name : p.names)
-            if (auto v = value(name)) {
-                row[p.column] = *v;
-                break;
-            }
-    if (auto v = value("QSO_DATE")) row[sDate] = *v;
-    if (auto v = value("TIME_ON")) row[sTime] = v->left(4);
-    if (auto v = value("BAND")) row[sBand] = v->chopped(v->isEmpty() ? 0 : 1);
+        if (auto v = value(p.column)) row[p.column] = *v;
+    if (auto v = value(kDate)) row[sDate] = *v;
+    if (auto v = value(kTime)) row[sTime] = v->left(4);
+    if (auto v = value(kBand)) row[sBand] = v->chopped(v->isEmpty() ? 0 : 1);
     if (row[sStx].isEmpty()) row[sStx] = QStringLiteral("0");
     if (row[sTenTen].isEmpty()) row[sTenTen] = QStringLiteral("0");
-    const auto sent = value("RST_SENT"), rcvd = value("RST_RCVD");
+    const auto sent = value(kSent), rcvd = value(kRcvd);
     row[sRawReport] = rcvd ? rcvd->left(3) : QString();
     row[sRstSent] = sent ? CleanReport(*sent) : QStringLiteral("1");
     row[sRstRcvd] = rcvd ? CleanReport(*rcvd) : QStringLiteral("1");
     if (xmlog) {
         QString digits;
-        for (QChar c : value("DXCC").value_or(QString()))
+        for (QChar c : value(kDxcc).value_or(QString()))
             if (c.isDigit()) digits += c;
         row[sPrefix] = digits.rightJustified(3, QLatin1Char('0'));
     }
