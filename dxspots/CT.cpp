@@ -11,6 +11,9 @@ bool isWordChar(char c) {
     if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ') return true;
     switch (c) {
     case '_': case '/': case '?': case '.': case '-': case '(': case ')': case '&': return true;
+    // Entity names carry commas and apostrophes ("Juan de Nova, Europa",
+    // "Cote d'Ivoire"); cutting there shifts every later cell of the row.
+    case ',': case '\'': return true;
     default: return false;
     }
 }

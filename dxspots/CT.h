@@ -11,7 +11,7 @@
 namespace zent {
 
 // Splits one entity line into trimmed cells at every character that is not a
-// letter, digit, blank or one of "_/?.-()&" (in practice the ":" after each
+// letter, digit, blank or one of "_/?.-()&,'" (in practice the ":" after each
 // field). Text after the last separator is dropped; a run of blanks between
 // two separators gives an empty cell. The row grows as needed, so a line with
 // more than eight cells keeps them all.

@@ -1,5 +1,8 @@
 #include "ADIFForm.h"
 
+#include "CTConvert.h"
+#include "DXStuff.h"
+#include "EntityPrefixes.h"
 #include "LogSchema.h"
 #include "LogTable.h"
 #include "PSKUnit1.h"
@@ -328,6 +331,23 @@ void TADIFform::BitBtn2Click() {
         failImport(staged.problem + QStringLiteral(" No log was created."));
         return;
     }
+    if (!staged.notice.isEmpty()) dialogs_.warning(QString(), staged.notice);
+    if (!CheckBox3->checked() && main_.windows.CTConvert)
+        FillEntitiesFromCalls(staged.rows, [ct = main_.windows.CTConvert](const QString& call) -> std::optional<CallEntity> {
+            // As Log It names a call's entity: the prefix library's name, else
+            // the country file's; the prefix and zones of the row found.
+            QString name = EntityOfCall(call);
+            if (name.isEmpty()) name = ct->entityNameOfCall(call);
+            const auto m = ct->find(call, name);
+            if (name.isEmpty() && !m) return std::nullopt;
+            CallEntity e{name.toUpper(), ansiText(LookupEntityPrefix(ansiBytes(name)).Prefix), {}, {}};
+            if (m) {
+                if (e.prefix.isEmpty()) e.prefix = ansiText(ct->table.cell(m->row, CountryTable::Prefix)).toUpper();
+                e.cq = ansiText(m->cq);
+                e.itu = ansiText(m->itu);
+            }
+            return e;
+        });
     importPath_ = *chosen;
     fileText_ = adif::isValidUtf8(std::string_view(bytes.constData(), std::size_t(bytes.size())))
                     ? QString::fromUtf8(bytes)

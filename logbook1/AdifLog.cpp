@@ -12,7 +12,11 @@
 
 #include <QDate>
 
+#include <algorithm>
+#include <array>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -97,6 +101,7 @@ std::string LogToAdif(TZedirizDataSet& log) {
         w.field("MODE", text("MODE"));
         w.field("QTH", trimmed("QTH"));
         w.field("NAME", trimmed("SPARE1"));
+        w.field("CITY", trimmed("CITY"));
         const std::string band = AdifBandOf(freq, v("BAND"));
         if (!band.empty()) w.field("BAND", band);
         w.field("STATE", trimmed("STATE"));
@@ -142,7 +147,9 @@ QString CleanReport(QString report) {
     report.remove(QLatin1Char('/'));
     report.remove(QLatin1Char('\\'));
     if (report.isEmpty()) report = QStringLiteral("22");
-    QString digits;
+    // Digital modes report signal-to-noise in dB: "-10" keeps its sign.
+    const QString t = report.trimmed();
+    QString digits = t.size() > 1 && t[0] == QLatin1Char('-') && t[1].isDigit() ? QStringLiteral("-") : QString();
     for (QChar c : report)
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits += c;
     return digits;
@@ -172,30 +179,68 @@ const Plain kPlain[] = {
     {sTxPwr, {"TX_PWR"}},      {sOperator, {"OPERATOR"}},
 };
 
+// Special items beside the plain columns.
+enum Special : int { kDate = kStagingColumns, kTime, kBand, kSent, kRcvd, kDxcc, kSlots };
+
+// Which slot a field name fills and with what priority (lower wins), found
+// among the names of the same length: one pass over a record's fields
+// instead of a search of the record per name.
+struct NameSlot {
+    const char* name;
+    int slot, rank;
+};
+const std::vector<NameSlot>& NamesOfLength(std::size_t length) {
+    static const std::vector<std::vector<NameSlot>> byLength = [] {
+        std::vector<std::vector<NameSlot>> t(17);
+        auto add = [&t](const char* name, int slot, int rank) { t[std::strlen(name)].push_back({name, slot, rank}); };
+        for (const Plain& p : kPlain) {
+            int rank = 0;
+            for (const char* name : p.names) add(name, p.column, rank++);
+        }
+        add("QSO_DATE", kDate, 0);
+        add("TIME_ON", kTime, 0);
+        add("BAND", kBand, 0);
+        add("RST_SENT", kSent, 0);
+        add("RST_RCVD", kRcvd, 0);
+        add("DXCC", kDxcc, 0);
+        return t;
+    }();
+    static const std::vector<NameSlot> none;
+    return length < byLength.size() ? byLength[length] : none;
+}
+
 StagingRow RowOf(std::span<const adif::Field> record, bool utf8, bool xmlog) {
     StagingRow row;
-    auto value = [&](const char* name) -> std::optional<QString> {
-        if (const adif::Field* f = adif::Document::find(record, name)) return Decode(f->value, utf8).trimmed();
+    std::array<const adif::Field*, kSlots> found{};
+    std::array<int, kSlots> rank;
+    rank.fill(INT_MAX);
+    for (const adif::Field& f : record)
+        for (const NameSlot& n : NamesOfLength(f.name.size()))
+            if (adif::equalsNoCase(f.name, n.name)) {
+                if (n.rank < rank[std::size_t(n.slot)]) {
+                    rank[std::size_t(n.slot)] = n.rank;
+                    found[std::size_t(n.slot)] = &f;
+                }
+                break;
+            }
+    auto value = [&](int slot) -> std::optional<QString> {
+        if (const adif::Field* f = found[std::size_t(slot)]) return Decode(f->value, utf8).trimmed();
         return std::nullopt;
     };
     for (const Plain& p : kPlain)
-        for (const char* name : p.names)
-            if (auto v = value(name)) {
-                row[p.column] = *v;
-                break;
-            }
-    if (auto v = value("QSO_DATE")) row[sDate] = *v;
-    if (auto v = value("TIME_ON")) row[sTime] = v->left(4);
-    if (auto v = value("BAND")) row[sBand] = v->chopped(v->isEmpty() ? 0 : 1);
+        if (auto v = value(p.column)) row[p.column] = *v;
+    if (auto v = value(kDate)) row[sDate] = *v;
+    if (auto v = value(kTime)) row[sTime] = v->left(4);
+    if (auto v = value(kBand)) row[sBand] = v->chopped(v->isEmpty() ? 0 : 1);
     if (row[sStx].isEmpty()) row[sStx] = QStringLiteral("0");
     if (row[sTenTen].isEmpty()) row[sTenTen] = QStringLiteral("0");
-    const auto sent = value("RST_SENT"), rcvd = value("RST_RCVD");
+    const auto sent = value(kSent), rcvd = value(kRcvd);
     row[sRawReport] = rcvd ? rcvd->left(3) : QString();
     row[sRstSent] = sent ? CleanReport(*sent) : QStringLiteral("1");
     row[sRstRcvd] = rcvd ? CleanReport(*rcvd) : QStringLiteral("1");
     if (xmlog) {
         QString digits;
-        for (QChar c : value("DXCC").value_or(QString()))
+        for (QChar c : value(kDxcc).value_or(QString()))
             if (c.isDigit()) digits += c;
         row[sPrefix] = digits.rightJustified(3, QLatin1Char('0'));
     }
@@ -212,11 +257,14 @@ StagedAdif StageAdif(const QByteArray& bytes, const QString& fileName, bool xmlo
         return out;
     }
     const adif::Document doc = adif::parse(data, noHeader);
-    if (doc.recordCount() == 0) {
+    // A last record whose <eor> is missing is read like the others when its
+    // values are whole; a file cut inside a value is not read.
+    const bool unterminated = doc.trailingFields > 0 && !doc.lengthPastEnd;
+    if (doc.recordCount() == 0 && !unterminated) {
         out.problem = QStringLiteral("%1 holds no ADIF records.").arg(fileName);
         return out;
     }
-    if (doc.trailingFields > 0 || doc.lengthPastEnd) {
+    if (doc.lengthPastEnd) {
         out.problem = QStringLiteral("%1 is cut short: it ends inside a record after %2 complete records. "
                                      "Nothing was imported.")
                           .arg(fileName)
@@ -224,15 +272,47 @@ StagedAdif StageAdif(const QByteArray& bytes, const QString& fileName, bool xmlo
         return out;
     }
     out.headerText = Decode(doc.headerText, doc.utf8);
-    const auto first = doc.record(0);
+    const std::span<const adif::Field> last(doc.trailing);
+    const auto first = doc.recordCount() > 0 ? doc.record(0) : last;
     if (!first.empty()) {
         const char* from = first.front().name.data() - 1;
         const char* to = first.back().value.data() + first.back().value.size();
         out.firstRecord = Decode(std::string_view(from, std::size_t(to - from)), doc.utf8);
     }
-    out.rows.reserve(doc.recordCount());
-    for (std::size_t i = 0; i < doc.recordCount(); ++i) out.rows.push_back(RowOf(doc.record(i), doc.utf8, xmlog));
+    out.rows.reserve(doc.recordCount() + 1);
+    auto take = [&](std::span<const adif::Field> record) {
+        StagingRow row = RowOf(record, doc.utf8, xmlog);
+        // A record without a call is no contact: it is left out and counted.
+        if (row[sCall].isEmpty()) ++out.skippedNoCall;
+        else out.rows.push_back(std::move(row));
+    };
+    for (std::size_t i = 0; i < doc.recordCount(); ++i) take(doc.record(i));
+    if (unterminated) take(last);
+    QStringList notes;
+    if (unterminated) notes << QStringLiteral("%1 ended without <eor>: its last record was read as it stands.").arg(fileName);
+    if (out.skippedNoCall > 0)
+        notes << QStringLiteral("%1 record(s) without a call were skipped.").arg(out.skippedNoCall);
+    if (out.rows.empty()) {
+        out.problem = notes.isEmpty() ? QStringLiteral("%1 holds no ADIF records.").arg(fileName) : notes.join(u' ');
+        return out;
+    }
+    out.notice = notes.join(u' ');
     return out;
+}
+
+void FillEntitiesFromCalls(std::vector<StagingRow>& rows, const CallEntityLookup& entityOf) {
+    if (!entityOf) return;
+    for (StagingRow& row : rows) {
+        QString* cells[] = {&row[sQth], &row[sPrefix], &row[sCqz], &row[sItuz]};
+        if (std::none_of(std::begin(cells), std::end(cells), [](const QString* c) { return c->trimmed().isEmpty(); }))
+            continue;
+        const auto e = entityOf(row[sCall].trimmed().toUpper());
+        if (!e) continue;
+        // Only what the file did not carry: its own values stand.
+        const QString values[] = {e->name, e->prefix, e->cq, e->itu};
+        for (int i = 0; i < 4; ++i)
+            if (cells[i]->trimmed().isEmpty()) *cells[i] = values[i];
+    }
 }
 
 std::optional<CountryCode> FindCountryCode(const std::vector<QStringList>& rows, const QString& dxcc) {
@@ -259,13 +339,15 @@ constexpr double kLogNumberLimit = 999999999999999.0;
 // A plain decimal number ("12", "12.5") that a number field of the log
 // holds; nothing else.
 std::optional<double> Number(const QString& s) {
-    const QString t = s.trimmed();
+    QString t = s.trimmed();
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    if (negative) t.remove(0, 1);
     const qsizetype dot = t.indexOf(QLatin1Char('.'));
     const QString whole = dot < 0 ? t : t.left(dot), part = dot < 0 ? QString() : t.mid(dot + 1);
     if (!AllDigits(whole) || (dot >= 0 && !AllDigits(part))) return std::nullopt;
     const double v = t.toDouble();
     if (!(v <= kLogNumberLimit)) return std::nullopt;
-    return v;
+    return negative ? -v : v;
 }
 
 // Windows-1252 bytes as the dataset takes them; characters that the log's

@@ -64,12 +64,24 @@ struct StagedAdif {
     std::vector<StagingRow> rows;
     QString headerText;  // the text before <EOH>, decoded
     QString firstRecord; // the first record as written, decoded
-    QString problem;     // empty when the file was read whole; no rows then
+    QString problem;     // empty when the file was read; no rows otherwise
+    QString notice;      // what the operator should know of a file that was read
+    int skippedNoCall = 0;  // records left out because they carry no call
 };
 // Reads the records of one file's bytes. A binary, empty, record-less or
-// cut-short file gives no rows and says why. `xmlog`: the DXCC number goes
-// into the prefix column. `noHeader`: the file has no header.
+// cut-short file gives no rows and says why. A last record without <eor> is
+// read and the notice says so; records without a call are left out and
+// counted. `xmlog`: the DXCC number goes into the prefix column. `noHeader`:
+// the file has no header.
 StagedAdif StageAdif(const QByteArray& bytes, const QString& fileName, bool xmlog, bool noHeader = false);
+
+// The entity of a call: the name as the QTH keeps it, the prefix and zones.
+struct CallEntity {
+    QString name, prefix, cq, itu;
+};
+using CallEntityLookup = std::function<std::optional<CallEntity>(const QString& call)>;
+// Fills the QTH, prefix and zone cells a record's file left empty from its call.
+void FillEntitiesFromCalls(std::vector<StagingRow>& rows, const CallEntityLookup& entityOf);
 
 // The entities of countrycodes2.txt (row 0 holds the titles).
 struct CountryCode {

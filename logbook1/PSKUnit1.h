@@ -86,6 +86,9 @@ void MagnifyGrid(TDBGrid* grid, bool on);
 
 inline constexpr const char* kConfigFile = "ConfigLog.cfg";
 inline constexpr const char* kVersionPanel = " Version 1.04";
+// Status panel 4 when the entity of a call is not in the country file.
+inline constexpr const char* kNoRadio = "No radio linked: type the band";
+inline constexpr const char* kNoZones = "Entity not in cty.dat: no zones or bearing";
 
 class TForm1 : public QMainWindow {
 public:
@@ -126,6 +129,7 @@ public:
     Edit *Edit6, *Edit7, *Edit8, *Edit10, *Edit11;  // frequency, mode item, entity, CQ and ITU zone (hidden)
     Label *Label4, *Label5;  // frequency and mode displays
     Label* StaticText1;      // duplicate banner
+    Label* RadioStateLabel;  // says that no radio is linked
     CheckBox* CheckBox10;    // Exact?
     Button *BitBtn2, *BitBtn3;  // Log It, Clear
     QString prefixValue;     // the entity prefix of the typed call
@@ -194,6 +198,8 @@ public:
 
     void FormShow();
     void DdeClientItem1Change(const QString& text);
+    void radioLinkChanged(bool connected);  // the link to the radio program came or went
+    void showRadioLinked(bool linked);
     void Edit6Change();
     void DdeClientItem2Change(const QString& text);
     void Edit7Change();

@@ -95,6 +95,10 @@ void TForm1::bindEntry() {
     bandLabel->setBuddy(LogEdit7);
     radio->addWidget(bandLabel);
     radio->addWidget(LogEdit7);
+    RadioStateLabel = new Label(QStringLiteral("RadioStateLabel"), QString::fromLatin1(kNoRadio), box);
+    RadioStateLabel->setAccessibleName(QStringLiteral("Radio"));
+    radio->addWidget(RadioStateLabel);
+    showRadioLinked(false);
     StaticText1 = new Label(QStringLiteral("StaticText1"), QStringLiteral(" Duplicate Contact "), box);
     StaticText1->setStyleSheet(QStringLiteral("QLabel { color: white; background: red; font-weight: bold; }"));
     StaticText1->setAccessibleName(QStringLiteral("Duplicate Contact"));
@@ -197,15 +201,42 @@ void TForm1::FormShow() {
     // A client of the radio program's items: it tries again while the
     // program is not running and never starts it.
     link_ = followRadioItems(svc_.radioService, this, [this](const QString& v) { DdeClientItem1Change(v); },
-                             [this](const QString& v) { DdeClientItem2Change(v); });
+                             [this](const QString& v) { DdeClientItem2Change(v); },
+                             [this](bool connected) { radioLinkChanged(connected); });
     registerHotKey();
     LogEdit3->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::showRadioLinked(bool linked) {
+    // The band comes from the radio while one is linked, and the box then
+    // looks as read-only as it is; without a radio the operator types it.
+    LogEdit7->setReadOnly(linked);
+    QPalette pal = LogEdit7->palette();
+    pal.setBrush(QPalette::Base, linked ? palette().brush(QPalette::Window) : palette().brush(QPalette::Base));
+    LogEdit7->setPalette(pal);
+    LogEdit7->setToolTip(linked ? QStringLiteral("Band from the radio")
+                                : QStringLiteral("Band in metres, typed while no radio is linked"));
+    RadioStateLabel->setVisible(!linked);
+}
+
+void TForm1::radioLinkChanged(bool connected) {
+    if (connected) return; // the values come with the first items
+    // Nothing the gone program said may be logged with the next contact.
+    for (Edit* e : {Edit6, Edit7}) {
+        auto handler = std::move(e->OnChange);
+        e->setText(QString());
+        e->OnChange = std::move(handler);
+    }
+    Label4->setCaption(QString());
+    Label5->setCaption(QString());
+    showRadioLinked(false);
 }
 
 void TForm1::DdeClientItem1Change(const QString& text) {
     // A frequency that is not a number changes nothing.
     const auto f = parseFrequencyItem(text);
     if (!f) return;
+    showRadioLinked(true);
     // Shown and logged as the display gives it, without padding.
     Edit6->setText(f->display);
 }
@@ -254,30 +285,48 @@ void TForm1::LogEdit3Change() {
         if (const auto band = WholeNumber(ansiBytes(LogEdit7->text())))
             if (IsDuplicate(dbf1, k, *band)) StaticText1->show();
     });
-    if (CheckBox2->checked() && windows.DXStuff) windows.DXStuff->Edit1->setText(LogEdit3->text());
+    if (CheckBox2->checked() && windows.DXStuff) {
+        windows.DXStuff->Edit1->setText(LogEdit3->text());
+        // Two calls of one entity leave the name unchanged, but their zones
+        // and bearing may differ (call areas): look the call up every time.
+        Edit8Change();
+    }
     Button11Click();
 }
 
 void TForm1::entityFound(const QString& name) {
-    StatusBar1->setPanelText(3, name);
-    Edit8->setText(name);
-    LogEdit8->setText(name);
+    // Where the prefix library names no entity, the country file may.
+    QString entity = name;
+    if (entity.isEmpty() && windows.CTConvert) entity = windows.CTConvert->entityNameOfCall(LogEdit3->text());
+    StatusBar1->setPanelText(3, entity);
+    Edit8->setText(entity);
+    LogEdit8->setText(entity);
 }
 
 void TForm1::Edit8Change() {
     if (Edit8->text().isEmpty() || !windows.CTConvert) {
-        StatusBar1->setPanelText(4, QString());
+        // No entity: nothing of an earlier call may stay for this one.
+        Edit10->setText(QString());
+        Edit11->setText(QString());
+        StatusBar1->setPanelText(4, LogEdit3->text().trimmed().isEmpty() ? QString() : QString::fromLatin1(kNoZones));
         return;
     }
     if (windows.CTConvert->Button5Click())
         StatusBar1->setPanelText(4, windows.CTConvert->Label1->text() + QStringLiteral(" at ") +
                                         windows.CTConvert->Label3->text());
     else
-        StatusBar1->setPanelText(4, QString());
+        StatusBar1->setPanelText(4, Edit10->text().isEmpty() ? QString::fromLatin1(kNoZones) : QString());
 }
 
 void TForm1::Button11Click() {
-    const PrefixLookup p = LookupEntityPrefix(ansiBytes(LogEdit8->text()));
+    PrefixLookup p = LookupEntityPrefix(ansiBytes(LogEdit8->text()));
+    // A name the list does not spell like the library: the country file's
+    // row found for the call has the prefix.
+    if (p.Prefix.empty() && !LogEdit8->text().isEmpty() && windows.CTConvert &&
+        !windows.CTConvert->matchedPrefix.isEmpty()) {
+        p.Prefix = ansiBytes(windows.CTConvert->matchedPrefix);
+        p.Panel = "    " + p.Prefix;
+    }
     prefixValue = ansiText(p.Prefix);
     StatusBar1->setPanelText(5, ansiText(p.Panel));
 }
@@ -322,14 +371,15 @@ bool TForm1::logIt() {
         LogEdit3->setFocus();
         return false;
     }
-    for (Edit* f : {Edit3, LogEdit8, LogEdit9, logedit10, LogEdit6, Edit4}) f->setText(QString());
+    for (Edit* f : {Edit3, LogEdit8, LogEdit9, logedit10, LogEdit6, Edit4, Edit10, Edit11}) f->setText(QString());
     LogEdit3->setText(QString());
     LogEdit3->setFocus();
     return true;
 }
 
 void TForm1::BitBtn3Click() {
-    for (Edit* f : {LogEdit6, LogEdit8, logedit10, LogEdit9, LogEdit3, Edit3, Edit4}) f->setText(QString());
+    for (Edit* f : {LogEdit6, LogEdit8, logedit10, LogEdit9, LogEdit3, Edit3, Edit4, Edit10, Edit11})
+        f->setText(QString());
 }
 
 // ---------------------------------------------------------------- callbook

@@ -145,6 +145,8 @@ bool TForm1::createLog(const QString& typed) {
         created = logTable.Create(checked.Name, [this](const std::string& question) {
             return svc_.dialogs && svc_.dialogs->yesNo(QString(), QString::fromStdString(question), DialogButton::No);
         });
+        // A new log gets its index at once, so it sorts like a loaded one.
+        if (created) logTable.BuildIndex();
     });
     if (!ok) return false;
     refreshLoadList();

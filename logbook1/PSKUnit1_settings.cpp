@@ -135,6 +135,8 @@ void TForm1::BitBtn4Click() {
     settings_.DefaultLogFile = ansiBytes(Edit16->text());
     showSettings();
     Timer1Timer();
+    // Written when they change, so a killed program keeps them.
+    writeSettings();
 }
 
 }  // namespace zent::log1

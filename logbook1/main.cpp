@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <QFile>
 
 namespace {
@@ -51,7 +52,8 @@ int main(int argc, char** argv) {
     QDir::setCurrent(folder);
     const QString cty = QFile::decodeName(zent::DefaultCtyPath(QFile::encodeName(folder + QLatin1Char('/')).toStdString()).c_str());
     QString tablesError;
-    const bool tablesMade = zent::log1::ensureReferenceTables(QString(), cty, &tablesError);
+    QStringList tablesRebuilt;
+    const bool tablesMade = zent::log1::ensureReferenceTables(QString(), cty, &tablesError, &tablesRebuilt);
 
     zent::log1::Log1Services services;
     services.dialogs = &dialogs;
@@ -72,6 +74,13 @@ int main(int argc, char** argv) {
     // Without the tallies' tables the log still works; the reason goes to
     // the program's output rather than a box in the way of every start.
     if (!tablesMade) qWarning("%s", qPrintable(tablesError));
+    // A damaged tally table was made anew: the operator hears of it once the
+    // window is up (the marks it held are counted again by the next tally).
+    if (!tablesRebuilt.isEmpty())
+        QTimer::singleShot(0, &form, [&dialogs, tablesRebuilt] {
+            dialogs.warning(QString(), QStringLiteral("%1 was damaged and has been rebuilt.")
+                                           .arg(tablesRebuilt.join(QStringLiteral(" and "))));
+        });
     QObject::connect(&instance, &zent::InstanceEndpoint::closeRequested, &form, &QWidget::close);
     // Closing the main window ends the program, also with the new-log
     // window open.

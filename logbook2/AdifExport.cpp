@@ -40,6 +40,7 @@ void writeRecord(adif::Writer& w, const TQsoRecord& r) {
     put(w, "MODE", r.MODE);
     put(w, "QTH", r.QTH.trimmed());
     put(w, "NAME", r.SPARE1.trimmed());
+    put(w, "CITY", r.CITY.trimmed()); // the contact's city is part of the record
     if (const auto band = adifBandOfContact(r.FREQ, r.BAND)) put(w, "BAND", *band);
     put(w, "STATE", r.STATE.trimmed());
     put(w, "DXBPFX", r.PREFIX.trimmed());

@@ -110,18 +110,54 @@ StagedFile stageAdif(const QByteArray& bytes, const QString& fileName, bool noHe
     }
     const adif::Document doc = adif::parse(data, noHeader);
     out.rawText = decode(doc.body, doc.utf8);
-    if (doc.recordCount() == 0) {
+    if (doc.recordCount() == 0 && doc.trailingFields == 0) {
         out.problem = QStringLiteral("%1 holds no ADIF contacts.").arg(fileName);
         return out;
     }
-    out.rows.reserve(doc.recordCount());
-    for (std::size_t i = 0; i < doc.recordCount(); ++i) out.rows.push_back(rowOf(doc.record(i), doc.utf8));
-    if (doc.trailingFields > 0 || doc.lengthPastEnd)
-        out.problem = QStringLiteral("%1 ends inside a contact: its %2 complete contacts were read, the unfinished "
-                                     "one at the end was left out.")
-                          .arg(fileName)
-                          .arg(doc.recordCount());
+    // A last contact whose <eor> is missing is whole when its values are:
+    // it is read like the others. One cut inside a value is not.
+    const bool unterminated = doc.trailingFields > 0 && !doc.lengthPastEnd;
+    out.rows.reserve(doc.recordCount() + 1);
+    auto take = [&](std::span<const adif::Field> record) {
+        StagingRow row = rowOf(record, doc.utf8);
+        // A contact without a call is no contact: nothing to log it under.
+        if (row[sStation].trimmed().isEmpty()) ++out.skippedNoCall;
+        else out.rows.push_back(std::move(row));
+    };
+    for (std::size_t i = 0; i < doc.recordCount(); ++i) take(doc.record(i));
+    if (unterminated) take(doc.trailing);
+    QStringList said;
+    if (unterminated)
+        said << QStringLiteral("%1 ended without <eor>: its last contact was read as it stands.").arg(fileName);
+    else if (doc.trailingFields > 0 || doc.lengthPastEnd)
+        said << QStringLiteral("%1 ends inside a contact: its %2 complete contacts were read, the unfinished "
+                               "one at the end was left out.")
+                    .arg(fileName)
+                    .arg(doc.recordCount());
+    if (out.skippedNoCall > 0)
+        said << QStringLiteral("%1: %2 contact(s) without a call were skipped.").arg(fileName).arg(out.skippedNoCall);
+    if (out.rows.empty() && said.isEmpty()) said << QStringLiteral("%1 holds no ADIF contacts.").arg(fileName);
+    out.problem = said.join(QLatin1Char('\n'));
     return out;
+}
+
+void fillEntitiesFromCalls(std::vector<StagingRow>& rows, const EntityOfCall& entityOf) {
+    if (!entityOf) return;
+    for (StagingRow& row : rows) {
+        const bool needed = row[sQth].trimmed().isEmpty() || row[sPrefix].trimmed().isEmpty() ||
+                            row[sCqZone].trimmed().isEmpty() || row[sItuZone].trimmed().isEmpty();
+        if (!needed) continue;
+        const auto e = entityOf(row[sStation].trimmed());
+        if (!e) continue;
+        // Only what the file did not carry: its own values stand.
+        auto fill = [](QString& cell, const QString& v) {
+            if (cell.trimmed().isEmpty()) cell = v;
+        };
+        fill(row[sQth], e->name);
+        fill(row[sPrefix], e->prefix);
+        fill(row[sCqZone], e->cq);
+        fill(row[sItuZone], e->itu);
+    }
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -39,15 +40,26 @@ std::optional<qint64> logbookBandOfName(std::string_view name);
 // What one ADIF file gave.
 struct StagedFile {
     std::vector<StagingRow> rows;
+    int skippedNoCall = 0;  // contacts left out because they carry no call
     QString rawText;   // the text after the header, decoded
     QString problem;   // empty when all is well; else what went wrong (rows may still be given)
 };
 
 // Reads the contacts of one file. A binary file or one without a single
-// record gives no rows and a problem; a file cut short inside a record gives
-// its complete records and says how the rest was lost. `noHeader` reads a
-// file that has no header (its first line is then not dropped).
+// record gives no rows and a problem. A last contact without <eor> is read
+// and the problem says so; a file cut short inside a value gives its complete
+// records and says how the rest was lost. Contacts without a call are left
+// out and counted. `noHeader` reads a file that has no header (its first line
+// is then not dropped).
 StagedFile stageAdif(const QByteArray& bytes, const QString& fileName, bool noHeader);
+
+// The entity of a call as the country file gives it.
+struct CallEntity {
+    QString name, cq, itu, prefix;
+};
+using EntityOfCall = std::function<std::optional<CallEntity>(const QString& call)>;
+// Fills the QTH, prefix and zone cells a contact's file left empty from its call.
+void fillEntitiesFromCalls(std::vector<StagingRow>& rows, const EntityOfCall& entityOf);
 
 // The contacts of the grid rows, in order. All or nothing: the first row that
 // does not convert stops the build and is named (1-based, as the grid counts).

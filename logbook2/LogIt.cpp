@@ -22,17 +22,27 @@ LogItOutcome buildContact(const EntryFields& f, const RadioState& radio, const S
         out.refusal = QStringLiteral("You must enter a callsign first.");
         return out;
     }
-    if (!radio.haveFrequency || !frequencyMHz(radio.freqDisplay)) {
+    // Without a radio the operator types the band (and the mode); the
+    // contact then has no frequency.
+    const bool typed = !radio.haveFrequency;
+    if (typed && !wholeNumber(radio.bandField)) {
+        out.refusal = QStringLiteral("No frequency from the radio and no band typed. The contact was not logged.");
+        return out;
+    }
+    if (!typed && !frequencyMHz(radio.freqDisplay)) {
         out.refusal = QStringLiteral("No frequency from the radio. The contact was not logged.");
         return out;
     }
-    const auto tableBand = logBandOfFrequency(radio.freqDisplay);
-    if (!tableBand) {
-        out.refusal = QStringLiteral("%1 megahertz is outside the band table. The contact was not logged.")
-                          .arg(radio.freqDisplay);
-        return out;
+    std::optional<QString> tableBand;
+    if (!typed) {
+        tableBand = logBandOfFrequency(radio.freqDisplay);
+        if (!tableBand) {
+            out.refusal = QStringLiteral("%1 megahertz is outside the band table. The contact was not logged.")
+                              .arg(radio.freqDisplay);
+            return out;
+        }
     }
-    const auto band = direct ? wholeNumber(radio.bandField) : wholeNumber(*tableBand);
+    const auto band = (direct || typed) ? wholeNumber(radio.bandField) : wholeNumber(*tableBand);
     if (!band) {
         out.refusal = QStringLiteral("No band from the radio. The contact was not logged.");
         return out;
@@ -70,7 +80,7 @@ LogItOutcome buildContact(const EntryFields& f, const RadioState& radio, const S
     r.CITY = f.city;
     r.QTH = f.qth;
     r.MODE = (s.ssbAsPsk && radio.mode == QLatin1String("USB")) ? QStringLiteral("PSK") : radio.mode;
-    r.FREQ = radio.freqDisplay;
+    r.FREQ = typed ? QString() : radio.freqDisplay;
     r.PREFIX = f.prefix;
     r.CQZONE = f.cqZone;
     r.ITUZONE = f.ituZone;

@@ -19,7 +19,8 @@ struct EntryFields {
 
 // What came from the radio program.
 struct RadioState {
-    bool haveFrequency = false; // a frequency item has arrived
+    bool haveFrequency = false; // a frequency item has arrived (and the link still stands);
+                                // without one the band field and mode are typed
     QString freqDisplay;        // "14.205"
     QString mode;               // "USB"
     QString bandField;          // "20"

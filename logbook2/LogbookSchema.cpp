@@ -5,7 +5,7 @@ namespace zent::log2 {
 const std::array<FieldDef, kFieldCount>& logbookFields() {
     static const std::array<FieldDef, kFieldCount> fields{{
         {"DATE", FieldType::Date, 0},     {"TIME", FieldType::Text, 10},    {"ID", FieldType::Number, 0},
-        {"STATION", FieldType::Text, 15}, {"BAND", FieldType::Number, 0},   {"QTH", FieldType::Text, 20},
+        {"STATION", FieldType::Text, 15}, {"BAND", FieldType::Number, 0},   {"QTH", FieldType::Text, 40},
         {"RST", FieldType::Text, 5},      {"NRSENT", FieldType::Text, 20},  {"NRRCVD", FieldType::Text, 28},
         {"SPARE1", FieldType::Text, 20},  {"MODE", FieldType::Text, 6},     {"PREFIX", FieldType::Text, 5},
         {"STATE", FieldType::Text, 3},    {"CQZONE", FieldType::Text, 3},   {"ITUZONE", FieldType::Text, 3},

@@ -155,7 +155,7 @@ void TForm1::buildWidgets() {
     Edit4 = upperEdit(QStringLiteral("Edit4"), 100, TabSheet1);
     LogEdit4 = upperEdit(QStringLiteral("LogEdit4"), 20, TabSheet1);
     LogEdit5 = upperEdit(QStringLiteral("LogEdit5"), 28, TabSheet1);
-    LogEdit8 = upperEdit(QStringLiteral("LogEdit8"), 20, TabSheet1);
+    LogEdit8 = upperEdit(QStringLiteral("LogEdit8"), logbookFields()[fQTH].size, TabSheet1);
     logedit10 = upperEdit(QStringLiteral("logedit10"), 6, TabSheet1);
     LogEdit6 = upperEdit(QStringLiteral("LogEdit6"), 3, TabSheet1);
     LogEdit4->setText(QStringLiteral("599"));
@@ -174,6 +174,12 @@ void TForm1::buildWidgets() {
     }
     LogEdit3->setToolTip(QString());
     Edit4->setAccessibleName(QStringLiteral("Remarks")); // the caption is abbreviated
+    // The State field stays out of the way until Log Commands > State asks
+    // for it; from then on it is shown, so the state goes in with the contact.
+    stateLabel_ = labelFor("State", LogEdit6, TabSheet1);
+    stateLabel_->hide();
+    log->addWidget(stateLabel_, 0, col);
+    log->addWidget(LogEdit6, 1, col);
 
     LogEdit7 = new Edit(QStringLiteral("LogEdit7"), TabSheet1);
     LogEdit7->setText(QStringLiteral("10"));
@@ -181,7 +187,17 @@ void TForm1::buildWidgets() {
     Edit7 = new Edit(QStringLiteral("Edit7"), TabSheet1);
     CQZoneEdit = new Edit(QStringLiteral("CQZoneEdit"), TabSheet1);
     ITUZoneEdit = new Edit(QStringLiteral("ITUZoneEdit"), TabSheet1);
-    for (auto* hidden : {LogEdit7, Edit6, Edit7, CQZoneEdit, ITUZoneEdit}) hidden->hide();
+    for (auto* hidden : {Edit6, CQZoneEdit, ITUZoneEdit}) hidden->hide();
+    // The band field and the mode text come from the radio program; while no
+    // radio program is linked they are shown so the operator can type them.
+    LogEdit7->setAccessibleName(QStringLiteral("Band"));
+    LogEdit7->setToolTip(QStringLiteral("Band in metres, typed while no radio is linked"));
+    LogEdit7->setMaximumWidth(60);
+    Edit7->setAccessibleName(QStringLiteral("Mode"));
+    Edit7->setToolTip(QStringLiteral("Mode, typed while no radio is linked"));
+    Edit7->setMaximumWidth(80);
+    RadioStateLabel = new Label(QStringLiteral("RadioStateLabel"), QString::fromLatin1(kNoRadio), TabSheet1);
+    RadioStateLabel->setAccessibleName(QStringLiteral("Radio"));
 
     Label4 = new Label(QStringLiteral("Label4"), QStringLiteral("00.000"), TabSheet1);
     Label5 = new Label(QStringLiteral("Label5"), QStringLiteral("MODE"), TabSheet1);
@@ -191,7 +207,10 @@ void TForm1::buildWidgets() {
     StaticText1->setStyleSheet(QStringLiteral("color: white; background: red; font-weight: bold;"));
     StaticText1->hide();
     auto* radioRow = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{Label4, Label5, utc, Label1, StaticText1}) radioRow->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label4, Label5, RadioStateLabel, LogEdit7, Edit7, utc, Label1,
+                                                      StaticText1})
+        radioRow->addWidget(w);
+    showRadioLinked(false);
     radioRow->addStretch();
     log->addLayout(radioRow, 2, 0, 1, 8);
 
@@ -388,6 +407,8 @@ void TForm1::buildWidgets() {
     CheckBox11->OnClick = [this] { CheckBox11Click(); };
     Edit6->OnChange = [this] { Edit6Change(); };
     Edit7->OnChange = [this] { Edit7Change(); };
+    // The banner is about this call on this band: a new band (or mode) asks again.
+    LogEdit7->OnChange = [this] { recheckDuplicate(); };
     LogEdit3->OnChange = [this] { LogEdit3Change(); };
 }
 
@@ -474,7 +495,11 @@ void TForm1::buildMenus() {
     add(cmds, QStringLiteral("Station"), QKeySequence(QStringLiteral("Ctrl+S")), focusOn(LogEdit3));
     add(cmds, QStringLiteral("Name"), QKeySequence(QStringLiteral("Ctrl+N")), focusOn(Edit3));
     add(cmds, QStringLiteral("Town"), QKeySequence(QStringLiteral("Ctrl+T")), focusOn(LogEdit9));
-    add(cmds, QStringLiteral("State"), QKeySequence(QStringLiteral("Ctrl+E")), focusOn(LogEdit6));
+    add(cmds, QStringLiteral("State"), QKeySequence(QStringLiteral("Ctrl+E")), [this, focus = focusOn(LogEdit6)] {
+        stateLabel_->show();
+        LogEdit6->show();
+        focus();
+    });
     add(cmds, QStringLiteral("Remarks"), QKeySequence(QStringLiteral("Ctrl+Q")), focusOn(Edit4));
     add(cmds, QStringLiteral("Grid Square"), QKeySequence(QStringLiteral("Ctrl+G")), focusOn(logedit10));
     add(cmds, QStringLiteral("Sent RST"), QKeySequence(QStringLiteral("Ctrl+M")), [this] {
@@ -898,9 +923,32 @@ void TForm1::FormShow() {
     if (shown_) return;
     shown_ = true;
     link_ = followRadioItems(svc_.radioService, this, [this](const QString& v) { DdeClientItem1Change(v); },
-                             [this](const QString& v) { DdeClientItem2Change(v); });
+                             [this](const QString& v) { DdeClientItem2Change(v); },
+                             [this](bool connected) { radioLinkChanged(connected); });
     // The keyboard starts where logging starts: the callsign.
     LogEdit3->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::showRadioLinked(bool linked) {
+    RadioStateLabel->setVisible(!linked);
+    LogEdit7->setVisible(!linked);
+    Edit7->setVisible(!linked);
+}
+
+void TForm1::radioLinkChanged(bool connected) {
+    if (connected) return; // linked again: the values come with the first items
+    // Nothing the gone program said may be logged with the next contact.
+    haveFrequency_ = false;
+    for (Edit* e : {Edit6, Edit7}) {
+        auto handler = std::move(e->OnChange);
+        e->setText(QString());
+        e->OnChange = std::move(handler);
+    }
+    Label4->setCaption(QString());
+    Label5->setCaption(QString());
+    showRadioLinked(false);
+    StaticText1->hide();
+    say(QString::fromLatin1(kNoRadio));
 }
 
 void TForm1::DdeClientItem1Change(const QString& text) {
@@ -908,6 +956,7 @@ void TForm1::DdeClientItem1Change(const QString& text) {
     const auto f = parseFrequencyItem(text);
     if (!f) return;
     haveFrequency_ = true;
+    showRadioLinked(true);
     Edit6->setText(f->text);
     Label4->setCaption(f->display);
 }
@@ -924,7 +973,16 @@ void TForm1::DdeClientItem2Change(const QString& text) {
     Label5->setCaption(parseModeItem(text).mode);
 }
 
+void TForm1::recheckDuplicate() {
+    if (!store_.isOpen()) return;
+    bool ok = false;
+    const QString call = LogEdit3->text().trimmed();
+    const qint64 band = LogEdit7->text().trimmed().toLongLong(&ok);
+    StaticText1->setVisible(ok && !call.isEmpty() && model_->isDuplicate(call, band));
+}
+
 void TForm1::Edit7Change() {
+    recheckDuplicate();
     const QString t = Edit7->text();
     Label5->setCaption(t.section(QLatin1Char(','), 0, 0).trimmed());
     const QString report = parseModeItem(t).report;
@@ -958,24 +1016,29 @@ void TForm1::LogEdit3Change() {
     const qint64 band = LogEdit7->text().trimmed().toLongLong(&ok);
     if (ok && model_->isDuplicate(call, band)) StaticText1->show();
 
-    if (!call.isEmpty() && svc_.country) {
-        CountryInfo info;
-        if (svc_.country(call, info)) {
-            LogEdit8->setText(info.name);
-            CQZoneEdit->setText(info.cq);
-            ITUZoneEdit->setText(info.itu);
-            prefix_ = info.prefix;
-            StatusBar1->setPanelText(3, info.name);
-            StatusBar1->setPanelText(5, info.prefix);
-        }
-    }
+    if (svc_.country) showCountryOf(call);
+}
+
+void TForm1::showCountryOf(const QString& call) {
+    // A call the country file does not know gets no entity at all: the
+    // values of the previous call must never ride along into this contact.
+    CountryInfo info;
+    const bool found = !call.isEmpty() && svc_.country(call, info);
+    if (!found) info = CountryInfo{};
+    LogEdit8->setText(info.name);
+    CQZoneEdit->setText(info.cq);
+    ITUZoneEdit->setText(info.itu);
+    prefix_ = info.prefix;
+    StatusBar1->setPanelText(3, found || call.isEmpty() ? info.name : QStringLiteral("Entity unknown"));
+    StatusBar1->setPanelText(5, info.prefix);
 }
 
 void TForm1::goLast() { setCurrentGridRow(model_->rowCount() - 1); }
 
 void TForm1::refuse(const QString& why) {
     say(escapeOutside(why));
-    information(why);
+    // A contact that was not logged is an error, and its box says so.
+    if (svc_.dialogs) svc_.dialogs->error(QString(), why);
     LogEdit3->setFocus();
 }
 

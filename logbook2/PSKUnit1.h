@@ -92,6 +92,7 @@ public:
     Edit *CQZoneEdit, *ITUZoneEdit; // filled by the country look-up (hidden)
     Label *Label4, *Label5;         // frequency and mode displays
     Label* StaticText1;             // " Duplicate Contact "
+    Label* RadioStateLabel;         // says that no radio is linked
     Button *BitBtn2, *BitBtn3, *BitBtn7, *BitBtn8;
     CheckBox *CheckBox10, *CheckBox15, *CheckBox16, *CheckBox2, *CheckBox11;
     QGroupBox* GroupBox3;           // County / TenTen / IOTA
@@ -170,6 +171,7 @@ public:
     void FormResize();
 
     void DdeClientItem1Change(const QString& text);
+    void radioLinkChanged(bool connected); // the link to the radio program came or went
     void Edit6Change();
     void DdeClientItem2Change(const QString& text);
     void Edit7Change();
@@ -279,6 +281,9 @@ private:
     void openLogbook(const QString& fileName);
     void logContact(bool direct);
     void emptyEntryFields(bool direct);
+    void showCountryOf(const QString& call);
+    void showRadioLinked(bool linked);
+    void recheckDuplicate();
     void refuse(const QString& why);
     void showPage(TabSheet* sheet, const char* spoken);
     void scaleBy(int num, int den);
@@ -308,7 +313,10 @@ private:
     TADIFform* adif_ = nullptr;
     std::unique_ptr<callbook::TCallbookForm> callbook_;
     QString styleName_ = QStringLiteral("Carbon"); // the style every start sets first
+    QWidget* stateLabel_ = nullptr;               // the State field's caption
 };
+
+inline constexpr const char* kNoRadio = "No radio linked: type the band and mode";
 
 // Logbook file names the list refuses (template and reference files).
 bool isRefusedLogbookName(const QString& fileName);

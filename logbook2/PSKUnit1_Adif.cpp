@@ -7,6 +7,12 @@ namespace zent::log2 {
 void TForm1::setAdifWindow(TADIFform* adif) {
     adif_ = adif;
     adif_->setMainWindow(this, [this] { return store_.isOpen() ? store_.path() : QString(); });
+    if (svc_.country)
+        adif_->setEntityOfCall([country = svc_.country](const QString& call) -> std::optional<CallEntity> {
+            CountryInfo info;
+            if (call.isEmpty() || !country(call, info)) return std::nullopt;
+            return CallEntity{info.name, info.cq, info.itu, info.prefix};
+        });
     for (QAction* a : {CreateADIF1, ConvertADIF1}) a->setEnabled(true);
 }
 

@@ -93,8 +93,10 @@ void TForm1::CheckCallbook1Click() {
     }
     Button8->show();
     CheckCallbook1->setChecked(true);
-    callbook_->Button40Click();
     callbook_->Edit14->setText(LogEdit3->text());
+    // Without a call there is nothing to look up: the window asks for one
+    // and no connection is opened (whose failure would stack a second box).
+    if (!LogEdit3->text().trimmed().isEmpty()) callbook_->Button40Click();
     callbook_->Button42Click();
 }
 

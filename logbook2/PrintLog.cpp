@@ -32,18 +32,23 @@ ReportSpec logbookListingSpec() {
     s.title.texts = {{QRectF(403.2, 9.6, 153.6, 19.2), QStringLiteral("ZENT III Logbook"),
                       reportFont(QStringLiteral("Arial"), 16, true)}};
     s.header.height = 28.8;
-    s.header.texts = {{QRectF(9.6, 0, 979.2, 19.2),
-                       QStringLiteral("DATE          TIME      STATION        NAME                 QTH             BAND "
-                                      "MODE RSTs RSTr    GRID            CITY        STATE         REMARKS             "
-                                      " QSLs QSLr"),
-                       reportFont(QStringLiteral("Arial"), 13, true)}};
     s.footer.height = 28.8;
     s.footer.texts = {{QRectF(432, 0, 96, 19.2), QStringLiteral("Page {page}"), body, Qt::AlignCenter}};
     s.rowHeight = 19.2;
-    const double cols[][2] = {{0, 86.4},      {86.4, 57.6},  {144, 76.8},    {220.8, 67.2}, {288, 124.8},
-                              {422.4, 28.8},  {451.2, 28.8}, {480, 48},      {528, 38.4},   {566.4, 57.6},
-                              {624, 96},      {720, 38.4},   {758.4, 172.8}, {940.8, 28.8}, {969.6, 19.2}};
-    for (const auto& c : cols) s.columns.push_back({c[0], c[1], Qt::AlignLeft | Qt::AlignVCenter, body});
+    // One heading over each column, in the column's own place, so no heading
+    // runs into the next whatever the font's widths.
+    const QFont heading = reportFont(QStringLiteral("Arial"), 11, true);
+    const struct {
+        const char* title;
+        double left, width;
+    } cols[] = {{"DATE", 0, 86.4},     {"TIME", 86.4, 57.6},   {"STATION", 144, 76.8}, {"NAME", 220.8, 67.2},
+                {"QTH", 288, 124.8},   {"BAND", 412.8, 38.4},  {"MODE", 451.2, 43.2},  {"RSTs", 494.4, 38.4},
+                {"RSTr", 532.8, 38.4}, {"GRID", 571.2, 52.8},  {"CITY", 624, 96},      {"STATE", 720, 43.2},
+                {"REMARKS", 763.2, 163.2}, {"QSLs", 926.4, 33.6}, {"QSLr", 960, 28.8}};
+    for (const auto& c : cols) {
+        s.columns.push_back({c.left, c.width, Qt::AlignLeft | Qt::AlignVCenter, body});
+        s.header.texts.push_back({QRectF(c.left, 0, c.width, 19.2), QString::fromLatin1(c.title), heading});
+    }
     return s;
 }
 

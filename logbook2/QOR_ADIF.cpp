@@ -314,8 +314,9 @@ void TADIFform::BitBtn1Click() {
         StaticText1->setCaption(QStringLiteral("Could not write %1.").arg(outName));
         return;
     }
+    // A finished export is news, not a warning.
     CenteredMessageDlg(name + QLatin1Char(' ') + QStringLiteral("was converted to ADIF") + QStringLiteral(" as ") + outName,
-                       DialogKind::Warning);
+                       DialogKind::Information);
     StaticText1->setCaption(QStringLiteral("Finished converting Logbook to an ADIF."));
 }
 
@@ -373,6 +374,7 @@ void TADIFform::BitBtn3Click() {
     StaticText1->setCaption(QStringLiteral(" Normalizing ADIF File..please wait. "));
     QCoreApplication::processEvents();
     startRawText(std::move(raw));
+    fillEntitiesFromCalls(rows, entityOf_);
     const int count = int(rows.size());
     staging_->append(std::move(rows));
     Label6->setCaption(QString::number(count + 1));

@@ -48,6 +48,9 @@ public:
     // The logbook window, shown again when this one is left, and the path of
     // the logbook it has open (never replaced by a build).
     void setMainWindow(QWidget* main, std::function<QString()> openLogbookPath);
+    // The country look-up that fills what an imported contact lacks (QTH,
+    // prefix, zones); unset: nothing is filled.
+    void setEntityOfCall(EntityOfCall entityOf) { entityOf_ = std::move(entityOf); }
     // The two ways the logbook window opens this one.
     void openForExport();
     void openForImport();
@@ -98,6 +101,7 @@ private:
     Dialogs& dialogs_;
     QWidget* main_ = nullptr;
     std::function<QString()> openLogbookPath_;
+    EntityOfCall entityOf_;
     LogbookStore adifDb_;   // the logbook being exported (read only)
     LogbookStore reviewDb_; // the logbook just built (read only)
     StagingModel* staging_;

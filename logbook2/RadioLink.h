@@ -9,9 +9,11 @@
 namespace zent::log2 {
 
 // Advises both items on `service` and starts the client; each item's text
-// goes to its handler (on the thread of `context`, while it lives).
+// goes to its handler (on the thread of `context`, while it lives); `onLink`
+// hears the link come and go.
 std::unique_ptr<LinkClient> followRadioItems(const QString& service, QObject* context,
                                              std::function<void(const QString&)> onFrequency,
-                                             std::function<void(const QString&)> onMode);
+                                             std::function<void(const QString&)> onMode,
+                                             std::function<void(bool connected)> onLink = {});
 
 } // namespace zent::log2

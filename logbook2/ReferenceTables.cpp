@@ -36,6 +36,9 @@ std::vector<DxccRow> dxccReferenceRows(const CountryTable& table) {
         const QString prefix = QString::fromStdString(table.cell(i, CountryTable::Prefix));
         const QString name = QString::fromStdString(table.cell(i, CountryTable::Name));
         if (prefix.isEmpty() || name.isEmpty() || prefix.startsWith(QLatin1Char('*'))) continue;
+        // A row cut in the wrong place has a number where the prefix belongs;
+        // every real prefix has a letter.
+        if (std::none_of(prefix.begin(), prefix.end(), [](QChar c) { return c.isLetter(); })) continue;
         rows.push_back({prefix, name, QString::fromStdString(table.cell(i, CountryTable::CQ)),
                         QString::fromStdString(table.cell(i, CountryTable::ITU)),
                         QString::fromStdString(table.cell(i, CountryTable::Continent))});

@@ -23,6 +23,11 @@ TEST(ParseCtyLine, SeparatorsAndLeftovers) {
          {"Sicily", "15", "28", "EU", "37.50", "-14.00", "-1.0", "", "IT9"}},
         {"Agalega & St. Brandon:    39:  53:  AF:  -10.45:   -56.67:    -4.0:  3B6:",
          {"Agalega & St. Brandon", "39", "53", "AF", "-10.45", "-56.67", "-4.0", "3B6"}},
+        // Commas and apostrophes belong to the name: the prefix stays in its column.
+        {"Juan de Nova, Europa:     39:  53:  AF:  -17.05:   -42.72:    -3.0:  FT/j:",
+         {"Juan de Nova, Europa", "39", "53", "AF", "-17.05", "-42.72", "-3.0", "FT/j"}},
+        {"Cote d'Ivoire:            35:  46:  AF:    7.58:     5.80:     0.0:  TU:",
+         {"Cote d'Ivoire", "35", "46", "AF", "7.58", "5.80", "0.0", "TU"}},
         {"No separator at all", {}},
         {"A:B:trailing text", {"A", "B"}},
         {"", {}},

@@ -67,15 +67,15 @@ const char kGolden[] =
     "ADIF_VER:4>1.00\r\n"
     "<EOH>\r\n"
     "<STX:1>1<QSO_DATE:8>20240115<TIME_ON:4>0705<CALL:5>QQ1XY<RST_SENT:3>599<RST_RCVD:3>579<FREQ:6>14.070"
-    "<MODE:2>CW<QTH:20>Fed. Rep. of Germany<NAME:4>J\xF6rg<BAND:3>20M<STATE:0><DXBPFX:2>DL<CQZ:2>14<ITUZ:2>28"
+    "<MODE:2>CW<QTH:20>Fed. Rep. of Germany<NAME:4>J\xF6rg<CITY:6>Berlin<BAND:3>20M<STATE:0><DXBPFX:2>DL<CQZ:2>14<ITUZ:2>28"
     "<TEN_TEN:4>1234<QSL_SENT:1>Y<QSL_RCVD:1>N<COMMENT:12>good signals<CNTY:0><CONTEST_ID:0><GRIDSQUARE:4>JO62"
     "<IOTA:0><TX_PWR:3>100<OPERATOR:6>N0CALL\r\n<EOR>\r\n"
     "<STX:1>3<QSO_DATE:8>20240116<TIME_ON:4>2359<CALL:5>QQ2AB<RST_SENT:2>59<RST_RCVD:2>57<FREQ:0>"
-    "<MODE:3>SSB<QTH:0><NAME:0><BAND:3>40M<STATE:2>OK<DXBPFX:0><CQZ:0><ITUZ:0>"
+    "<MODE:3>SSB<QTH:0><NAME:0><CITY:0><BAND:3>40M<STATE:2>OK<DXBPFX:0><CQZ:0><ITUZ:0>"
     "<TEN_TEN:1>0<QSL_SENT:0><QSL_RCVD:0><COMMENT:0><CNTY:5>Tulsa<CONTEST_ID:9>QSO-PARTY<GRIDSQUARE:0>"
     "<IOTA:6>EU-005<TX_PWR:0><OPERATOR:0>\r\n<EOR>\r\n"
     "<STX:1>4<TIME_ON:4>1200<CALL:5>QQ3CD<RST_SENT:1>0<RST_RCVD:1>0<FREQ:0>"
-    "<MODE:0><QTH:0><NAME:0><STATE:0><DXBPFX:0><CQZ:0><ITUZ:0>"
+    "<MODE:0><QTH:0><NAME:0><CITY:0><STATE:0><DXBPFX:0><CQZ:0><ITUZ:0>"
     "<TEN_TEN:1>0<QSL_SENT:0><QSL_RCVD:0><COMMENT:0><CNTY:0><CONTEST_ID:0><GRIDSQUARE:0>"
     "<IOTA:0><TX_PWR:0><OPERATOR:0>\r\n<EOR>\r\n";
 
@@ -192,7 +192,7 @@ TEST(AdifStaging, RowRules) {
 TEST(AdifStaging, ReportCleaning) {
     const std::pair<const char*, const char*> cases[] = {
         {"5/9", "59"}, {"???", "11"}, {"??", "11"}, {"-", ""}, {"--", "11"}, {"", "22"}, {"5NN", "5"},
-        {"59\\", "59"}, {"-10", "10"}, {"599", "599"}};
+        {"59\\", "59"}, {"-10", "-10"}, {"599", "599"}, {"-05", "-05"}};
     for (const auto& [in, want] : cases) EXPECT_EQ(QString::fromLatin1(want), CleanReport(QString::fromLatin1(in))) << in;
 }
 
@@ -244,13 +244,79 @@ TEST_F(AdifLogTest, OurExportComesBackWhole) {
     const int city = ds.FieldIndex("CITY"), rst = ds.FieldIndex("RST");
     for (std::size_t r = 0; r < before.size(); ++r)
         for (int f = 0; f < int(before[r].size()); ++f) {
-            if (f == city || f == rst) continue;  // not exported
+            if (f == rst) continue;  // not exported
             EXPECT_EQ(before[r][std::size_t(f)], after[r][std::size_t(f)])
                 << "record " << r << " field " << ds.FieldDefs()[std::size_t(f)].Name;
         }
-    // The one field the export leaves out.
-    EXPECT_EQ(TFieldValue(std::string("Berlin")), before[0][std::size_t(city)]);
-    EXPECT_EQ(TFieldValue{}, after[0][std::size_t(city)]);
+    EXPECT_EQ(TFieldValue(std::string("Berlin")), after[0][std::size_t(city)]);
+}
+
+// FT8 reports are negative, and a QTH fills its whole field.
+TEST_F(AdifLogTest, NegativeReportsCityAndAFullQthComeBack) {
+    {
+        LogTable log(ds);
+        ASSERT_TRUE(log.Create("ft8.dbf", nullptr));
+        Add(ds, {{"DATE", TDateValue{2024, 2, 1}}, {"TIME", std::string("10:00")}, {"NUMBER", 1.0},
+                 {"STATION", std::string("QQ1XY")}, {"BAND", 20.0}, {"QTH", std::string("United States of Ame")},
+                 {"NRSENT", -10.0}, {"NRRCVD", -12.0}, {"MODE", std::string("FT8")},
+                 {"CITY", std::string("NEWINGTON")}, {"FREQ", std::string("14.074")}});
+    }
+    const std::string text = LogToAdif(ds);
+    EXPECT_NE(std::string::npos, text.find("<RST_SENT:3>-10<RST_RCVD:3>-12")) << text;
+    EXPECT_NE(std::string::npos, text.find("<CITY:9>NEWINGTON")) << text;
+    const auto before = Records(ds);
+    ds.Close();
+    ASSERT_EQ("", Import(ds, QByteArray::fromStdString(text), "again.dbf"));
+    const auto after = Records(ds);
+    ASSERT_EQ(1u, after.size());
+    for (const char* field : {"NRSENT", "NRRCVD", "QTH", "CITY", "MODE"}) {
+        const auto f = std::size_t(ds.FieldIndex(field));
+        EXPECT_EQ(before[0][f], after[0][f]) << field;
+    }
+}
+
+TEST_F(AdifLogTest, AnUnterminatedLastRecordIsImportedAndSaid) {
+    const StagedAdif staged =
+        StageAdif("<EOH><CALL:5>QQ1XY<BAND:3>20M<EOR>\r\n<CALL:6>SP9STL<BAND:3>40M\r\n", QStringLiteral("in.adi"), false);
+    EXPECT_TRUE(staged.problem.isEmpty()) << staged.problem.toStdString();
+    ASSERT_EQ(2u, staged.rows.size());
+    EXPECT_EQ(QStringLiteral("SP9STL"), staged.rows[1][sCall]);
+    EXPECT_EQ(QStringLiteral("40"), staged.rows[1][sBand]);
+    EXPECT_TRUE(staged.notice.contains(QLatin1String("ended without <eor>"))) << staged.notice.toStdString();
+    EXPECT_EQ("", Import(ds, "<EOH><CALL:6>SP9STL<BAND:3>40M", "one.dbf"));  // a file of that record alone
+    EXPECT_EQ(1u, Records(ds).size());
+}
+
+TEST_F(AdifLogTest, RecordsWithoutACallAreSkippedAndCounted) {
+    const StagedAdif staged = StageAdif("<EOH><CALL:-1>X<QSO_DATE:8>20240101<EOR><CALL:5>QQ1XY<EOR><NAME:3>BOB<EOR>",
+                                        QStringLiteral("in.adi"), false);
+    ASSERT_EQ(1u, staged.rows.size());
+    EXPECT_EQ(QStringLiteral("QQ1XY"), staged.rows[0][sCall]);
+    EXPECT_EQ(2, staged.skippedNoCall);
+    EXPECT_TRUE(staged.notice.contains(QLatin1String("2 record(s) without a call were skipped")));
+    // Nothing but records without a call: nothing to import, and why.
+    EXPECT_NE(std::string::npos, Import(ds, "<EOH><CALL:0><EOR>", "none.dbf").find("without a call"));
+}
+
+TEST(AdifStaging, EntityAndZonesComeFromTheCallWhereTheFileHasNone) {
+    std::vector<StagingRow> rows(3);
+    rows[0][sCall] = "QQ1XY";
+    rows[1][sCall] = "QQ2AB";
+    rows[1][sQth] = "Texas";
+    rows[1][sCqz] = "4";
+    rows[2][sCall] = "ZZ9ZZ";
+    FillEntitiesFromCalls(rows, [](const QString& call) -> std::optional<CallEntity> {
+        if (call.startsWith("QQ")) return CallEntity{"SOMEWHERE", "QQ", "14", "28"};
+        return std::nullopt;
+    });
+    EXPECT_EQ(QStringLiteral("SOMEWHERE"), rows[0][sQth]);
+    EXPECT_EQ(QStringLiteral("QQ"), rows[0][sPrefix]);
+    EXPECT_EQ(QStringLiteral("14"), rows[0][sCqz]);
+    EXPECT_EQ(QStringLiteral("28"), rows[0][sItuz]);
+    EXPECT_EQ(QStringLiteral("Texas"), rows[1][sQth]);  // the file's own values stand
+    EXPECT_EQ(QStringLiteral("4"), rows[1][sCqz]);
+    EXPECT_EQ(QStringLiteral("28"), rows[1][sItuz]);
+    EXPECT_TRUE(rows[2][sQth].isEmpty());
 }
 
 TEST_F(AdifLogTest, TextOutsideTheLogsCodePageIsReplacedAndCounted) {

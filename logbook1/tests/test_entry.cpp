@@ -295,9 +295,11 @@ TEST(Calculator, WorkedValuesAndLookups) {
         f.Edit8->setText(c.entity);
         EXPECT_EQ(c.bearing, b.ctConvert->Label1->text());
         EXPECT_EQ(c.distance, b.ctConvert->Label3->text());
-        const QString panel = *c.bearing ? QString::fromLatin1(c.bearing) + " at " + c.distance : QString();
+        const QString panel = *c.bearing ? QString::fromLatin1(c.bearing) + " at " + c.distance
+                                         : QString::fromLatin1(kNoZones);
         EXPECT_EQ(panel, f.StatusBar1->panelText(4));
-        if (!*c.bearing) EXPECT_EQ("77", f.Edit10->text());  // zones kept
+        // No entity: the zones of whatever came before are gone, never kept.
+        if (!*c.bearing) EXPECT_EQ("", f.Edit10->text());
     }
     WindowBench b;
     makeLog({});
@@ -573,4 +575,135 @@ TEST(Tallies, StatisticsBoxFollowsItsSwitchAndThePage) {
     f.CheckBox5->setChecked(true);
     f.CheckBox5Click();
     EXPECT_EQ(12, f.DBGrid6->font().pointSize());
+}
+
+namespace {
+
+// One entity of each continent, with a call-area zone override for W6.
+const char kContinentsCty[] =
+    "Fed. Rep. of Germany:     14:  28:  EU:   51.00:   -10.00:    -1.0:  DL:\n"
+    "    DA,DB,DC,DD,DE,DF,DG,DH,DJ,DK,DL,DM,DN,DO,DP,DQ,DR;\n"
+    "Japan:                    25:  45:  AS:   36.40:  -138.38:    -9.0:  JA:\n"
+    "    7J,JA,JE,JR;\n"
+    "United States of America: 05:  08:  NA:   37.60:    91.87:     5.0:  K:\n"
+    "    AA,K,N,W,W6(3)[6];\n"
+    "Brazil:                   11:  15:  SA:  -10.00:    53.00:     3.0:  PY:\n"
+    "    PP,PY;\n"
+    "South Africa:             38:  57:  AF:  -29.07:   -22.63:    -2.0:  ZS:\n"
+    "    ZR,ZS,ZT,ZU;\n"
+    "Australia:                30:  59:  OC:  -23.70:  -132.33:   -10.0:  VK:\n"
+    "    VH,VK;\n"
+    "Antarctica:               13:  74:  SA:  -90.00:     0.00:     0.0:  CE9:\n"
+    "    CE9,KC4;\n";
+
+double bearingOf(const QString& panel) { return panel.section(QLatin1Char(' '), 0, 0).toDouble(); }
+
+}  // namespace
+
+// Calls of every continent: the library's entity, the country file's zones
+// (the call area's where it has its own) and the bearing of that entity.
+TEST(Entry, EveryContinentLogsItsOwnEntityZonesAndBearing) {
+    WindowBench b;
+    dbftest::WriteFile("cty.dat", kContinentsCty);
+    makeLog({});
+    TForm1& f = b.start();
+    struct Case {
+        const char *call, *qth, *prefix, *cq, *itu;
+        double bearing;  // roughly, from 35.5 N 97.5 W
+    } cases[] = {
+        {"DL1ABC", "GERMANY", "DL", "14", "28", 40},   {"JA1XYZ", "JAPAN", "JA", "25", "45", 320},
+        {"W6ABC", "UNITED STATES", "K", "3", "6", 75}, {"PY2AA", "BRAZIL", "PY", "11", "15", 130},
+        {"ZS6AB", "SOUTH AFRICA", "ZS", "38", "57", 95}, {"VK2ABC", "AUSTRALIA", "VK", "30", "59", 270},
+        {"CE9AA", "ANTARCTICA", "CE9", "13", "74", 180},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        b.type(c.call);
+        const double bearing = bearingOf(f.StatusBar1->panelText(4));
+        EXPECT_NEAR(c.bearing, bearing, 20) << f.StatusBar1->panelText(4).toStdString();
+        f.BitBtn2Click();
+        const auto r = lastContact(f);
+        EXPECT_EQ(c.call, r.at("STATION"));
+        EXPECT_EQ(c.qth, r.at("QTH"));
+        EXPECT_EQ(c.prefix, r.at("PREFIX"));
+        EXPECT_EQ(c.cq, r.at("CQZONE"));
+        EXPECT_EQ(c.itu, r.at("ITUZONE"));
+    }
+    // Two calls of one entity: the second has its own area's zones.
+    b.type("W6ABC");
+    b.type("W1ABC");
+    EXPECT_EQ("05", f.Edit10->text());
+    EXPECT_EQ("08", f.Edit11->text());
+}
+
+TEST(Entry, ACallOfNoKnownEntityKeepsNothingOfThePreviousCall) {
+    WindowBench b;
+    dbftest::WriteFile("cty.dat", kContinentsCty);
+    makeLog({});
+    TForm1& f = b.start();
+    b.type("JA1XYZ");
+    ASSERT_EQ("25", f.Edit10->text());
+    b.type("QQ1ABC");
+    EXPECT_EQ("", f.Edit10->text());
+    EXPECT_EQ("", f.Edit11->text());
+    EXPECT_EQ(QString::fromLatin1(kNoZones), f.StatusBar1->panelText(4));
+    f.BitBtn2Click();
+    const auto r = lastContact(f);
+    EXPECT_EQ("QQ1ABC", r.at("STATION"));
+    for (const char* field : {"QTH", "PREFIX", "CQZONE", "ITUZONE"}) EXPECT_EQ("", r.at(field)) << field;
+    // A name the library has but the country file lacks: no zones either.
+    b.type("VE3ABC");
+    EXPECT_EQ("CANADA", f.LogEdit8->text());
+    EXPECT_EQ("", f.Edit10->text());
+    EXPECT_EQ(QString::fromLatin1(kNoZones), f.StatusBar1->panelText(4));
+}
+
+TEST(Entry, ALinkThatDropsClearsTheRadioAndTheBandIsTypedInstead) {
+    WindowBench b;
+    makeLog({});
+    TForm1& f = b.start();
+    EXPECT_TRUE(f.RadioStateLabel->isVisibleTo(&f));  // no radio yet
+    EXPECT_FALSE(f.LogEdit7->isReadOnly());
+    ASSERT_TRUE(b.tune("7.03000", "CW , 400 , 1000 , 100"));
+    EXPECT_EQ("7.030", f.Label4->text());
+    EXPECT_EQ("40", f.LogEdit7->text());
+    EXPECT_TRUE(f.LogEdit7->isReadOnly());
+    EXPECT_FALSE(f.RadioStateLabel->isVisibleTo(&f));
+
+    b.radio->close();  // the radio program ends
+    ASSERT_TRUE(waitFor([&] { return f.Label4->text().isEmpty(); }));
+    EXPECT_EQ("", f.Label5->text());
+    EXPECT_TRUE(f.RadioStateLabel->isVisibleTo(&f));
+    EXPECT_FALSE(f.LogEdit7->isReadOnly());
+    f.LogEdit7->setText("20");
+    b.type("SP9STL");
+    f.BitBtn2Click();
+    const auto r = lastContact(f);
+    EXPECT_EQ("SP9STL", r.at("STATION"));
+    EXPECT_EQ("", r.at("FREQ"));
+    EXPECT_EQ("", r.at("MODE"));
+    EXPECT_EQ(20.0, std::stod(r.at("BAND")));
+}
+
+TEST(Tallies, DamagedReferenceTablesAreSaidAndMadeAnew) {
+    WindowBench b;
+    ASSERT_TRUE(ensureReferenceTables(QString(), QStringLiteral("cty.dat")));
+    const std::string states = b.file("STATES.DBF");
+    // STATES cut short of its rows; DXCC not a table at all.
+    dbftest::WriteFile("STATES.DBF", states.substr(0, states.size() / 2));
+    dbftest::WriteFile("DXCC.DBF", "not a table");
+    QStringList rebuilt;
+    QString error;
+    ASSERT_TRUE(ensureReferenceTables(QString(), QStringLiteral("cty.dat"), &error, &rebuilt)) << error.toStdString();
+    EXPECT_EQ((QStringList{"STATES.DBF", "DXCC.DBF"}), rebuilt);
+    EXPECT_EQ(states.size(), b.file("STATES.DBF").size());
+    TZedirizDataSet ds;
+    ds.SetTableName("DXCC.DBF");
+    ds.Open();
+    EXPECT_GT(ds.RecordCount(), 0);
+    ds.Close();
+    // Whole tables are left alone.
+    rebuilt.clear();
+    ASSERT_TRUE(ensureReferenceTables(QString(), QStringLiteral("cty.dat"), &error, &rebuilt));
+    EXPECT_TRUE(rebuilt.isEmpty());
 }

@@ -113,6 +113,9 @@ TEST(LogPrint, ContactsPrintInDateOrderOneLineEach) {
     ASSERT_TRUE(b.print->isVisible());
     EXPECT_EQ(b.print->windowTitle(), QStringLiteral("Log Print"));
     ASSERT_EQ(b.print->job().pageCount(), 2);
+    // The preview shows the page as it prints: landscape Letter.
+    EXPECT_GT(b.print->PaintBox1->width(), b.print->PaintBox1->height());
+    EXPECT_GT(b.device->metrics().sheet.width(), b.device->metrics().sheet.height());
     b.dialogs.answerNextPrint(PrintChoice{});
     b.print->PrintBtn->click();
     ASSERT_EQ(b.device->documents().size(), 1);

@@ -132,6 +132,10 @@ TEST(Configure, ChecksThePositionAndStoresOnlyWhenAllPass) {
         EXPECT_EQ(stored ? 3 : 0, f.utcOffsetHours());
         // The DX switch follows at once.
         EXPECT_EQ(!stored, f.CheckBox2->checked());
+        // Written at once, before any close: a killed program keeps them.
+        const LogSettings early = LogSettings::FromText(b.file("ConfigLog.cfg"));
+        EXPECT_EQ(stored ? "10.25" : "-97.5", early.HomeLongitude);
+        EXPECT_EQ(stored ? "W1AW" : "N0CALL", early.OwnCallsign);
         f.close();
         const LogSettings written = LogSettings::FromText(b.file("ConfigLog.cfg"));
         EXPECT_EQ(stored ? "AUTODXNO" : "AUTODXYES", written.AutoDxSetting);
@@ -210,7 +214,7 @@ TEST(Logs, LoadListPickAndRefusal) {
     EXPECT_EQ(QString(" LogBook: Dummy.dbf"), f.StatusBar1->panelText(1));
 }
 
-TEST(Logs, NewLogWindowMakesALogThatSortsOnlyAfterALoad) {
+TEST(Logs, NewLogWindowMakesALogThatSortsAtOnce) {
     WindowBench b(goodConfig("0", ""));
     TForm1& f = b.start();
     f.NEWLog1Click();
@@ -231,10 +235,14 @@ TEST(Logs, NewLogWindowMakesALogThatSortsOnlyAfterALoad) {
     EXPECT_TRUE(f.dbf1.Active());
     EXPECT_TRUE(f.dbf1.IsEmpty());
     EXPECT_TRUE(f.DBGrid1->isVisibleTo(&f));
+    // A new log has its index from the start: it sorts without a reload.
     f.ComboBox5->setText("BAND");
     f.ComboBox5Change();
-    EXPECT_EQ(QStringList{"No CDX file."}, b.boxes());
+    EXPECT_TRUE(b.boxes().isEmpty()) << b.boxes().join("|").toStdString();
+    EXPECT_FALSE(FindAnyCase({}, "test.cdx").empty());
     EXPECT_TRUE(f.FileListBox1->items().contains("test.dbf"));
+    f.ComboBox5->setText("DATE");
+    f.ComboBox5Change();
 
     // Again: the overwrite question, answered No, keeps the log.
     b.dialogs.clear();

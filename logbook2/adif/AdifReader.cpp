@@ -170,6 +170,7 @@ Document parse(std::string_view s, bool noHeader) {
     });
     const std::size_t kept = d.recordEnds.empty() ? 0 : d.recordEnds.back();
     d.trailingFields = d.fields.size() - kept;
+    d.trailing.assign(d.fields.begin() + std::ptrdiff_t(kept), d.fields.end());
     d.fields.resize(kept);
     return d;
 }

@@ -40,6 +40,7 @@ struct Document {
     std::string_view body;        // the text after <EOH>; all of it (without the mark) when there is no header
     std::vector<Field> headerFields;
     std::size_t trailingFields = 0;   // fields after the last <EOR>: an unfinished record
+    std::vector<Field> trailing;      // those fields themselves
     bool lengthPastEnd = false;       // some value was declared longer than the input left
 
     std::size_t recordCount() const { return recordEnds.size(); }

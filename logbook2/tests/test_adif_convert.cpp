@@ -88,8 +88,8 @@ std::vector<StagingRow> stage(const QByteArray& adif, QString* problem = nullptr
 TEST(AdifExport, OneContactIsOneLineInTheFixedOrder) {
     EXPECT_EQ(adifRecordOf(fullContact()),
               "<STX:2>12<QSO_DATE:8>20140314<TIME_ON:4>2031<CALL:5>K5ABC<RST_SENT:2>59<RST_RCVD:2>57"
-              "<FREQ:6>14.205<MODE:3>USB<QTH:13>United States<NAME:3>BOB<BAND:3>20M<STATE:2>TX<DXBPFX:1>K"
-              "<CQZ:1>4<ITUZ:1>7<TEN_TEN:4>1234<QSL_SENT:1>Y<QSL_RCVD:1>N<COMMENT:13>Nice <signal>"
+              "<FREQ:6>14.205<MODE:3>USB<QTH:13>United States<NAME:3>BOB<CITY:6>Austin<BAND:3>20M<STATE:2>TX"
+              "<DXBPFX:1>K<CQZ:1>4<ITUZ:1>7<TEN_TEN:4>1234<QSL_SENT:1>Y<QSL_RCVD:1>N<COMMENT:13>Nice <signal>"
               "<CNTY:6>Travis<CONTEST_ID:4>CQWW<GRIDSQUARE:4>EM10<IOTA:6>NA-001<TX_PWR:3>100<OPERATOR:6>N0CALL<EOR>");
 }
 
@@ -113,7 +113,7 @@ TEST(AdifExport, EmptyFieldsBandsAndTextTheCodePageLacks) {
         {"Windows-1252 text counts bytes", [](TQsoRecord& r) { r.QTH = QStringLiteral("Montréal"); },
          "<QTH:8>Montr\xE9" "al<NAME", {}},
         {"characters outside the code page become ?", [](TQsoRecord& r) { r.SPARE1 = QStringLiteral("Łódź 😀"); },
-         "<NAME:6>?\xF3" "d? ?<BAND", {}},
+         "<NAME:6>?\xF3" "d? ?<CITY", {}},
         {"blanks around text are trimmed", [](TQsoRecord& r) { r.REMARK = "  hi  "; r.STATE = " TX "; },
          "<COMMENT:2>hi<CNTY", "<STATE:4>"},
     };
@@ -189,12 +189,12 @@ TEST(AdifStaging, ItemsGoToTheirColumnsWithTheDefaultsOfMissingOnes) {
 TEST(AdifStaging, TextIsDecodedAsItsWriterMeantIt) {
     struct Case { QByteArray file; QString name; };
     const Case cases[] = {
-        {"<NAME:9>Montr\xC3\xA9" "al<EOR>", QStringLiteral("Montréal")},
-        {"<NAME:8>Montr\xE9" "al<EOR>", QStringLiteral("Montréal")},
-        {"<NAME:5>\x80 12\xE9<EOR>", QStringLiteral("€ 12é")},
-        {"<NAME:5>Co\xC3\xB4t<NAME:1>x<EOR>\xC3\xA9", QStringLiteral("Coôt")},
-        {"<NAME:5>Ab\xC3\xB4\xC3\xA9<EOR>", QStringLiteral("Abô")}, // cut inside "é": only it is lost
-        {"\xEF\xBB\xBF<NAME:2>ab<EOR>", QStringLiteral("ab")},
+        {"<CALL:4>K1AB<NAME:9>Montr\xC3\xA9" "al<EOR>", QStringLiteral("Montréal")},
+        {"<CALL:4>K1AB<NAME:8>Montr\xE9" "al<EOR>", QStringLiteral("Montréal")},
+        {"<CALL:4>K1AB<NAME:5>\x80 12\xE9<EOR>", QStringLiteral("€ 12é")},
+        {"<CALL:4>K1AB<NAME:5>Co\xC3\xB4t<NAME:1>x<EOR>\xC3\xA9", QStringLiteral("Coôt")},
+        {"<CALL:4>K1AB<NAME:5>Ab\xC3\xB4\xC3\xA9<EOR>", QStringLiteral("Abô")}, // cut inside "é": only it is lost
+        {"\xEF\xBB\xBF<CALL:4>K1AB<NAME:2>ab<EOR>", QStringLiteral("ab")},
     };
     for (const Case& c : cases) {
         const auto rows = stage(c.file);
@@ -357,7 +357,13 @@ TEST(AdifRoundTrip, OurExportComesBackFieldForField) {
     c.BAND = 0;
     c.MODE = "FM";
     c.NRRCVD = "599";
-    contacts = {a, b, c};
+    TQsoRecord d = fullContact(); // FT8: negative reports, a long QTH, a city
+    d.MODE = "FT8";
+    d.NRSENT = "-10";
+    d.NRRCVD = "-12";
+    d.QTH = QStringLiteral("United States of America");
+    d.CITY = QStringLiteral("NEWINGTON");
+    contacts = {a, b, c, d};
     LogbookFile f(contacts);
     const QByteArray adif = adifOfLogbook(f.store, "mylog.cds");
     QString problem;
@@ -367,10 +373,56 @@ TEST(AdifRoundTrip, OurExportComesBackFieldForField) {
     ASSERT_EQ(back.records.size(), contacts.size());
     for (std::size_t i = 0; i < contacts.size(); ++i)
         for (int field = 0; field < kFieldCount; ++field) {
-            if (field == fCITY || field == fRST) continue; // not exported
+            if (field == fRST) continue; // not exported
             EXPECT_EQ(back.records[i].value(field), f.store.row(int(i)).value(field))
                 << "contact " << i << " field " << logbookFields()[field].name;
         }
+    EXPECT_EQ(back.records[3].QTH, "United States of America");
+    EXPECT_EQ(back.records[3].NRSENT, "-10");
+    EXPECT_EQ(back.records[3].CITY, "NEWINGTON");
+}
+
+TEST(AdifStaging, AnUnterminatedLastContactIsReadAndSaid) {
+    QString problem;
+    const auto rows = stage("header\n<EOH>\n<CALL:5>K5ABC<BAND:3>20M<EOR>\n<CALL:6>SP9STL<BAND:3>40M\n", &problem);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1][sStation], "SP9STL");
+    EXPECT_EQ(rows[1][sBand], "40");
+    EXPECT_TRUE(problem.contains("ended without <eor>")) << problem.toStdString();
+    // Only the last contact: a value cut short is still left out.
+    const auto cut = stage("header\n<EOH>\n<CALL:5>K5ABC<EOR>\n<CALL:6>SP9", &problem);
+    EXPECT_EQ(cut.size(), 1u);
+    EXPECT_TRUE(problem.contains("left out")) << problem.toStdString();
+}
+
+TEST(AdifStaging, ContactsWithoutACallAreSkippedAndCounted) {
+    StagedFile f = stageAdif("header\n<EOH>\n<CALL:-1>X<QSO_DATE:8>20140314<EOR>\n<CALL:5>K5ABC<EOR>\n"
+                             "<NAME:3>BOB<EOR>\n",
+                             QStringLiteral("test.adi"), false);
+    ASSERT_EQ(f.rows.size(), 1u);
+    EXPECT_EQ(f.rows[0][sStation], "K5ABC");
+    EXPECT_EQ(f.skippedNoCall, 2);
+    EXPECT_TRUE(f.problem.contains("2 contact(s) without a call were skipped")) << f.problem.toStdString();
+}
+
+TEST(AdifStaging, EntityAndZonesComeFromTheCallWhereTheFileHasNone) {
+    auto rows = stage("header\n<EOH>\n<CALL:6>DL1ABC<EOR>\n<CALL:5>K5ABC<QTH:5>Texas<CQZ:1>4<EOR>\n"
+                      "<CALL:6>QQ1XYZ<EOR>\n");
+    ASSERT_EQ(rows.size(), 3u);
+    fillEntitiesFromCalls(rows, [](const QString& call) -> std::optional<CallEntity> {
+        if (call.startsWith("DL")) return CallEntity{"Fed. Rep. of Germany", "14", "28", "DL"};
+        if (call.startsWith("K")) return CallEntity{"United States of America", "05", "08", "K"};
+        return std::nullopt;
+    });
+    EXPECT_EQ(rows[0][sQth], "Fed. Rep. of Germany");
+    EXPECT_EQ(rows[0][sPrefix], "DL");
+    EXPECT_EQ(rows[0][sCqZone], "14");
+    EXPECT_EQ(rows[0][sItuZone], "28");
+    EXPECT_EQ(rows[1][sQth], "Texas");  // the file's own values stand
+    EXPECT_EQ(rows[1][sCqZone], "4");
+    EXPECT_EQ(rows[1][sItuZone], "08"); // only the missing one is filled
+    EXPECT_TRUE(rows[2][sQth].isEmpty());
+    EXPECT_TRUE(rows[2][sCqZone].isEmpty());
 }
 
 TEST(AdifRoundTrip, AnIndependentReaderSeesTheSameFields) {

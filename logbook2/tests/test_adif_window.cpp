@@ -122,6 +122,7 @@ TEST(AdifWindow, ExportWritesTheChosenLogbookBesideIt) {
     EXPECT_EQ(choice->title, "ZENT Logbook File to Convert");
     EXPECT_EQ(choice->file.folder, b.logbooks().chopped(1)); // the dialog starts in the logbooks folder
     EXPECT_EQ(b.dialogs.last()->text, "mylog.cds was converted to ADIF as mylog.adi");
+    EXPECT_EQ(b.dialogs.last()->kind, DialogKind::Information);
     EXPECT_EQ(b.adif->StaticText1->caption(), "Finished converting Logbook to an ADIF.");
     EXPECT_EQ(b.adif->StatusBar1->panelText(2), "File : mylog.cds");
     EXPECT_FALSE(b.adif->BitBtn3->isEnabled());
@@ -265,11 +266,12 @@ TEST(AdifWindow, SeveralFilesFillOneGridAndTheLogbookIsNamedAfterTheFirst) {
     writeBytes(b.programDir + "a log.ADI", "hdr <eoh><CALL:4>W1XY<FREQ:5>7.050<EOR><CALL:4>W2XY<FREQ:5>7.050<EOR>");
     writeBytes(b.programDir + "b.txt", "<CALL:4>W3XY<FREQ:5>7.050<EOR><CALL:4>W4XY<FREQ:4>7.05");
     b.import({b.programDir + "a log.ADI", b.programDir + "b.txt"});
-    EXPECT_EQ(b.adif->staging().rowCount(), 3);
-    EXPECT_TRUE(b.dialogs.last()->text.startsWith("b.txt ends inside a contact"));
+    // b.txt's last contact has no <eor> but every value whole: it is read, and said.
+    EXPECT_EQ(b.adif->staging().rowCount(), 4);
+    EXPECT_TRUE(b.dialogs.last()->text.startsWith("b.txt ended without <eor>"));
     EXPECT_EQ(b.dialogs.last()->kind, DialogKind::Warning);
     b.adif->Button3->click();
-    EXPECT_EQ(b.logbookCount("a log.cds"), 3);
+    EXPECT_EQ(b.logbookCount("a log.cds"), 4);
 }
 
 TEST(AdifWindow, EveryControlHasItsOwnNameForScreenReadersAndTheWindowFitsTheScreen) {

@@ -133,6 +133,8 @@ TEST(CallbookCommands, MessagesWithoutInternetOrCallsign) {
     f.CheckCallbook1->trigger();
     ASSERT_NE(t.b.dialogs.last(), nullptr);
     EXPECT_EQ(t.b.dialogs.last()->text, "Please enter a call sign and try again.");
+    EXPECT_EQ(t.b.dialogs.records().size(), 1u); // one box: no connection was tried
+    EXPECT_FALSE(t.cb().connected() || t.cb().connecting());
     EXPECT_TRUE(t.server.received.isEmpty());
 
     // The "C" button with an empty callsign field does nothing more.

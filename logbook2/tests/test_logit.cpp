@@ -117,11 +117,27 @@ TEST(BuildContact, DateAndTimeFromOneUtcMoment) {
     }
 }
 
+TEST(BuildContact, WithoutARadioTheTypedBandAndModeAreLogged) {
+    Fixture x;
+    x.radio.haveFrequency = false;
+    x.radio.freqDisplay = "7.030"; // left over from a radio that has gone: never logged
+    x.radio.bandField = "40";
+    x.radio.mode = "CW";
+    for (bool direct : {false, true}) {
+        const auto r = x.log(direct).record;
+        ASSERT_TRUE(r) << direct;
+        EXPECT_EQ(r->BAND, 40);
+        EXPECT_EQ(r->MODE, "CW");
+        EXPECT_TRUE(r->FREQ.isEmpty());
+    }
+}
+
 TEST(BuildContact, RefusedCasesLogNothingAndSayWhy) {
     struct Case { const char* what; std::function<void(Fixture&)> change; const char* says; };
     const Case cases[] = {
         {"no callsign", [](Fixture& x) { x.f.callsign = "  "; }, "callsign"},
-        {"no frequency yet", [](Fixture& x) { x.radio.haveFrequency = false; }, "No frequency"},
+        {"no frequency and no band typed", [](Fixture& x) { x.radio.haveFrequency = false; x.radio.bandField = ""; },
+         "No frequency"},
         {"60 m", [](Fixture& x) { x.radio.freqDisplay = "5.357"; }, "outside the band table"},
         {"just past the top", [](Fixture& x) { x.radio.freqDisplay = "1300.500"; }, "1300.500 megahertz is outside"},
         {"absurd number", [](Fixture& x) { x.radio.freqDisplay = "1e300"; }, "1e300 megahertz is outside"},

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+
+#include <algorithm>
+
 #include <QAction>
 
 using namespace zent;
@@ -56,6 +60,7 @@ bool onlyChecked(TForm1& f, QAction* item) {
 }
 
 TEST(PrintLogbook, ListingLayoutOnLandscapeLetter) {
+    app(); // font metrics need the application
     const ReportSpec spec = logbookListingSpec();
     // 8.5 in less two 9.906 mm margins leaves 741.12 units: the title, header
     // and footer bands take 96 of them on the first page, 57.6 later.
@@ -74,13 +79,23 @@ TEST(PrintLogbook, ListingLayoutOnLandscapeLetter) {
     EXPECT_TRUE(cellOf(pages[1], "ZENT III Logbook").isNull());
     EXPECT_TRUE(cellOf(pages[1], "Page 2").isValid());
     // Every column where the listing puts it, the first page's rows below title and header.
-    const double left[] = {0, 86.4, 144, 220.8, 288, 422.4, 451.2, 480, 528, 566.4, 624, 720, 758.4, 940.8, 969.6};
-    const double width[] = {86.4, 57.6, 76.8, 67.2, 124.8, 28.8, 28.8, 48, 38.4, 57.6, 96, 38.4, 172.8, 28.8, 19.2};
+    const double left[] = {0, 86.4, 144, 220.8, 288, 412.8, 451.2, 494.4, 532.8, 571.2, 624, 720, 763.2, 926.4, 960};
+    const double width[] = {86.4, 57.6, 76.8, 67.2, 124.8, 38.4, 43.2, 38.4, 38.4, 52.8, 96, 43.2, 163.2, 33.6, 28.8};
+    const char* titles[] = {"DATE", "TIME", "STATION", "NAME", "QTH",   "BAND",    "MODE", "RSTs",
+                            "RSTr", "GRID", "CITY",    "STATE", "REMARKS", "QSLs", "QSLr"};
     for (int f = 0; f < 15; ++f) {
         const QRectF r = cellOf(pages[0], QStringLiteral("r1f%1").arg(f));
         EXPECT_NEAR(r.left(), m + left[f], 1e-6) << f;
         EXPECT_NEAR(r.width(), width[f], 1e-6) << f;
         EXPECT_NEAR(r.top(), m + 38.4 + 28.8 + 19.2, 1e-6) << f;
+        // Each heading stands over its column and fits in it: none runs into the next.
+        const QRectF h = cellOf(pages[0], QLatin1String(titles[f]));
+        EXPECT_NEAR(h.left(), r.left(), 1e-6) << titles[f];
+        EXPECT_NEAR(h.width(), r.width(), 1e-6) << titles[f];
+        const auto text = std::find_if(spec.header.texts.begin(), spec.header.texts.end(),
+                                       [&](const ReportText& t) { return t.text == QLatin1String(titles[f]); });
+        ASSERT_NE(text, spec.header.texts.end());
+        EXPECT_LE(QFontMetricsF(text->font).horizontalAdvance(text->text), h.width()) << titles[f];
     }
     EXPECT_NEAR(cellOf(pages[1], "r33f0").top(), m + 28.8, 1e-6);
 }

@@ -102,6 +102,7 @@ TEST(ConfigLogFile, LinesAndOffsetFallback) {
 
 #include "CT.h"
 #include "ReferenceTables.h"
+#include "UCTYSupport.h"
 
 #include <QSet>
 
@@ -134,4 +135,34 @@ TEST(ReferenceTables, StatesAndDxccEntities) {
     EXPECT_EQ(dxcc[2].prefix, "VP2V");
     EXPECT_EQ(dxcc[3].name, "Turks & Caicos Islands");
     EXPECT_EQ(dxcc[0].cqZone, "14");
+}
+
+TEST(ReferenceTables, DxccRowsKeepNamesWithCommasAndApostrophes) {
+    zent::CountryTable t;
+    t.loadText("Juan de Nova, Europa:     39:  53:  AF:  -17.05:   -42.72:    -3.0:  FT/j:\n"
+               "    FT/J,FT/E;\n"
+               "Cote d'Ivoire:            35:  46:  AF:    7.58:     5.80:     0.0:  TU:\n"
+               "    TU;\n");
+    const auto dxcc = dxccReferenceRows(t);
+    ASSERT_EQ(dxcc.size(), 2u);
+    EXPECT_EQ(dxcc[0].prefix, "FT/j");
+    EXPECT_EQ(dxcc[0].name, "Juan de Nova, Europa");
+    EXPECT_EQ(dxcc[0].continent, "AF");
+    EXPECT_EQ(dxcc[1].prefix, "TU");
+    EXPECT_EQ(dxcc[1].name, "Cote d'Ivoire");
+
+    // The whole country file, where one is installed: no prefix is a number.
+    const QString cty = QString::fromStdString(zent::DefaultCtyPath(std::string()));
+    zent::CountryTable all;
+    if (cty.isEmpty() || !all.load(cty.toStdString())) GTEST_SKIP() << "no cty.dat installed";
+    const auto rows = dxccReferenceRows(all);
+    EXPECT_GT(rows.size(), 300u);
+    bool ivoryCoast = false;
+    for (const auto& r : rows) {
+        bool isNumber = false;
+        r.prefix.toDouble(&isNumber);
+        EXPECT_FALSE(isNumber) << r.prefix.toStdString() << " " << r.name.toStdString();
+        ivoryCoast = ivoryCoast || r.name == "Cote d'Ivoire";
+    }
+    EXPECT_TRUE(ivoryCoast);
 }

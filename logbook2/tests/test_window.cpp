@@ -204,7 +204,7 @@ TEST(LogIt, RefusedCasesKeepTheFieldsSayWhyAndLogNothing) {
         const char* spoken;
     };
     const Case cases[] = {
-        {"no frequency from the radio", nullptr, DialogButton::Yes, nullptr},
+        {"no frequency from the radio and no band typed", nullptr, DialogButton::Yes, nullptr},
         {"60 m is outside the band table", "5.35700", DialogButton::Yes, nullptr},
         {"answered No", "14.20000", DialogButton::No, "the contact was not Logged"},
         {"box closed", "14.20000", DialogButton::Cancel, "logging request"},
@@ -213,6 +213,7 @@ TEST(LogIt, RefusedCasesKeepTheFieldsSayWhyAndLogNothing) {
         WindowBench b;
         TForm1& f = b.start();
         if (c.freq) b.tune(c.freq);
+        else f.LogEdit7->setText(QString());
         f.LogEdit3->setText("K5ABC");
         f.Edit3->setText("BOB");
         b.dialogs.answerNext(c.answer);
@@ -298,7 +299,11 @@ TEST(ContactEntry, TypingFiltersTheGridAndLightsDuplicatesOnTheSameBand) {
     b.type("K5ABC");
     EXPECT_EQ(f.model().rowCount(), 2);
     EXPECT_FALSE(f.StaticText1->isHidden());
-    b.tune("21.20000"); // no K5ABC on 15 m
+    b.tune("21.20000"); // no K5ABC on 15 m: the banner goes without retyping the call
+    EXPECT_TRUE(f.StaticText1->isHidden());
+    b.tune("7.03000");  // and comes back on 40 m
+    EXPECT_FALSE(f.StaticText1->isHidden());
+    b.tune("21.20000");
     b.type("K5ABC");
     EXPECT_TRUE(f.StaticText1->isHidden());
 
@@ -328,7 +333,9 @@ TEST(ContactEntry, TabVisitsTheEntryFieldsInReadingOrderFromTheCallsign) {
     ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == f.LogEdit3; }));
     const std::pair<QWidget*, const char*> fields[] = {
         {f.LogEdit3, "Station"}, {f.Edit3, "Name"},     {f.LogEdit9, "City"}, {f.Edit4, "Remarks"},
-        {f.LogEdit4, "Sent"},    {f.LogEdit5, "Rcvd"},  {f.LogEdit8, "QTH"},  {f.logedit10, "Grid"}};
+        {f.LogEdit4, "Sent"},    {f.LogEdit5, "Rcvd"},  {f.LogEdit8, "QTH"},  {f.logedit10, "Grid"},
+        // no radio is linked: its band and mode are typed
+        {f.LogEdit7, "Band"},    {f.Edit7, "Mode"}};
     for (const auto& [field, label] : fields) {
         SCOPED_TRACE(label);
         EXPECT_EQ(QApplication::focusWidget(), field) << QApplication::focusWidget()->objectName().toStdString();
@@ -476,4 +483,139 @@ TEST(Persistence, TwoContactsSurviveAKilledProcess) {
     EXPECT_EQ(f.store().row(1).ID, 2);
     EXPECT_EQ(f.store().row(1).NRSENT, "599");
     EXPECT_EQ(f.store().row(1).BAND, 40);
+}
+
+namespace {
+
+// One entity of each continent, with a call-area zone override for W6.
+const char kContinentsCty[] =
+    "Fed. Rep. of Germany:     14:  28:  EU:   51.00:   -10.00:    -1.0:  DL:\n"
+    "    DA,DB,DC,DD,DE,DF,DG,DH,DJ,DK,DL,DM,DN,DO,DP,DQ,DR;\n"
+    "Japan:                    25:  45:  AS:   36.40:  -138.38:    -9.0:  JA:\n"
+    "    7J,JA,JE,JR;\n"
+    "United States of America: 05:  08:  NA:   37.60:    91.87:     5.0:  K:\n"
+    "    AA,K,N,W,W6(3)[6];\n"
+    "Brazil:                   11:  15:  SA:  -10.00:    53.00:     3.0:  PY:\n"
+    "    PP,PY;\n"
+    "South Africa:             38:  57:  AF:  -29.07:   -22.63:    -2.0:  ZS:\n"
+    "    ZR,ZS,ZT,ZU;\n"
+    "Australia:                30:  59:  OC:  -23.70:  -132.33:   -10.0:  VK:\n"
+    "    VH,VK;\n"
+    "Antarctica:               13:  74:  SA:  -90.00:     0.00:     0.0:  CE9:\n"
+    "    CE9,KC4;\n";
+
+CountryLookup continentsLookup(const QString& folder) {
+    QFile cty(folder + "cty.dat");
+    EXPECT_TRUE(cty.open(QIODevice::WriteOnly));
+    cty.write(kContinentsCty);
+    cty.close();
+    return loadCountryLookup(folder + "cty.dat");
+}
+
+} // namespace
+
+TEST(ContactEntry, LogCommandsStateShowsTheStateFieldAndTheStateIsLogged) {
+    WindowBench b;
+    TForm1& f = b.start();
+    b.tune("14.20000");
+    f.show();
+    EXPECT_FALSE(f.LogEdit6->isVisible());
+    QAction* state = nullptr;
+    for (QAction* a : f.findChildren<QAction*>())
+        if (QString(a->text()).remove(u'&') == "State" && a->shortcut() == QKeySequence("Ctrl+E")) state = a;
+    ASSERT_TRUE(state);
+    state->trigger();
+    EXPECT_TRUE(f.LogEdit6->isVisible());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(f.LogEdit6)->text(QAccessible::Name), "State");
+    f.LogEdit3->setText("K5ABC");
+    f.LogEdit6->setText("TX");
+    b.dialogs.answerNext(DialogButton::Yes);
+    f.BitBtn2Click();
+    ASSERT_TRUE(lastContact(f));
+    EXPECT_EQ(lastContact(f)->STATE, "TX");
+    f.hide();
+}
+
+TEST(ContactEntry, EveryContinentLogsItsOwnEntityAndZones) {
+    WindowBench b;
+    b.country = continentsLookup(b.programDir);
+    TForm1& f = b.start();
+    b.tune("14.20000");
+    struct Case {
+        const char *call, *qth, *prefix, *cq, *itu;
+    } cases[] = {
+        {"DL1ABC", "Fed. Rep. of Germany", "DL", "14", "28"}, {"JA1XYZ", "Japan", "JA", "25", "45"},
+        {"W6ABC", "United States of America", "K", "3", "6"}, {"PY2AA", "Brazil", "PY", "11", "15"},
+        {"ZS6AB", "South Africa", "ZS", "38", "57"},          {"VK2ABC", "Australia", "VK", "30", "59"},
+        {"KC4AAA", "Antarctica", "CE9", "13", "74"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        b.type(c.call);
+        b.dialogs.answerNext(DialogButton::Yes);
+        f.BitBtn2Click();
+        const auto r = lastContact(f);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->STATION, c.call);
+        EXPECT_EQ(r->QTH, c.qth); // whole: "United States of America" is longer than 20
+        EXPECT_EQ(r->PREFIX, c.prefix);
+        EXPECT_EQ(r->CQZONE, c.cq);
+        EXPECT_EQ(r->ITUZONE, c.itu);
+    }
+}
+
+TEST(ContactEntry, ACallOfNoKnownEntityKeepsNothingOfThePreviousCall) {
+    WindowBench b;
+    b.country = continentsLookup(b.programDir);
+    TForm1& f = b.start();
+    b.tune("14.20000");
+    b.type("JA1XYZ");
+    ASSERT_EQ(f.CQZoneEdit->text(), "25");
+    b.type("QQ1ABC");
+    EXPECT_TRUE(f.LogEdit8->text().isEmpty());
+    EXPECT_TRUE(f.CQZoneEdit->text().isEmpty());
+    EXPECT_EQ(f.StatusBar1->panelText(3), "Entity unknown");
+    b.dialogs.answerNext(DialogButton::Yes);
+    f.BitBtn2Click();
+    const auto r = lastContact(f);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->STATION, "QQ1ABC");
+    for (const QString& v : {r->QTH, r->PREFIX, r->CQZONE, r->ITUZONE}) EXPECT_TRUE(v.isEmpty()) << v.toStdString();
+}
+
+TEST(RadioLink, ALinkThatDropsClearsTheRadioValuesAndTheBandAndModeAreTyped) {
+    WindowBench b;
+    TForm1& f = b.start();
+    b.tune("7.03000", "CW , 400 , 1000 , 100");
+    EXPECT_EQ(f.Label4->caption(), "7.030");
+    EXPECT_FALSE(f.LogEdit7->isVisibleTo(&f));
+    EXPECT_FALSE(f.RadioStateLabel->isVisibleTo(&f));
+
+    b.radio->close(); // the radio program ends
+    ASSERT_TRUE(waitFor([&] { return f.Label4->caption().isEmpty(); }));
+    EXPECT_TRUE(f.Label5->caption().isEmpty());
+    EXPECT_TRUE(f.RadioStateLabel->isVisibleTo(&f));
+    EXPECT_EQ(f.RadioStateLabel->caption(), QString::fromLatin1(kNoRadio));
+    EXPECT_TRUE(b.spoke(QString::fromLatin1(kNoRadio)));
+    ASSERT_TRUE(f.LogEdit7->isVisibleTo(&f));
+    ASSERT_TRUE(f.Edit7->isVisibleTo(&f));
+
+    // Nothing of the gone radio is logged; what the operator types is.
+    f.LogEdit7->setText("20");
+    f.Edit7->setText("SSB");
+    f.LogEdit3->setText("SP9STL");
+    b.dialogs.answerNext(DialogButton::Yes);
+    f.BitBtn2Click();
+    const auto r = lastContact(f);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->STATION, "SP9STL");
+    EXPECT_EQ(r->BAND, 20);
+    EXPECT_EQ(r->MODE, "SSB");
+    EXPECT_TRUE(r->FREQ.isEmpty());
+
+    // The radio program comes back: its values rule again.
+    b.radio->listen();
+    b.tune("14.20000");
+    EXPECT_FALSE(f.LogEdit7->isVisibleTo(&f));
+    EXPECT_FALSE(f.RadioStateLabel->isVisibleTo(&f));
 }

@@ -25,12 +25,12 @@ char encodeOne(char16_t u) {
 } // namespace
 
 QString decodeCp1252(const QByteArray& bytes) {
-    QString out;
-    out.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        out.append(QChar(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b)));
-    }
+    // Windows-1252 is Latin-1 but for 0x80-0x9F: convert in one sweep (large
+    // files are mostly ASCII), then mend the few characters of that range.
+    QString out = QString::fromLatin1(bytes);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < out.size(); ++i)
+        if (d[i] >= 0x80 && d[i] < 0xA0) d[i] = kHigh[d[i] - 0x80];
     return out;
 }
 

@@ -125,6 +125,11 @@ void PreviewWindow::newJob(const PageMetrics& metrics) {
 
 void PreviewWindow::preview() {
     job_.donePrinting();
+    // The page on screen has the shape of the sheet it prints on: a
+    // landscape report is not squeezed into an upright box.
+    const QSize sheet = job_.metrics().sheet, box = PaintBox1->size();
+    if (!sheet.isEmpty() && (sheet.width() > sheet.height()) != (box.width() > box.height()))
+        PaintBox1->resize(box.height(), box.width());
     displayPage(1);
 }
 
