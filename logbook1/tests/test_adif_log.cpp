@@ -298,7 +298,7 @@ TEST_F(AdifLogTest, RecordsWithoutACallAreSkippedAndCounted) {
     EXPECT_NE(std::string::npos, Import(ds, "<EOH><CALL:0><EOR>", "none.dbf").find("without a call"));
 }
 
-TEST(AdifStaging, EntityAndZonesComeFromTheCallWhereTheFileHasNone) {
+TEST(AdifStaging, StagedRowsOfTheTableLogTakeEntityAndZonesFromTheCall) {
     std::vector<StagingRow> rows(3);
     rows[0][sCall] = "QQ1XY";
     rows[1][sCall] = "QQ2AB";

@@ -67,7 +67,7 @@ TEST(IfAnswer, RitOffShowsTheVfoDisplayNotTheIfFrequency) {
     EXPECT_EQ(b.m.answerControl<zent::Button>("Button108")->caption(), "XIT On");
 }
 
-TEST(IfAnswer, EveryModeDigit) {
+TEST(IfAnswer, EveryModeDigitOnTheWindow) {
     struct Case { char digit; int item; const char* text; const char* word; };
     const Case cases[] = {{'1', 1, "LSB", "LSB"}, {'2', 0, "USB", "USB"}, {'3', 2, "CW", "CW"},
                           {'4', 3, "FM", "FM"},   {'5', 4, "AM", "AM"},   {'6', 5, "FSK", "FSK"},
