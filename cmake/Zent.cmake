@@ -1,30 +1,158 @@
+set(ZENT_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
 # zent_add_gtest(<target> LABEL <folder> SOURCES <files...> LIBS <libs...>)
 #
-# One GoogleTest program; its cases are registered with CTest one by one and
-# carry the folder's label, so `ctest -L dbfengine` runs one subsystem alone.
-# Every test runs with the offscreen Qt platform and a private station folder
-# and link folder, so tests never touch the user's files or a running ZENT2.
+# One group of GoogleTest cases. Its sources compile as an object library named
+# <target> (so target_compile_definitions, target_include_directories and
+# add_dependencies on <target> work as on any target), and every group of one
+# label links into a single test program, tests_<label>: one link per folder
+# instead of one per group keeps the build affordable on a small machine. The
+# cases are still registered with CTest one by one and carry the label, so
+# `ctest -L dbfengine` runs one subsystem alone and `ctest -R Suite.Name` one
+# case. Every test runs with the offscreen Qt platform and a private station
+# folder and link folder, so tests never touch the user's files or a running
+# ZENT2.
 function(zent_add_gtest target)
   cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_LABEL)
     message(FATAL_ERROR "zent_add_gtest(${target}) needs a LABEL")
   endif()
-  if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 300)
+  if(ARG_TIMEOUT AND ARG_TIMEOUT GREATER 300)
+    message(FATAL_ERROR "zent_add_gtest(${target}): a case may take at most 300 s")
   endif()
-  add_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  set(_tmp ${CMAKE_BINARY_DIR}/testhome/${target})
+  add_library(${target} OBJECT ${ARG_SOURCES})
+  # PUBLIC: the program links what the group needs through the group, so
+  # names imported in the group's folder only (pkg-config targets) resolve.
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS} GTest::gtest GTest::gmock)
+  zent_test_compile_options(${target})
+  zent_links_qt_widgets(_qt ${ARG_LIBS})
+  if(_qt)
+    target_precompile_headers(${target} REUSE_FROM zent_pch_test_qt)
+  else()
+    target_precompile_headers(${target} REUSE_FROM zent_pch_test)
+  endif()
+  zent_test_program(${ARG_LABEL} program)
+  target_link_libraries(${program} PRIVATE ${target})
+  # Objects of an object library reach only a program that links it directly.
+  foreach(lib IN LISTS ARG_LIBS)
+    if(TARGET ${lib})
+      get_target_property(_type ${lib} TYPE)
+      get_target_property(_imported ${lib} IMPORTED)
+      get_property(_linked TARGET ${program} PROPERTY LINK_LIBRARIES)
+      if(_type STREQUAL "OBJECT_LIBRARY" AND NOT _imported AND NOT lib IN_LIST _linked)
+        target_link_libraries(${program} PRIVATE ${lib})
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# The tests' own code is built for a quick build: the code under test keeps
+# the tree's optimisation, the sanitizer tree keeps full debug information.
+function(zent_test_compile_options target)
+  if(NOT ZENT_SANITIZE)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0 -g1>)
+  endif()
+endfunction()
+
+# True when one of the given targets brings Qt Widgets in, directly or
+# through the libraries it links.
+function(zent_links_qt_widgets out)
+  set(_todo ${ARGN})
+  set(_seen "")
+  while(_todo)
+    list(POP_FRONT _todo t)
+    if(t STREQUAL "Qt6::Widgets")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(NOT TARGET ${t} OR t IN_LIST _seen)
+      continue()
+    endif()
+    list(APPEND _seen ${t})
+    get_target_property(_imported ${t} IMPORTED)
+    if(_imported)
+      continue()
+    endif()
+    get_target_property(_l ${t} LINK_LIBRARIES)
+    get_target_property(_il ${t} INTERFACE_LINK_LIBRARIES)
+    foreach(x IN LISTS _l _il)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" x "${x}")
+      if(x AND NOT x MATCHES "-NOTFOUND$" AND NOT x MATCHES "^\\$<")
+        list(APPEND _todo ${x})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+# Headers nearly every window and test includes, parsed once per tree instead
+# of once per source file. Nothing that reads a per-target macro (QtTest's
+# QFINDTESTDATA) belongs here, or the compiler would refuse the shared copy.
+set(ZENT_PCH_STD <algorithm> <array> <cstdint> <cstring> <functional> <map> <memory> <optional>
+  <string> <string_view> <vector>)
+set(ZENT_PCH_QT <QString> <QStringList> <QByteArray> <QObject> <QTimer> <QFile> <QDir> <QFileInfo>
+  <QApplication> <QWidget> <QMainWindow> <QDialog> <QLabel> <QPushButton> <QLineEdit> <QComboBox>
+  <QCheckBox> <QRadioButton> <QGroupBox> <QVBoxLayout> <QHBoxLayout> <QGridLayout> <QMenuBar>
+  <QMenu> <QAction> <QPainter> <QKeyEvent> <QTableView> <QHeaderView> <QScrollArea> <QTemporaryDir>)
+
+function(zent_setup_precompiled_headers)
+  add_library(zent_pch_test OBJECT ${ZENT_CMAKE_DIR}/empty.cpp)
+  target_link_libraries(zent_pch_test PRIVATE GTest::gtest GTest::gmock)
+  zent_test_compile_options(zent_pch_test)
+  target_precompile_headers(zent_pch_test PRIVATE ${ZENT_PCH_STD} <gtest/gtest.h> <gmock/gmock.h>)
+
+  add_library(zent_pch_test_qt OBJECT ${ZENT_CMAKE_DIR}/empty.cpp)
+  target_link_libraries(zent_pch_test_qt PRIVATE GTest::gtest GTest::gmock Qt6::Widgets)
+  zent_test_compile_options(zent_pch_test_qt)
+  target_precompile_headers(zent_pch_test_qt PRIVATE ${ZENT_PCH_STD} ${ZENT_PCH_QT} <gtest/gtest.h> <gmock/gmock.h>)
+
+  add_library(zent_pch_qt OBJECT ${ZENT_CMAKE_DIR}/empty.cpp)
+  target_link_libraries(zent_pch_qt PRIVATE Qt6::Widgets)
+  target_precompile_headers(zent_pch_qt PRIVATE ${ZENT_PCH_STD} ${ZENT_PCH_QT})
+endfunction()
+
+# Gives every library of the tree that uses Qt Widgets the shared precompiled
+# headers; called once all folders are added.
+function(zent_use_precompiled_headers dir)
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS _targets)
+    get_target_property(_type ${t} TYPE)
+    get_target_property(_pch ${t} PRECOMPILE_HEADERS_REUSE_FROM)
+    get_target_property(_own ${t} PRECOMPILE_HEADERS)
+    if(NOT _type MATCHES "STATIC_LIBRARY|SHARED_LIBRARY" OR _pch OR _own)
+      continue()
+    endif()
+    zent_links_qt_widgets(_qt ${t})
+    if(_qt)
+      target_precompile_headers(${t} REUSE_FROM zent_pch_qt)
+    endif()
+  endforeach()
+  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(d IN LISTS _subdirs)
+    zent_use_precompiled_headers(${d})
+  endforeach()
+endfunction()
+
+# The one test program of a label, created by its first group.
+function(zent_test_program label out)
+  set(program tests_${label})
+  set(${out} ${program} PARENT_SCOPE)
+  if(TARGET ${program})
+    return()
+  endif()
+  add_executable(${program} ${ZENT_CMAKE_DIR}/empty.cpp)
+  target_link_libraries(${program} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  set(_tmp ${CMAKE_BINARY_DIR}/testhome/${program})
   # gtest_discover_tests splits a list-valued ENVIRONMENT property apart, so
   # the environment is set by running each test through `cmake -E env`.
-  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
+  set_target_properties(${program} PROPERTIES CROSSCOMPILING_EMULATOR
     "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;ZENT_HOME=${_tmp}/home;ZENT_RUNTIME_DIR=${_tmp}/run;ZENT_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZENT_SHARED_DIR=${CMAKE_SOURCE_DIR}/../shared;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
-  gtest_discover_tests(${target}
+  gtest_discover_tests(${program}
     DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
+    DISCOVERY_TIMEOUT 120
     PROPERTIES
-      LABELS ${ARG_LABEL}
-      TIMEOUT ${ARG_TIMEOUT})
+      LABELS ${label}
+      TIMEOUT 300)
 endfunction()
 
 # zent_add_bench(<target> SOURCES <files...> LIBS <libs...>)

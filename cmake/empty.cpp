@@ -1,0 +1,1 @@
+// The test programs are linked from object libraries; an executable needs one source of its own.
