@@ -2,6 +2,7 @@
 #include "Bench.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -121,13 +122,18 @@ TEST(Closing, PortGivenOnTheCommandLineIsNotStored) {
 }
 
 // EXIT in the running program: every window goes, also the cluster window,
-// which only hides when closed, and the event loop ends.
+// which only hides when closed, and one that refuses to close, and the event
+// loop ends.
 TEST(Closing, ExitEndsTheLoopWithEveryWindowOpen) {
+    struct Refusing : QWidget {
+        void closeEvent(QCloseEvent* e) override { e->ignore(); }
+    };
     Bench bench;
     bench.create();
+    Refusing refusing;
     bench.station.terminate = nullptr; // the program's own way out
     TPktForm1& m = bench.main();
-    QList<QWidget*> shown{&m, bench.windows->FreqChartFm, bench.windows->DXNMainForm};
+    QList<QWidget*> shown{&m, bench.windows->FreqChartFm, bench.windows->DXNMainForm, &refusing};
     for (QWidget* w : shown) w->show();
     QTimer::singleShot(0, &m, [&m] { m.EXIT2->trigger(); });
     // What a refusing window would leave running ends the test all the same.
