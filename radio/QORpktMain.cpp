@@ -9,6 +9,7 @@
 #include "shells/Shells.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -847,16 +848,26 @@ void TPktForm1::EXIT2Click() {
     station_.clock.processMessages();
     close();
     shutDown(true); // also when the window was never shown
-    if (station_.terminate) station_.terminate();
-    else QCoreApplication::quit();
+    leaveProgram();
 }
 
 void TPktForm1::BitBtn6Click() {
     shutDown(true);
     TrayIcon1->hide();
     station_.clock.processMessages();
+    leaveProgram();
+}
+
+void TPktForm1::leaveProgram() {
+    // Every window goes with the program, also one that only hides when
+    // closed (the cluster window) and a box still waiting for an answer.
+    zent::rejectOpenDialogs();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() != Qt::Desktop) w->hide();
     if (station_.terminate) station_.terminate();
-    else QCoreApplication::quit();
+    // Not quit(): it first asks every window to close and gives up when one
+    // refuses, which left the process running with its port closed.
+    else QCoreApplication::exit(0);
 }
 
 // ---- link controls ---------------------------------------------------------------

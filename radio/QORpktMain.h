@@ -1271,6 +1271,8 @@ public:
     void FormClose();
     void EXIT2Click();
     void BitBtn6Click();
+    // Hides every window, answers any open box and ends the event loop.
+    void leaveProgram();
     void RadioGroup22Click();
     bool created() const { return created_; }
 

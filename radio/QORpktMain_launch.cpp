@@ -362,7 +362,9 @@ void TPktForm1::Label12DblClick() {
         indexReply_ = nullptr;
         const bool ok = !*tooLarge && reply->error() == QNetworkReply::NoError &&
                         zent::writeFileAtomic(station_.file(QStringLiteral("theindex.htm")), *body);
-        station_.dialogs.showMessage(ok ? QStringLiteral("Download successful") : QStringLiteral("Download unsuccessful"));
+        // Shown after the reply's handler has returned.
+        station_.dialogs.post(zent::DialogKind::Information, {},
+                              ok ? QStringLiteral("Download successful") : QStringLiteral("Download unsuccessful"));
     });
 }
 

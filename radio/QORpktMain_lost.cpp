@@ -47,7 +47,8 @@ void TPktForm1::LinkLost(const QString& reason) {
     setItem1(QString());
     const QString text = LinkLostText(ComPort1->deviceName(), reason);
     Say(zent::escapeOutside(text));  // the device name and the reason come from outside
-    station_.dialogs.showMessage(text);
+    // Reported from the port's error handler: the box waits until it has returned.
+    station_.dialogs.post(zent::DialogKind::Information, {}, text);
 }
 
 } // namespace radio

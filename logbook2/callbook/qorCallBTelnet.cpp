@@ -214,6 +214,10 @@ void TCallbookForm::information(const QString& text) {
     if (svc_.dialogs) svc_.dialogs->information(QString(), text);
 }
 
+void TCallbookForm::informationLater(const QString& text) {
+    if (svc_.dialogs) svc_.dialogs->post(zent::DialogKind::Information, QString(), text);
+}
+
 void TCallbookForm::setStatus(const QString& text, bool green) {
     StatusBar1->setPanelText(0, text);
     StatusBar1->setStyleSheet(green ? QStringLiteral("color: darkgreen;") : QString());
@@ -286,8 +290,9 @@ void TCallbookForm::connectFailed(const QString& why) {
     Timer2->setEnabled(false);
     setStatus(QStringLiteral("Disconnected"));
     showIdle();
-    if (svc_.radioProgram) information(why);
-    else information(why + QStringLiteral("\nAn Internet connection is required to use this function."));
+    // Reached from the socket's error signal: the box waits until it has returned.
+    if (svc_.radioProgram) informationLater(why);
+    else informationLater(why + QStringLiteral("\nAn Internet connection is required to use this function."));
 }
 
 void TCallbookForm::onStateChanged(QAbstractSocket::SocketState state) {
@@ -310,7 +315,7 @@ void TCallbookForm::onDisconnected() {
             readListingNow();
         } else {
             endLookup();
-            information(QStringLiteral("The connection to %1 closed before the listing was complete; nothing was filled.")
+            informationLater(QStringLiteral("The connection to %1 closed before the listing was complete; nothing was filled.")
                             .arg(host()));
         }
     }

@@ -108,6 +108,8 @@ private:
     void showConnected();
     void clearLabels();
     void information(const QString& text);
+    // The same, shown once the running socket handler has returned.
+    void informationLater(const QString& text);
     void onConnected();
     void onDisconnected();
     void onError(QAbstractSocket::SocketError error);

@@ -320,7 +320,7 @@ TEST(CallbookWindow, DropMidListingSaysSoFillsNothingAndGoesIdle) {
     r.find("K0XYZ");
     ASSERT_TRUE(r.lookupDone());
     EXPECT_TRUE(r.served.fills.empty());
-    ASSERT_NE(r.dialogs.last(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return r.dialogs.last() != nullptr; }));
     EXPECT_TRUE(r.dialogs.last()->text.contains("closed before the listing was complete"));
     EXPECT_EQ(r.form->StatusBar1->panelText(0), "Disconnected from 127.0.0.1");
     EXPECT_TRUE(r.idle());

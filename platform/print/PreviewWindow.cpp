@@ -135,7 +135,11 @@ void PreviewWindow::preview() {
 
 void PreviewWindow::showPreview() {
     preview();
-    setWindowModality(Qt::ApplicationModal);
+    // Qt takes a window into its list of modal windows when it is shown
+    // modal and out of it when it is hidden modal; a modality changed while
+    // the window is up is never undone, and every other window stays blocked
+    // after it has gone. So the modality changes only while it is hidden.
+    if (!isVisible()) setWindowModality(Qt::ApplicationModal);
     show();
     raise();
     activateWindow();
@@ -268,7 +272,6 @@ void PreviewWindow::LoadBtnClick() {
 void PreviewWindow::closeEvent(QCloseEvent* e) {
     device_->abort();
     QMainWindow::closeEvent(e);
-    setWindowModality(Qt::NonModal);
     emit closed();
 }
 

@@ -9,6 +9,7 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QProcess>
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <memory>
@@ -74,8 +75,11 @@ private:
         socket_.abort();
         auto done = std::move(done_);
         deleteLater();
+        // The answer is given after the socket's handler has returned: the
+        // caller may well show a box, whose own event loop must not run
+        // inside that handler.
         if (done)
-            done(accepted);
+            QTimer::singleShot(0, QCoreApplication::instance(), [done = std::move(done), accepted] { done(accepted); });
     }
 
     std::function<void(bool)> done_;

@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -40,6 +41,16 @@ DialogButton Dialogs::okCancel(const QString& title, const QString& text) {
     return ask(DialogKind::Confirmation, title, text, {DialogButton::Ok, DialogButton::Cancel}, DialogButton::Ok);
 }
 
+void Dialogs::post(DialogKind kind, const QString& title, const QString& text) {
+    if (posted_.contains(text)) return;
+    posted_ << text;
+    if (!postContext_) postContext_ = std::make_unique<QObject>();
+    QTimer::singleShot(0, postContext_.get(), [this, kind, title, text] {
+        ask(kind, title, text, {DialogButton::Ok});
+        posted_.removeOne(text);
+    });
+}
+
 // ---- QtDialogs --------------------------------------------------------------
 
 namespace {
@@ -66,11 +77,41 @@ QString titleOr(const QString& title) {
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
 
+// The window a box belongs to: the box already up when one asks again, else
+// the window the operator is working in, else the program's window when it
+// is on screen. Parented to it, the box is kept above it by the window
+// manager, and no other window of the program is raised with it.
+QWidget* askingWindow(QWidget* programWindow) {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    QWidget* active = QApplication::activeWindow();
+    // A drop-down or menu is open: the box belongs to the window it drops from.
+    while (active && (active->windowType() == Qt::Popup || active->windowType() == Qt::ToolTip))
+        active = active->parentWidget() ? active->parentWidget()->window() : nullptr;
+    if (active && active->isVisible()) return active;
+    if (programWindow && programWindow->window()->isVisible()) return programWindow->window();
+    return nullptr;
+}
+
+bool staysOnTop(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (w->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return true;
+    return false;
+}
+
+// A box of a stay-on-top window must stay on top too, or it opens behind the
+// window that waits for it. Message boxes always do: a question hidden
+// behind another program's stay-on-top window would hold this one unseen.
+void keepAbove(QWidget& box, QWidget* owner, bool always) {
+    if (always || staysOnTop(owner)) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
 } // namespace
 
 DialogButton QtDialogs::ask(DialogKind kind, const QString& title, const QString& text,
                             const std::vector<DialogButton>& buttons, DialogButton def) {
-    QMessageBox box(parent_);
+    QWidget* owner = askingWindow(parent_);
+    QMessageBox box(owner);
+    keepAbove(box, owner, true);
     box.setWindowTitle(titleOr(title));
     box.setText(text);
     box.setTextFormat(Qt::PlainText); // outside text never becomes markup
@@ -103,10 +144,15 @@ DialogButton QtDialogs::ask(DialogKind kind, const QString& title, const QString
 }
 
 std::optional<QString> QtDialogs::inputQuery(const QString& title, const QString& prompt, const QString& initial) {
-    bool ok = false;
-    const QString v = QInputDialog::getText(parent_, titleOr(title), prompt, QLineEdit::Normal, initial, &ok);
-    if (!ok) return std::nullopt;
-    return v;
+    QWidget* owner = askingWindow(parent_);
+    QInputDialog d(owner);
+    keepAbove(d, owner, true);
+    d.setWindowTitle(titleOr(title));
+    d.setLabelText(prompt);
+    d.setInputMode(QInputDialog::TextInput);
+    d.setTextValue(initial);
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    return d.textValue();
 }
 
 namespace {
@@ -121,8 +167,10 @@ QStringList qtFilters(const QString& filter) {
     return out;
 }
 
-std::optional<QString> runFileDialog(QWidget* parent, const FileDialogSpec& spec, bool save) {
-    QFileDialog d(parent, titleOr(spec.title), spec.folder);
+std::optional<QString> runFileDialog(QWidget* programWindow, const FileDialogSpec& spec, bool save) {
+    QWidget* owner = askingWindow(programWindow);
+    QFileDialog d(owner, titleOr(spec.title), spec.folder);
+    keepAbove(d, owner, false);
     d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QStringList filters = qtFilters(spec.filter);
@@ -145,7 +193,9 @@ std::optional<QStringList> QtDialogs::openFiles(const FileDialogSpec& spec, bool
         if (!one) return std::nullopt;
         return QStringList{*one};
     }
-    QFileDialog d(parent_, titleOr(spec.title), spec.folder);
+    QWidget* owner = askingWindow(parent_);
+    QFileDialog d(owner, titleOr(spec.title), spec.folder);
+    keepAbove(d, owner, false);
     d.setAcceptMode(QFileDialog::AcceptOpen);
     d.setFileMode(QFileDialog::ExistingFiles);
     const QStringList filters = qtFilters(spec.filter);
@@ -156,7 +206,9 @@ std::optional<QStringList> QtDialogs::openFiles(const FileDialogSpec& spec, bool
 }
 
 std::optional<QFont> QtDialogs::chooseFont(const QString& title, const QFont& initial, int minPt, int maxPt) {
-    QFontDialog d(initial, parent_);
+    QWidget* owner = askingWindow(parent_);
+    QFontDialog d(initial, owner);
+    keepAbove(d, owner, false);
     d.setWindowTitle(titleOr(title));
     if (d.exec() != QDialog::Accepted) return std::nullopt;
     QFont f = d.selectedFont();
@@ -166,7 +218,9 @@ std::optional<QFont> QtDialogs::chooseFont(const QString& title, const QFont& in
 
 std::optional<PrintChoice> QtDialogs::print(QPrinter* printer, int minPage, int maxPage) {
     QPrinter fallback;
-    QPrintDialog d(printer ? printer : &fallback, parent_);
+    QWidget* owner = askingWindow(parent_);
+    QPrintDialog d(printer ? printer : &fallback, owner);
+    keepAbove(d, owner, false);
     d.setMinMax(minPage, maxPage);
     d.setFromTo(minPage, maxPage);
     d.setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -184,7 +238,9 @@ std::optional<PrintChoice> QtDialogs::print(QPrinter* printer, int minPage, int 
 
 bool QtDialogs::printerSetup(QPrinter* printer) {
     QPrinter fallback;
-    QPageSetupDialog d(printer ? printer : &fallback, parent_);
+    QWidget* owner = askingWindow(parent_);
+    QPageSetupDialog d(printer ? printer : &fallback, owner);
+    keepAbove(d, owner, false);
     return d.exec() == QDialog::Accepted;
 }
 

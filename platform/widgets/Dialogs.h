@@ -19,10 +19,12 @@
 //
 // An empty title means the program's name (QCoreApplication::applicationName()).
 #include <QFont>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -83,9 +85,23 @@ public:
     bool yesNo(const QString& title, const QString& text, DialogButton def = DialogButton::Yes);
     DialogButton yesNoCancel(const QString& title, const QString& text);
     DialogButton okCancel(const QString& title, const QString& text);
+
+    // A box with OK shown once the running handler has returned, for handlers
+    // of socket, serial or process input: a box's own event loop inside such a
+    // handler lets the device be torn down under it. The same text posted
+    // again while its box waits or is up is dropped.
+    void post(DialogKind kind, const QString& title, const QString& text);
+
+private:
+    std::unique_ptr<QObject> postContext_;
+    QStringList posted_;
 };
 
-// Real boxes on screen, parented to `parent` (may be null).
+// Real boxes on screen. Each box belongs to the window that asked: the box
+// already up, else the active window, else `parent` (the program's main
+// window) when it is shown. It is parented to (transient for) that window and
+// stands above it, also above a stay-on-top tool window; no other window is
+// raised with it. Message boxes and input queries stay on top always.
 class QtDialogs : public Dialogs {
 public:
     explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}

@@ -411,6 +411,9 @@ void TP31Fm::connectHandlers() {
                 if (item == kItem1) DdeClientItem1Change(value);
                 else if (item == kItem2) DdeClientItem2Change(value);
             });
+    connect(DdeClientConv1, &LinkClient::connectedChanged, this, [this](bool up) {
+        if (!up) radioGone();
+    });
 
     // Squelch bars: a click sets the channel's squelch threshold.
     connect(SMeterX2, &TSMeterX::OnSThreshSet, this, [this](int level) {
@@ -1027,6 +1030,11 @@ void TP31Fm::DdeClientItem1Change(const QString& text) {
 void TP31Fm::DdeClientItem2Change(const QString& text) { Edit7->setText(text); }
 
 void TP31Fm::Edit7Change() {
+    // An empty item (the radio program closing or gone) clears the display quietly.
+    if (Edit7->text().trimmed().isEmpty()) {
+        clearModeItem();
+        return;
+    }
     const std::vector<std::string> cells = psk::splitModeItem(Edit7->text().toStdString());
     const auto cell = [&](std::size_t i) { return i < cells.size() ? fromStd(cells[i]) : QString(); };
     Label15->setCaption(cell(0));
@@ -1039,7 +1047,9 @@ void TP31Fm::Edit7Change() {
         const QString c = cell(std::size_t(1 + i));
         const auto v = psk::parseInteger(c.toStdString());
         if (!v || *v < INT_MIN || *v > INT_MAX) {
-            dialogs_.error(QString(), QStringLiteral("'%1' is not a valid integer value").arg(c));
+            // The item arrives in the link socket's handler: the message waits
+            // until that has returned, and receiving goes on meanwhile.
+            dialogs_.post(DialogKind::Error, QString(), QStringLiteral("'%1' is not a valid integer value").arg(c));
             return;
         }
         cuts[i] = int(*v);
@@ -1047,6 +1057,20 @@ void TP31Fm::Edit7Change() {
     SpinEdit4->setValue(cuts[0]);
     SpinEdit5->setValue(cuts[1]);
     drawOverlay();
+}
+
+void TP31Fm::clearModeItem() {
+    for (Label* l : {Label15, Label31, Label32}) l->setCaption(QString());
+    StatusBar1->setPanelText(4, QString());
+    Label26->setVisible(false);
+}
+
+void TP31Fm::radioGone() {
+    // Nothing of the radio that was is shown as if it still held: the dial
+    // says "needs ZENT" and mode, cuts and power are emptied.
+    DdeClientItem1Change(QString());
+    Edit7->setText(QString());
+    clearModeItem();
 }
 
 // ---- menus ---------------------------------------------------------------------------

@@ -185,6 +185,8 @@ public:
     void DdeClientItem1Change(const QString& text);
     void DdeClientItem2Change(const QString& text);
     void Edit7Change();
+    // The link to the radio program has gone: its values are cleared.
+    void radioGone();
 
     void Memo1Click();
     void Memo4Click();
@@ -225,6 +227,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void clearModeItem();
     void buildWindow();
     void connectHandlers();
     void displayRangeFromSpins();

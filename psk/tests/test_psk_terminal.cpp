@@ -218,11 +218,28 @@ TEST(PskTerminalItems, ModeFilterAndPower) {
     }
     EXPECT_TRUE(t.dialogs.records().empty());
 
-    // A cut that is not a number ends the update with the conversion message.
+    // A cut that is not a number ends the update with the conversion message,
+    // shown once the link's handler has returned (never a box inside it), and
+    // once while it waits however often the item comes.
     t.form->DdeClientItem2Change("USB , wide , 2700 , 050");
-    ASSERT_EQ(t.dialogs.texts(), QStringList{"'wide' is not a valid integer value"});
+    EXPECT_TRUE(t.dialogs.records().empty());
+    t.form->DdeClientItem2Change("USB , wide , 2700 , 051");
+    ASSERT_TRUE(waitFor([&] { return !t.dialogs.records().empty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.dialogs.texts(), QStringList{"'wide' is not a valid integer value"});
     EXPECT_EQ(t.form->Label31->text(), "wide");
     EXPECT_EQ(t.form->SpinEdit4->value(), 10);
+
+    // An empty item (the radio program closing) clears the fields and raises no box.
+    t.dialogs.clear();
+    t.form->DdeClientItem2Change("USB , 300 , 2700 , 075");
+    t.form->DdeClientItem2Change("");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(t.dialogs.records().empty());
+    EXPECT_EQ(t.form->Label15->text(), "");
+    EXPECT_EQ(t.form->Label31->text(), "");
+    EXPECT_EQ(t.panel(4), "");
+    EXPECT_TRUE(t.form->Label26->isHidden());
 }
 
 TEST(PskTerminalItems, DialFrequency) {

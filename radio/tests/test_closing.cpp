@@ -2,6 +2,8 @@
 #include "Bench.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace radio;
@@ -117,4 +119,29 @@ TEST(Closing, PortGivenOnTheCommandLineIsNotStored) {
     EXPECT_EQ(bench.main().ComPort1->port(), "/tmp/zent-radiosim");
     bench.main().close();
     EXPECT_TRUE(bench.readFile("zent2.ini")->contains("Port=COM4"));
+}
+
+// EXIT in the running program: every window goes, also the cluster window,
+// which only hides when closed, and one that refuses to close, and the event
+// loop ends.
+TEST(Closing, ExitEndsTheLoopWithEveryWindowOpen) {
+    struct Refusing : QWidget {
+        void closeEvent(QCloseEvent* e) override { e->ignore(); }
+    };
+    Bench bench;
+    bench.create();
+    Refusing refusing;
+    bench.station.terminate = nullptr; // the program's own way out
+    TPktForm1& m = bench.main();
+    QList<QWidget*> shown{&m, bench.windows->FreqChartFm, bench.windows->DXNMainForm, &refusing};
+    for (QWidget* w : shown) w->show();
+    QTimer::singleShot(0, &m, [&m] { m.EXIT2->trigger(); });
+    // What a refusing window would leave running ends the test all the same.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    guard.start(60000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    for (QWidget* w : shown) EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_FALSE(m.ComPort1->connected());
 }

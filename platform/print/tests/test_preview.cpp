@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace zent {
 namespace {
@@ -142,6 +145,27 @@ TEST_F(PreviewTest, ClosingTellsTheCaller) {
     window->Button6->click();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(closed.count(), 1);
+}
+
+// The preview holds the program only while it is up: closed by "Close", by
+// the window's own close (the title bar) or hidden, no modal window is left
+// behind, also when it was asked to show again while up.
+TEST_F(PreviewTest, NothingStaysBlockedAfterThePreview) {
+    makeJob(1);
+    QWidget other;
+    other.show();
+    const std::function<void()> ends[] = {[&] { window->Button6->click(); }, [&] { window->close(); },
+                                          [&] { window->hide(); }};
+    for (const auto& end : ends) {
+        window->showPreview();
+        window->showPreview();
+        EXPECT_EQ(QApplication::activeModalWidget(), window.get());
+        end();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 } // namespace

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QTimer>
+
 using namespace zent;
 
 TEST(ScriptedDialogs, QueuedAnswersAreUsedInOrderAndRecorded) {
@@ -86,4 +91,85 @@ TEST(ScriptedDialogs, ManyFileChoicesAreScriptedAndRecorded) {
     EXPECT_EQ(d.records()[1].answer, DialogButton::Cancel);
     EXPECT_FALSE(d.records()[2].answerFitted); // two files where one was asked for
     EXPECT_FALSE(d.records()[3].scripted);
+}
+
+// A box posted from a handler of outside input comes after the handler has
+// returned; the same message posted again while it waits is shown once.
+TEST(ScriptedDialogs, PostedBoxesComeAfterTheHandlerOnceEach) {
+    testApp();
+    zent::ScriptedDialogs d;
+    d.post(zent::DialogKind::Error, {}, "'wide' is not a valid integer value");
+    d.post(zent::DialogKind::Error, {}, "'wide' is not a valid integer value");
+    d.post(zent::DialogKind::Warning, {}, "link lost");
+    EXPECT_TRUE(d.records().empty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(d.texts(), (QStringList{"'wide' is not a valid integer value", "link lost"}));
+    EXPECT_EQ(d.records()[0].kind, zent::DialogKind::Error);
+    EXPECT_EQ(d.records()[0].buttons, std::vector<zent::DialogButton>{zent::DialogButton::Ok});
+    // Once shown, the same message may come again.
+    d.post(zent::DialogKind::Error, {}, "'wide' is not a valid integer value");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.texts().size(), 3);
+}
+
+// Real boxes belong to the window the operator works in: parented to it, and
+// kept on top with it when it stays on top (message boxes always are).
+TEST(QtDialogs, ABoxBelongsToTheWindowThatAsked) {
+    testApp();
+    QWidget main;
+    main.setWindowTitle("main");
+    QWidget tool(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    tool.setWindowTitle("tool");
+    QWidget plain(nullptr, Qt::Tool);
+    plain.setWindowTitle("plain");
+    for (QWidget* w : {&main, &tool, &plain}) w->show();
+    zent::QtDialogs dialogs(&main);
+    struct Seen {
+        QWidget* parent = nullptr;
+        bool onTop = false;
+        bool seen = false;
+    };
+    // Looks at the box once it is up, then cancels it.
+    const auto watch = [](Seen& s) {
+        QTimer::singleShot(0, [&s] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box) return;
+            s = {box->parentWidget(), box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), true};
+            if (auto* d = qobject_cast<QDialog*>(box)) d->reject();
+        });
+    };
+    struct Case {
+        const char* what;
+        QWidget* active;
+        bool fileDialog;
+        QWidget* parent;
+        bool onTop;
+    };
+    const Case cases[] = {
+        {"box of the stay-on-top tool", &tool, false, &tool, true},
+        {"box of the main window", &main, false, &main, true},
+        {"box of an ordinary tool", &plain, false, &plain, true},
+        {"file dialog of the stay-on-top tool", &tool, true, &tool, true},
+        {"file dialog of an ordinary tool", &plain, true, &plain, false},
+        {"nothing active: the program's window", nullptr, false, &main, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QApplication::setActiveWindow(c.active);
+        Seen s;
+        watch(s);
+        if (c.fileDialog) dialogs.openFile({"Open", QDir::tempPath(), "All files|*"});
+        else dialogs.information({}, "text");
+        ASSERT_TRUE(s.seen);
+        EXPECT_EQ(s.parent, c.parent);
+        EXPECT_EQ(s.onTop, c.onTop);
+    }
+    // With the program's window hidden and nothing active, the box stands alone.
+    main.hide();
+    QApplication::setActiveWindow(nullptr);
+    Seen s;
+    watch(s);
+    dialogs.information({}, "text");
+    ASSERT_TRUE(s.seen);
+    EXPECT_EQ(s.parent, nullptr);
 }
