@@ -17,9 +17,6 @@ function(zent_add_gtest target)
   if(NOT ARG_LABEL)
     message(FATAL_ERROR "zent_add_gtest(${target}) needs a LABEL")
   endif()
-  if(ARG_TIMEOUT AND ARG_TIMEOUT GREATER 300)
-    message(FATAL_ERROR "zent_add_gtest(${target}): a case may take at most 300 s")
-  endif()
   add_library(${target} OBJECT ${ARG_SOURCES})
   # PUBLIC: the program links what the group needs through the group, so
   # names imported in the group's folder only (pkg-config targets) resolve.
@@ -33,6 +30,11 @@ function(zent_add_gtest target)
   endif()
   zent_test_program(${ARG_LABEL} program)
   target_link_libraries(${program} PRIVATE ${target})
+  # The program's cases may take as long as its slowest group allows.
+  get_target_property(_timeout ${program} ZENT_TEST_TIMEOUT)
+  if(ARG_TIMEOUT AND ARG_TIMEOUT GREATER _timeout)
+    set_target_properties(${program} PROPERTIES ZENT_TEST_TIMEOUT ${ARG_TIMEOUT})
+  endif()
   # Objects of an object library reach only a program that links it directly.
   foreach(lib IN LISTS ARG_LIBS)
     if(TARGET ${lib})
@@ -147,12 +149,15 @@ function(zent_test_program label out)
   # the environment is set by running each test through `cmake -E env`.
   set_target_properties(${program} PROPERTIES CROSSCOMPILING_EMULATOR
     "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;ZENT_HOME=${_tmp}/home;ZENT_RUNTIME_DIR=${_tmp}/run;ZENT_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZENT_SHARED_DIR=${CMAKE_SOURCE_DIR}/../shared;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+  # The time limit is read when the build files are generated, once every
+  # group of the label has said what it needs.
+  set_target_properties(${program} PROPERTIES ZENT_TEST_TIMEOUT 300)
   gtest_discover_tests(${program}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     PROPERTIES
       LABELS ${label}
-      TIMEOUT 300)
+      TIMEOUT $<TARGET_PROPERTY:${program},ZENT_TEST_TIMEOUT>)
 endfunction()
 
 # zent_add_bench(<target> SOURCES <files...> LIBS <libs...>)
