@@ -69,6 +69,10 @@ TEST(RadioGone, ZentPskAndZentLog2OutliveTheRadioProgramEndingTwice) {
         for (Label* l : {psk.form->Label15, psk.form->Label31, psk.form->Label32}) EXPECT_EQ(l->text(), "") << l->objectName().toStdString();
         EXPECT_EQ(psk.panel(4), "");
         EXPECT_TRUE(psk.form->Label26->isHidden());
+        // zentLog2 forgets the gone radio's values and says no radio is linked.
+        ASSERT_TRUE(waitFor([&] { return log.RadioStateLabel->isVisibleTo(&log); }, 60000));
+        EXPECT_EQ(log.Edit6->text(), "");
+        EXPECT_EQ(log.Edit7->text(), "");
 
         // It starts again: both follow it.
         startRadio(server, next, QStringLiteral("CW , 400 , 1000 , 100"));
@@ -77,6 +81,7 @@ TEST(RadioGone, ZentPskAndZentLog2OutliveTheRadioProgramEndingTwice) {
                             60000));
         EXPECT_EQ(psk.form->Label15->text(), "CW");
         EXPECT_FALSE(psk.form->Label26->isHidden());
+        EXPECT_FALSE(log.RadioStateLabel->isVisibleTo(&log));
     }
     QCoreApplication::processEvents();
     EXPECT_TRUE(psk.dialogs.records().empty()) << psk.dialogs.texts().join('\n').toStdString();
