@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -106,6 +107,12 @@ TEST_F(InstallTree, HoldsTheProgramsTheLibraryAndTheStationFiles) {
     EXPECT_TRUE(QFileInfo::exists(prefix() + "/lib/libQORDX.so.1")) << installLog_->toStdString();
     EXPECT_TRUE(QFileInfo::exists(prefix() + "/share/zent/data/programs.ini"));
     EXPECT_TRUE(QFileInfo::exists(root_ + "/programs.ini"));
+    // The help file every Help item opens comes with the station files.
+    QFile help(root_ + "/ZENTII_1.htm");
+    ASSERT_TRUE(help.open(QIODevice::ReadOnly));
+    const QByteArray page = help.readAll();
+    for (const char* part : {"id=\"starting\"", "id=\"link\"", "id=\"keys\"", "id=\"windows\""})
+        EXPECT_TRUE(page.contains(part)) << part;
 }
 
 TEST_F(InstallTree, LogbooksStartFromTheMenuAndAnswerOnTheirSockets) {

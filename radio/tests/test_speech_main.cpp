@@ -401,3 +401,15 @@ TEST_F(Speech, ShowHintsTogglesTheOperatingHintsWindow) {
     m().Button208->click();
     EXPECT_TRUE(box->isHidden());
 }
+
+TEST(SpeechNoVoice, F9ShowsTheShortcutInstructionsWhenSpeechIsOff) {
+    Bench bench;
+    bench.create();
+    ASSERT_FALSE(bench.main().state.SpeechOn);
+    bench.main().Memo8->setLines({"Ctrl+S starts the radio.", "F10 speaks the S meter."});
+    bench.main().panelAction(QStringLiteral("ShortcutInstructions1"))->trigger();
+    ASSERT_FALSE(bench.dialogs.texts().isEmpty());
+    EXPECT_TRUE(bench.dialogs.texts().last().contains("Ctrl+S starts the radio."));
+    EXPECT_TRUE(bench.dialogs.texts().last().contains("F10 speaks the S meter."));
+    EXPECT_TRUE(bench.voice.spoken().isEmpty());
+}
