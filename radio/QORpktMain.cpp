@@ -246,7 +246,7 @@ void TPktForm1::buildFrontPanel() {
     // Meters.
     auto* meters = new QHBoxLayout;
     Label62 = new zent::Label(QStringLiteral("Label62"), body);
-    ProgressBar1 = progressBar(QStringLiteral("ProgressBar1"), 30, body);
+    ProgressBar1 = progressBar(QStringLiteral("ProgressBar1"), 100, body);
     ProgressBar2 = progressBar(QStringLiteral("ProgressBar2"), 30, body);
     ProgressBar3 = progressBar(QStringLiteral("ProgressBar3"), 30, body);
     ProgressBar4 = progressBar(QStringLiteral("ProgressBar4"), 15, body);
@@ -622,7 +622,9 @@ void TPktForm1::FormCreate() {
             for (const QString& l : *lines) cfgLines.push_back(l.toStdString());
     const ZentConfig cfg = ParseZentConfig(cfgLines, cfgFound);
     // The box's own handler turns speech on, and only when a voice exists.
+    speechFromSettings_ = true;
     SCheckbox6->setChecked(cfg.speechOn);
+    speechFromSettings_ = false;
     if (!cfg.speechOn) state.SpeechOn = false;
     RadioGroup22->setItemIndex(cfg.radioType);
     state.RadioType = RadioGroup22->itemIndex();
@@ -767,11 +769,10 @@ void TPktForm1::writeIgnored(const char* text) { (void)ComPort1->writeStr(QByteA
 // ---- closing ---------------------------------------------------------------------
 
 void TPktForm1::storePortSettings(bool both) {
-    const QString current = ComPort1->port();
-    // A device given on the command line is for this run only.
-    if (!station_.portOverride.isEmpty() && current == station_.portOverride) ComPort1->setPort(iniPort_);
+    // The port in use is the one stored, also when the command line gave it:
+    // the next start without --port must not fall back to a port that never
+    // answered.
     ComPort1->storeSettings(station_.file(QStringLiteral("zent2.ini")));
-    ComPort1->setPort(current);
     if (both || ComPort2->connected()) ComPort2->storeSettings(station_.file(QStringLiteral("zent3.ini")));
 }
 
@@ -782,7 +783,8 @@ void TPktForm1::writeZentConfig() {
     out.radioType = RadioGroup22->itemIndex();
     out.styleName = state.StyleName.toStdString();
     out.autoInfoOff = CheckBox13->checked();
-    out.speechOn = SCheckbox6->checked();
+    // A voice that could not start is not the operator switching speech off.
+    out.speechOn = SCheckbox6->checked() || speechWantedButUnavailable_;
     out.fileExisted = QFileInfo::exists(path);
     out.homeGrid = state.HomeGrid.toStdString();
     QStringList lines;

@@ -1076,6 +1076,12 @@ private:
     // shows `missing` in an error box. The result tells which.
     zent::LaunchResult startProgram(const QString& key, const QString& missing);
     zent::LaunchResult launchProgram(const QString& key);
+    void speechUnavailable();
+    bool speechFromSettings_ = false;          // SPEECH being set from ZENT.cfg at creation
+    bool speechWantedButUnavailable_ = false;  // ZENT.cfg asks for speech, no voice could start
+    bool speechProblemSaid_ = false;
+    zent::LaunchRequest launchRequest(const struct LaunchTarget& target) const;
+    QString whereLooked(const QString& key, zent::LaunchResult result) const;
     bool startPanelShowing() const;
     QPointer<QNetworkReply> indexReply_;
 

@@ -10,6 +10,8 @@
 #include "ZentConfig.h"
 #include "shells/Shells.h"
 
+#include <algorithm>
+
 #include <QActionGroup>
 #include <QApplication>
 #include <QBoxLayout>
@@ -272,6 +274,15 @@ void TPktForm1::FullScreen1Click() {
         fullScreenFrom_ = geometry();
         fullScreenFont_ = font();
         if (h > 0) ScaleFormBy(this, h, 685);
+        // Scaled by the screen's height, the window can come out wider than
+        // the screen (a 1366x768 laptop): it is kept within the screen's
+        // available area, as every other window is.
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            resize(std::min(width(), area.width()), std::min(height(), area.height()));
+            move(std::clamp(x(), area.left(), std::max(area.left(), area.right() + 1 - width())),
+                 std::clamp(y(), area.top(), std::max(area.top(), area.bottom() + 1 - height())));
+        }
         state.FullScreenOn = true;
     } else {
         if (fullScreenFrom_.isValid()) {

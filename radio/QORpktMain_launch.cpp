@@ -210,17 +210,38 @@ void TPktForm1::bindLaunch() {
 
 bool TPktForm1::startPanelShowing() const { return !Panel1->isHidden(); }
 
+zent::LaunchRequest TPktForm1::launchRequest(const LaunchTarget& target) const {
+    return LaunchRequestFor(target, station_.folder.root(), station_.file(QStringLiteral("programs.ini")),
+                            QCoreApplication::applicationDirPath());
+}
+
 zent::LaunchResult TPktForm1::launchProgram(const QString& key) {
     const LaunchTarget* target = FindLaunchTarget(key);
     if (!target) return zent::LaunchResult::NoProgram;
-    return station_.launch().launch(LaunchRequestFor(*target, station_.folder.root(),
-                                                     station_.file(QStringLiteral("programs.ini")),
-                                                     QCoreApplication::applicationDirPath()));
+    return station_.launch().launch(launchRequest(*target));
+}
+
+// Where a program was looked for, and how the operator can name it.
+QString TPktForm1::whereLooked(const QString& key, zent::LaunchResult result) const {
+    const LaunchTarget* target = FindLaunchTarget(key);
+    if (!target) return {};
+    const zent::LaunchRequest r = launchRequest(*target);
+    const QString ini = station_.file(QStringLiteral("programs.ini"));
+    QString where;
+    if (result == zent::LaunchResult::NoFolder)
+        where = QStringLiteral("The folder %1 is missing.").arg(r.workingDir);
+    else if (result == zent::LaunchResult::Failed)
+        where = QStringLiteral("%1 is there but the system did not start it.").arg(r.program);
+    else if (r.program.isEmpty())
+        where = QStringLiteral("No program is named for it.");
+    else
+        where = QStringLiteral("Looked for %1.").arg(r.program);
+    return where + QStringLiteral("\nThe line %1=<full path of the program> in %2 names the program to start.").arg(key, ini);
 }
 
 zent::LaunchResult TPktForm1::startProgram(const QString& key, const QString& missing) {
     const zent::LaunchResult r = launchProgram(key);
-    if (r != zent::LaunchResult::Started) station_.dialogs.error({}, missing);
+    if (r != zent::LaunchResult::Started) station_.dialogs.error({}, missing + QStringLiteral("\n\n") + whereLooked(key, r));
     return r;
 }
 
@@ -233,10 +254,12 @@ void TPktForm1::Logbook1Click() {
 void TPktForm1::QORLogbook1Click() {
     // Logbook II is asked to make way and not waited for.
     const QString other = QStringLiteral("zentLog2");
-    const bool running = QFileInfo::exists(zent::serviceSocketPath(other));
+    const QString socket = zent::serviceSocketPath(other);
+    const bool running = QFileInfo::exists(socket);
     QPointer<TPktForm1> self(this);
-    station_.launch().requestClose(other, LogbookCloseTimeoutMs, [self, running](bool accepted) {
-        if (self && running && !accepted)
+    station_.launch().requestClose(other, LogbookCloseTimeoutMs, [self, running, socket](bool accepted) {
+        // A stale socket (a crashed logbook) is gone by now: nothing to report.
+        if (self && running && !accepted && QFileInfo::exists(socket))
             self->station_.dialogs.information(QStringLiteral("Sender did not close"),
                                                QStringLiteral("Warning! ZENT Log II application did not close."));
     });

@@ -231,20 +231,28 @@ void TPktForm1::Button128Click() {
     menuDspLabels();
 }
 
+// The refresh's waits go through the event loop rather than a pause: a
+// pause here held every other event (the item link's REQUESTs among them)
+// for a third of a second while the radio kept reporting.
 void TPktForm1::Timer6Timer() {
     Timer6->setEnabled(false);
     Button138->click();
-    station_.clock.pause(200);
-    Timer7->setEnabled(true);
+    QPointer<TPktForm1> self(this);
+    station_.clock.schedule(200, [self] {
+        if (self) self->Timer7->setEnabled(true);
+    });
 }
 
 void TPktForm1::Timer7Timer() {
     Timer7->setEnabled(false);
     Button117->click();
-    station_.clock.pause(200);
-    Button116->click();
-    SetGridColour(StringGrid3, QPalette::Base);
-    menuRefreshing_ = false;
+    QPointer<TPktForm1> self(this);
+    station_.clock.schedule(200, [self] {
+        if (!self) return;
+        self->Button116->click();
+        SetGridColour(self->StringGrid3, QPalette::Base);
+        self->menuRefreshing_ = false;
+    });
 }
 
 void TPktForm1::Timer9Timer() {

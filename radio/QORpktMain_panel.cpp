@@ -723,7 +723,12 @@ void TPktForm1::buildShortCutsMenu() {
     item(menu, "TypeAhead1", "Type Ahead", "Ctrl+F11", {});
     item(menu, "PTT1", "PTT", "Ctrl+F12", [this] { Button139->click(); });
     item(menu, "ShortcutInstructions1", "Shortcut Instructions", "F9", [this] {
-        // "READ IT" of the Talk to Me tab reads the instructions aloud.
+        // "READ IT" of the Talk to Me tab reads the instructions aloud;
+        // without speech they are shown instead, so F9 always gives them.
+        if (!state.SpeechOn) {
+            station_.dialogs.information(QStringLiteral("Shortcut Instructions"), Memo8->text());
+            return;
+        }
         if (auto* readIt = findChild<zent::Button*>(QStringLiteral("Button112"))) readIt->click();
     });
     item(menu, "oggleNoiseReduction1", "Toggle Noise Reduction", "Ctrl+Alt+N", next(RadioGroup11));

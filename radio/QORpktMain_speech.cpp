@@ -248,8 +248,7 @@ void TPktForm1::SCheckbox6Click() {
     if (SCheckbox6->checked()) {
         zent::Voice* voice = station_.voice;
         if (!voice || !voice->isAvailable()) {
-            station_.dialogs.showMessage(station_.voiceProblem.isEmpty() ? QString::fromLatin1(zent::kCouldNotCreateVoice)
-                                                                         : station_.voiceProblem);
+            speechUnavailable();
             return;
         }
         state.SpeechOn = true;
@@ -259,6 +258,26 @@ void TPktForm1::SCheckbox6Click() {
         state.SpeechOn = false;
         for (QWidget* w : controls) w->hide();
     }
+}
+
+// No voice: SPEECH is unticked for this run. Switched on from the settings at
+// start, the setting is kept and the start stays quiet (the status bar says
+// why); ticked by the operator, the reason is said in words once a run.
+void TPktForm1::speechUnavailable() {
+    QString reason = station_.voiceProblem;
+    const QString api = QString::fromLatin1(zent::kCouldNotCreateVoice);
+    if (reason.startsWith(api)) reason = reason.mid(api.size()).trimmed();
+    if (reason.startsWith(QLatin1Char('(')) && reason.endsWith(QLatin1Char(')'))) reason = reason.mid(1, reason.size() - 2);
+    const QString text = reason.isEmpty() ? QStringLiteral("Speech is not available: no speech program answered.")
+                                          : QStringLiteral("Speech is not available: %1.").arg(reason);
+    if (speechFromSettings_) {
+        speechWantedButUnavailable_ = true;
+        StatusBar1->setPanelText(0, text);
+    } else if (!speechProblemSaid_) {
+        speechProblemSaid_ = true;
+        station_.dialogs.showMessage(text + QStringLiteral(" SPEECH stays off."));
+    }
+    SCheckbox6->setChecked(false);
 }
 
 void TPktForm1::sCheckBox7Click() {

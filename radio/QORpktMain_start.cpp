@@ -49,7 +49,7 @@ void openMenusThatAnswer(std::initializer_list<QAction*> items) {
 
 const char* const TPktForm1::kAliveText =
     "You may be here if:\n\r1) The software is not set to the correct Com Port**This is common among first time "
-    "users**\rThe default is COM1, your PC may use a different port, possibly COM3 or COM5\rPress OK button to set a "
+    "users**\rThe default is /dev/ttyS0 (COM1); a USB cable is usually /dev/ttyUSB0 or /dev/ttyACM0\rPress OK button to set a "
     "new port. \r\n\r\n2) No PC to radio serial cable is connected or wrong cable type is used\r3) The power supply "
     "to the radio is turned off\r4) Radio baud rate (MENU #56) not set to 57600\r\n\r\n5)No TS-2000 "
     "connected\r\n\r\n6)TS-2000 power supply is turned off\r\n\r\nTo correct problems #2, 3 or 4 press "

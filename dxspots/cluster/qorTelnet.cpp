@@ -24,6 +24,7 @@
 namespace zent {
 
 namespace {
+constexpr int kHostChars = 24;  // characters of a node name the host box shows
 const QString kDirectives = QStringLiteral("Type directives here");
 const QString kStartSession = QStringLiteral("Type your callsign, then ENTER here to start session: ");
 const QString kHeader = QStringLiteral(
@@ -69,6 +70,8 @@ void TDXNMainForm::buildUi() {
     ComboBox7->setPlaceholderText(QStringLiteral("AR-Cluster"));
     auto* hostLabel = new Label(QStringLiteral("Label12"), QStringLiteral("Host Server Address"), central);
     edtHOST = new Edit(QStringLiteral("edtHOST"), central);
+    // Wide enough to read a node's whole name, whatever else shares the row.
+    edtHOST->setMinimumWidth(edtHOST->fontMetrics().horizontalAdvance(QLatin1Char('x')) * kHostChars);
     Label13 = new Label(QStringLiteral("Label13"), QStringLiteral("Port"), central);
     edtPORT = new Edit(QStringLiteral("edtPORT"), central);
     edtPORT->setMaximumWidth(80);
@@ -83,7 +86,7 @@ void TDXNMainForm::buildUi() {
     Label15 = new Label(QStringLiteral("Label15"), QStringLiteral("Internet Needed"), central);
     for (QWidget* w : std::initializer_list<QWidget*>{CheckBox11, CheckBox10, ComboBox6, ComboBox7, hostLabel, edtHOST,
                                                       Label13, edtPORT, BitBtn1, Button5, Button1, Button2, Label15})
-        hostRow->addWidget(w);
+        hostRow->addWidget(w, w == edtHOST ? 1 : 0);
     ComboBox7->hide();
 
     // Command row.

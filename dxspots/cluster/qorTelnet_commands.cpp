@@ -288,9 +288,10 @@ void TDXNMainForm::bindCommands() {
             "5) If you switch between DXSpider/AR, you MUST select a new Host."));
     });
     connect(GeneralHelp1, &QAction::triggered, this, [this] {
-        const QString path = resolveFileName(folder_, QStringLiteral("ZENTII_1.chm"));
+        // The suite's one help file, the one ZENT2's Help opens.
+        const QString path = resolveFileName(folder_, QStringLiteral("ZENTII_1.htm"));
         if (!QFileInfo(path).isFile()) {
-            s_.dialogs.showMessage(QStringLiteral("The help file ZENTII_1.chm is missing."));
+            s_.dialogs.showMessage(QStringLiteral("Could not find the help file ZENTII_1.htm in %1").arg(folder_));
             return;
         }
         if (OpenUrl) OpenUrl(QUrl::fromLocalFile(path));

@@ -293,8 +293,8 @@ TEST_F(ClusterCommands, HelpItemsOpenPagesOnlyWhenOnline) {
     EXPECT_FALSE(f.isVisible());
 
     f.GeneralHelp1->trigger();
-    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("The help file ZENTII_1.chm is missing."));
-    writeFile(QStringLiteral("ZENTII_1.chm"), {QStringLiteral("help")});
+    EXPECT_TRUE(dialogs.texts().last().startsWith(QStringLiteral("Could not find the help file ZENTII_1.htm in ")));
+    writeFile(QStringLiteral("ZENTII_1.htm"), {QStringLiteral("help")});
     f.GeneralHelp1->trigger();
     ASSERT_EQ(opened.size(), 2);
     EXPECT_TRUE(opened[1].isLocalFile());

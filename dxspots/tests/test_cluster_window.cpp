@@ -186,6 +186,11 @@ TEST_F(ClusterWindow, HostChoiceAndServerFile) {
     form().ComboBox6->setItemIndex(2);
     form().ComboBox6Change();
     EXPECT_EQ(form().edtHOST->text(), QStringLiteral("gb7mbc.spoo.org"));
+    // The host box shows a whole node name, also in a window of laptop size.
+    form().resize(1366, 700);
+    form().show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(form().edtHOST->width(), form().edtHOST->fontMetrics().horizontalAdvance(form().edtHOST->text()));
     EXPECT_EQ(form().edtPORT->text(), QStringLiteral("8000"));
     form().FormClose();
     EXPECT_EQ(readAnsiLines(folder() + QStringLiteral("SpiderServer.txt")).value(),

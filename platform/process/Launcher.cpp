@@ -1,5 +1,8 @@
 #include "Launcher.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include "LinkFolder.h"
 #include "LinkProtocol.h"
 
@@ -35,7 +38,7 @@ namespace {
 class CloseRequest : public QObject {
 public:
     CloseRequest(const QString& path, int timeoutMs, std::function<void(bool)> done)
-        : done_(std::move(done))
+        : done_(std::move(done)), path_(path)
     {
         timer_.setSingleShot(true);
         connect(&timer_, &QTimer::timeout, this, [this] { finish(false); });
@@ -45,7 +48,12 @@ public:
         connect(&socket_, &QLocalSocket::readyRead, this, &CloseRequest::onReadyRead);
         // Queued: a socket that fails inside connectToServer() must not answer
         // before requestClose() has returned.
-        connect(&socket_, &QLocalSocket::errorOccurred, this, [this] { finish(false); }, Qt::QueuedConnection);
+        connect(&socket_, &QLocalSocket::errorOccurred, this, [this](QLocalSocket::LocalSocketError e) {
+            // A socket file nobody listens on is left by a program that
+            // crashed: nothing runs there, so the file goes and the name is free.
+            if (e == QLocalSocket::ConnectionRefusedError && QFileInfo(path_).exists()) QFile::remove(path_);
+            finish(false);
+        }, Qt::QueuedConnection);
         timer_.start(std::max(0, timeoutMs));
         socket_.connectToServer(path);
     }
@@ -83,6 +91,7 @@ private:
     }
 
     std::function<void(bool)> done_;
+    QString path_;
     QLocalSocket socket_;
     QTimer timer_;
     LineBuffer in_;

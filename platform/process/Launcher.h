@@ -49,7 +49,8 @@ public:
 
     // Asks the program serving `service` to close. `done(true)` runs once it
     // has accepted; `done(false)` when nobody serves the name, it refused, or
-    // no answer came within timeoutMs. `done` always runs from the event loop,
+    // no answer came within timeoutMs. A socket file nobody listens on (left
+    // by a crash) is removed. `done` always runs from the event loop,
     // never inside this call.
     virtual void requestClose(const QString& service, int timeoutMs, std::function<void(bool)> done);
 

@@ -100,6 +100,12 @@ void TPSKpref::buildWindow() {
     ptt->addWidget(new QLabel(QStringLiteral("Must be other than port used for CAT control."), this));
     CheckBox1 = new CheckBox(QStringLiteral("CheckBox1"), QStringLiteral("Use PTT"), this);
     ptt->addWidget(CheckBox1);
+    TxLimitEdit = new SpinEdit(QStringLiteral("TxLimitEdit"), this);
+    TxLimitEdit->setMinValue(1);
+    TxLimitEdit->setMaxValue(PskIni::kMaxTxLimitMinutes);
+    TxLimitEdit->setValue(PskIni::kDefaultTxLimitMinutes);
+    ptt->addWidget(labelFor(QStringLiteral("Transmit limit, minutes"), TxLimitEdit, this));
+    ptt->addWidget(TxLimitEdit);
     technical->addLayout(ptt);
     RadioGroup1 = new RadioGroup(QStringLiteral("RadioGroup1"), this);
     RadioGroup1->setCaption(QStringLiteral("WaterFall Colors"));
@@ -135,6 +141,7 @@ void TPSKpref::fill(const PskIni& s) {
     // A port number outside the list selects nothing (and keeps PTT off);
     // the palette does not depend on it.
     ComboBox1->setItemIndex(s.pttCom);
+    TxLimitEdit->setValue(s.txLimitMinutes);
     RadioGroup1->setItemIndex(s.color >= 1 && s.color <= 4 ? s.color - 1 : -1);
 }
 
@@ -145,6 +152,7 @@ PskIni TPSKpref::values() const {
     s.color = RadioGroup1->itemIndex() + 1;  // 0: no choice
     s.pttCom = ComboBox1->itemIndex();
     s.pttMode = CheckBox1->checked() ? QStringLiteral("ON") : QStringLiteral("OFF");
+    s.txLimitMinutes = TxLimitEdit->value();
     for (int i = 0; i < 4; ++i) {
         s.macro[i] = Mtext[i]->text();
         s.macroName[i] = Mname[i]->text();

@@ -30,6 +30,7 @@ public:
     Edit* Edit1 = nullptr;          // offset hertz
     ComboBox* ComboBox1 = nullptr;  // COM for PTT
     CheckBox* CheckBox1 = nullptr;  // Use PTT
+    SpinEdit* TxLimitEdit = nullptr;  // longest over, minutes
     RadioGroup* RadioGroup1 = nullptr;  // waterfall colours
     Button* SaveButton = nullptr;
     Button* IgnoreButton = nullptr;

@@ -77,6 +77,10 @@ PskIni PskIni::read(const QString& path) {
     const int port = smallInteger(r.text(kTechnical, QStringLiteral("PTTCOM"), 16), 0);
     s.pttCom = port >= 0 && port <= 8 ? port : -1;
     s.pttMode = r.text(kTechnical, QStringLiteral("PTTMODE"), 16);
+    // A limit that is no number or out of range keeps the default: the
+    // transmitter is never left without one.
+    const int limit = smallInteger(r.text(kTechnical, QStringLiteral("TXLimit"), 16), kDefaultTxLimitMinutes);
+    s.txLimitMinutes = limit >= 1 && limit <= kMaxTxLimitMinutes ? limit : kDefaultTxLimitMinutes;
     for (int i = 0; i < 4; ++i) {
         s.macro[i] = r.text(kMacros, macroKey(i), 4000);
         s.macroName[i] = r.text(kMacros, macroNameKey(i), 64);
@@ -98,6 +102,7 @@ bool PskIni::write(const QString& path, QString* error) const {
     if (color >= 1 && color <= 4) ini.writeInteger(kTechnical, QStringLiteral("color"), color);
     if (pttCom >= 0 && pttCom <= 8) ini.writeInteger(kTechnical, QStringLiteral("PTTCOM"), pttCom);
     ini.writeString(kTechnical, QStringLiteral("PTTMODE"), usePtt() ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    ini.writeInteger(kTechnical, QStringLiteral("TXLimit"), txLimitMinutes);
     for (int i = 0; i < 4; ++i) {
         ini.writeString(kMacros, macroKey(i), quotedIfNeeded(oneLine(macro[i])));
         ini.writeString(kMacros, macroNameKey(i), quotedIfNeeded(oneLine(macroName[i])));

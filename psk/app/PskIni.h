@@ -15,11 +15,16 @@
 namespace zent {
 
 struct PskIni {
+    static constexpr int kDefaultTxLimitMinutes = 10;
+    static constexpr int kMaxTxLimitMinutes = 120;
     QString call;                    // [General] call
     QString offsetst = QStringLiteral("0");  // [Technical] offsetst
     int color = 3;                   // [Technical] color: 1..4; other numbers select no palette
     int pttCom = 0;                  // [Technical] PTTCOM: 0 none, 1..8; -1 for another number
     QString pttMode;                 // [Technical] PTTMODE: "ON", "OFF" or anything else
+    // [Technical] TXLimit: the longest over in minutes (1..120); the
+    // transmitter is released when it runs out.
+    int txLimitMinutes = kDefaultTxLimitMinutes;
     std::array<QString, 4> macro;    // [Macros] Macro1..Macro4
     std::array<QString, 4> macroName;  // [Macros] Macro1name..Macro4name
     QStringList damaged;             // keys whose stored value could not be used

@@ -63,6 +63,10 @@ void setCaptionColour(Button* b, bool red) {
 
 QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 
+QString countOf(int n, const char* unit) {
+    return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(unit)).arg(n == 1 ? "" : "s");
+}
+
 }  // namespace
 
 TP31Fm::TP31Fm(const QString& folder, Dialogs& dialogs, QWidget* parent)
@@ -495,6 +499,7 @@ void TP31Fm::connectHandlers() {
 void TP31Fm::FormCreate() {
     ini_ = PskIni::read(resolveFileName(folder_, QStringLiteral("qorpsk.ini")));
     YCalllabel->setCaption(ini_.call);
+    PskModemX1->setTxTimeLimit(ini_.txLimitMinutes * 60);
 
     if (!ini_.damaged.isEmpty())
         dialogs_.warning(QString::fromLatin1(kAppTitle),
@@ -591,6 +596,7 @@ void TP31Fm::showOffset(const QString& offsetst) {
 
 void TP31Fm::settingsSaved(const PskIni& s) {
     ini_ = s;
+    PskModemX1->setTxTimeLimit(s.txLimitMinutes * 60);
     showOwnCall(s.call);
     showMacroNames(s.macroName);
 }
@@ -694,8 +700,14 @@ QString TP31Fm::StatusErrorText(int status) {
     }
 }
 
-void TP31Fm::PskModemX1StatusChange(int Status, int) {
+void TP31Fm::showTransmitter(bool on) {
+    setWindowTitle(on ? QStringLiteral("ZENT PSK - TRANSMITTING") : QStringLiteral("ZENT PSK"));
+}
+
+void TP31Fm::PskModemX1StatusChange(int Status, int Value) {
     if (!started_) return;
+    if (Status == 1) showTransmitter(true);
+    else if (Status == 0 || Status >= 10) showTransmitter(false);
     // Receiving or sending again: a later error is news.
     if (Status <= 3) lastErrorShown_ = -1;
     switch (Status) {
@@ -721,6 +733,13 @@ void TP31Fm::PskModemX1StatusChange(int Status, int) {
             releaseTransmitButtons();
             if (Status == lastErrorShown_) break;
             lastErrorShown_ = Status;
+            if (Status == 13 && Value > 0) {
+                const QString text = QStringLiteral("The transmit time limit of %1 was reached: the transmitter was released.")
+                                         .arg(Value % 60 == 0 ? countOf(Value / 60, "minute") : countOf(Value, "second"));
+                StatusBar1->setPanelText(0, QStringLiteral("TX time limit"));
+                dialogs_.warning(QString::fromLatin1(kAppTitle), text);
+                break;
+            }
             dialogs_.warning(QString::fromLatin1(kAppTitle), StatusErrorText(Status));
     }
 }
@@ -749,10 +768,14 @@ void TP31Fm::prepareTransmit() {
 
 void TP31Fm::TXBtnClick() {
     if (!TXBtn->isChecked()) {
-        if (PskModemX1->TXCharsRemaining() != 0) {
+        // Line ends still waiting (the one after a macro's "~") go out
+        // before the over ends, so the other station's answer starts on a
+        // line of its own; words still waiting are cut, and the operator
+        // is told how many characters did not go.
+        if (const int lost = PskModemX1->TXTextCharsRemaining(); lost != 0) {
             PskModemX1->AbortTransmit();
             PskModemX1->ClearTransmitBuffer();
-            StatusBar1->setPanelText(0, QStringLiteral("Abort Xmit"));
+            StatusBar1->setPanelText(0, QStringLiteral("Abort Xmit: %1 characters not sent").arg(lost));
         } else {
             PskModemX1->EndTransmit();
         }

@@ -240,6 +240,8 @@ private:
     int modeCode() const;
     QString macroText(int index) const;
     void releaseTransmitButtons();
+    // The window's caption says plainly while the transmitter is keyed.
+    void showTransmitter(bool on);
     void reserveCatPort();
 
     QString folder_;

@@ -51,6 +51,7 @@ public:
     int queueText(const std::string& text) { return tx_.queueText(text); }
     int sendKey(int code, bool isControl) { return tx_.sendKey(code, isControl); }
     int txCharsRemaining() const { return tx_.charsRemaining(); }
+    int txTextCharsRemaining() const { return tx_.textCharsRemaining(); }
     bool transmitting() const { return tx_.active(); }
     TxEngine& tx() { return tx_; }
 

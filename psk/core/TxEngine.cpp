@@ -1,5 +1,6 @@
 #include "TxEngine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -250,6 +251,12 @@ std::size_t TxEngine::generate(float* out, std::size_t n) {
         ++symPos_;
     }
     return i;
+}
+
+int TxEngine::textCharsRemaining() const {
+    const auto text = [](unsigned char c) { return c != '\r' && c != '\n'; };
+    return static_cast<int>(std::count_if(queue_.begin(), queue_.end(), text)) +
+           (!charBits_.empty() && text(charInFlight_) ? 1 : 0);
 }
 
 }  // namespace zent::psk

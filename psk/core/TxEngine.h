@@ -42,6 +42,9 @@ public:
     int sendKey(int code, bool isControl);
     // Characters waiting, counting the one being sent.
     int charsRemaining() const { return static_cast<int>(queue_.size()) + (charBits_.empty() ? 0 : 1); }
+    // The same without carriage returns and line feeds: what an over cut
+    // short now would lose of the operator's words.
+    int textCharsRemaining() const;
 
     bool active() const { return state_ != State::Idle; }
     Mode mode() const { return mode_; }

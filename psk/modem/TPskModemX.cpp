@@ -95,6 +95,7 @@ public:
     }
 
     void setTiming(int leadMs, int limitS) { leadMs_ = leadMs; limitS_ = limitS; }
+    void setLimit(int limitS) { limitS_ = limitS; }
     bool audioRunning() const { return audio_ != nullptr; }
 
 private:
@@ -152,7 +153,7 @@ private:
                 if (!tx) txOver_ = true;
             }
             if (tx && keyedAt_.elapsed() > qint64(limitS_) * 1000) {
-                status(13);  // reported first, then the over ends as usual
+                status(13, limitS_);  // reported first, then the over ends as usual
                 stopTransmitting();
                 return;
             }
@@ -243,7 +244,14 @@ void TPskModemX::post(std::function<void()> f) { QMetaObject::invokeMethod(this,
 
 void TPskModemX::setAudioFactory(AudioFactory f) { audioFactory_ = std::move(f); }
 void TPskModemX::setPttFactory(PttFactory f) { pttFactory_ = std::move(f); }
+void TPskModemX::setTxTimeLimit(int limitSeconds) {
+    txLimitS_ = limitSeconds;
+    QMetaObject::invokeMethod(worker_, [w = worker_, limitSeconds] { w->setLimit(limitSeconds); },
+                              Qt::BlockingQueuedConnection);
+}
+
 void TPskModemX::setPttTiming(int leadMs, int limitSeconds) {
+    txLimitS_ = limitSeconds;
     QMetaObject::invokeMethod(worker_, [w = worker_, leadMs, limitSeconds] { w->setTiming(leadMs, limitSeconds); },
                               Qt::BlockingQueuedConnection);
 }
@@ -263,6 +271,7 @@ void TPskModemX::setCWIDString(const QString& s) {
     core.tx().setCwId(s.toStdString());
 }
 int TPskModemX::TXCharsRemaining() const { LOCKED; return core.txCharsRemaining(); }
+int TPskModemX::TXTextCharsRemaining() const { LOCKED; return core.txTextCharsRemaining(); }
 void TPskModemX::setComPort(int port) { comPort_ = port; }
 int TPskModemX::ClockErrorAdjustment() const {
     QMutexLocker l(&shared_->mutex);

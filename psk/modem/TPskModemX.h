@@ -15,7 +15,7 @@
 //   10 no usable sound input or output (also for StartTransmit before the
 //   sound card runs), 11 sound device failed while running,
 //   12 PTT port cannot be opened, 13 transmit time limit reached (keying
-//   dropped).
+//   dropped; the value is the limit in seconds).
 // - TXFrequency below 100 means "on channel 0's receive frequency", shifted
 //   by the value (the terminal's NET setting sends the offset alone).
 // - ClockErrorAdjustment (ppm) stretches the transmitted symbols by that
@@ -90,6 +90,9 @@ public:
     void setPttFactory(PttFactory f);
     // Time from keying to the first audio, and the longest over allowed.
     void setPttTiming(int leadMs, int limitSeconds);
+    // The longest over alone, keeping the lead time.
+    void setTxTimeLimit(int limitSeconds);
+    int TxTimeLimit() const { return txLimitS_; }
 
     // --- properties
     int TXFrequency() const;
@@ -97,6 +100,8 @@ public:
     QString CWIDString() const;
     void setCWIDString(const QString& s);
     int TXCharsRemaining() const;
+    // Characters still to go that are not line ends (what an abort would lose).
+    int TXTextCharsRemaining() const;
     int ComPort() const { return comPort_; }
     void setComPort(int port);
     int ClockErrorAdjustment() const;
@@ -197,6 +202,7 @@ private:
     AudioFactory audioFactory_;
     PttFactory pttFactory_;
     int comPort_ = 0;
+    int txLimitS_ = 600;
     bool usePtt_ = false;
     QString cwId_;
     QString pttDevice_, reservedPort_, paletteFolder_;

@@ -129,7 +129,7 @@ TEST(PskTerminalTilde, EchoWithTextStillQueuedAbortsAndClears) {
     ASSERT_GT(t.modem()->TXCharsRemaining(), 0);
     t.receive("~", 2);
     EXPECT_EQ(t.modem()->TXCharsRemaining(), 0);
-    EXPECT_EQ(t.panel(0), "Abort Xmit");
+    EXPECT_EQ(t.panel(0), "Abort Xmit: 9 characters not sent");
     EXPECT_FALSE(t.form->TXBtn->isChecked());
 }
 

@@ -223,7 +223,9 @@ TEST(PskTransmit, TxButtonBothWaysInEveryMode) {
     t.modem()->QueueText("a long message that is still waiting to go out");
     t.form->Memo2->setPlainText("a long message");
     EXPECT_EQ(traceOf(t, [&] { press(t.form->TXBtn); }), (QStringList{"AbortTransmit", "ClearTransmitBuffer"}));
-    EXPECT_EQ(t.panel(0), "Abort Xmit");
+    // The operator hears how much of the text did not go.
+    EXPECT_TRUE(t.panel(0).startsWith("Abort Xmit: ")) << t.panel(0).toStdString();
+    EXPECT_TRUE(t.panel(0).endsWith(" characters not sent")) << t.panel(0).toStdString();
     EXPECT_EQ(t.form->Memo2->toPlainText(), "");
     EXPECT_EQ(t.modem()->TXCharsRemaining(), 0);
 }
@@ -402,6 +404,73 @@ TEST(PskTransmit, MacroOverDecodesBackAndEndsAtItsTilde) {
     other.audio->feed(t.audio->written());
     EXPECT_TRUE(waitFor([&] { return other.form->Memo1->toPlainText() == "cq cq de K1ABC\npse k"; }))
         << other.form->Memo1->toPlainText().toStdString();
+}
+
+TEST(PskTransmit, LineEndAfterTheTildeGoesOutBeforeTheOverEnds) {
+    // M1 sends the transmit window's text and a carriage return after the
+    // macro's "~": the other station's answer must start on a new line.
+    Terminal t(stationIni("K1ABC", {}, {}).replace("Macro1=cq cq de % %@pse k~", "Macro1=de %~"));
+    t.form->CheckBox3->setChecked(false);
+    t.modem()->setChannelRxFrequency(0, 1000);
+    t.form->MacroButtons[0]->click();
+    ASSERT_TRUE(waitFor([&] { return !t.form->TXBtn->isChecked(); }));
+    ASSERT_TRUE(waitFor([&] { return !t.statuses.isEmpty() && t.statuses.last() == 0; }));
+    EXPECT_EQ(t.form->Memo1->toPlainText(), "de K1ABC\n");
+    EXPECT_FALSE(t.panel(0).startsWith("Abort Xmit"));
+
+    Terminal other;
+    other.modem()->displayClicked(1000, true);
+    ASSERT_TRUE(waitFor([&] { return other.modem()->ChannelRxFrequency(0) == 1000 && other.audio; }));
+    other.audio->feed(t.audio->written());
+    EXPECT_TRUE(waitFor([&] { return other.form->Memo1->toPlainText() == "de K1ABC\n"; }))
+        << other.form->Memo1->toPlainText().toStdString();
+}
+
+TEST(PskTransmit, CaptionSaysWhileTheTransmitterIsOn) {
+    // "Send TA Msg." leaves the transmitter keyed, sending idle, until TX or F2.
+    Terminal t(stationIni());
+    const QString receiving = t.form->windowTitle();
+    EXPECT_FALSE(receiving.contains("TRANSMITTING"));
+    t.form->Memo3->setPlainText("hi");
+    t.form->Button20->click();
+    ASSERT_TRUE(waitFor([&] { return t.form->windowTitle().contains("TRANSMITTING"); }));
+    ASSERT_TRUE(waitFor([&] { return t.modem()->TXCharsRemaining() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(t.form->TXBtn->isChecked());
+    EXPECT_TRUE(t.form->windowTitle().contains("TRANSMITTING"));  // idle, still keyed
+    t.form->ToggleXmt1->trigger();
+    EXPECT_TRUE(waitFor([&] { return !t.statuses.isEmpty() && t.statuses.last() == 0; }));
+    EXPECT_EQ(t.form->windowTitle(), receiving);
+}
+
+TEST(PskTransmit, TimeLimitIsASettingAndIsSaidWhenItEndsTheOver) {
+    struct Case {
+        QByteArray technical;
+        int seconds;
+    };
+    const Case cases[] = {{{}, 600}, {"TXLimit=3\r\n", 180}, {"TXLimit=0\r\n", 600},
+                          {"TXLimit=9999\r\n", 600}, {"TXLimit=ten\r\n", 600}};
+    for (const Case& c : cases) {
+        Terminal t(stationIni("K1ABC", {}, c.technical));
+        EXPECT_EQ(t.modem()->TxTimeLimit(), c.seconds) << c.technical.toStdString();
+        EXPECT_EQ(t.form->PSKpref->TxLimitEdit->value(), c.seconds / 60) << c.technical.toStdString();
+    }
+    Terminal t(stationIni());
+    t.form->PSKpref->TxLimitEdit->setValue(25);
+    t.form->PSKpref->SaveButton->click();
+    EXPECT_EQ(t.modem()->TxTimeLimit(), 25 * 60);
+    EXPECT_TRUE(readAll(t.iniPath()).contains("TXLimit=25\r\n"));
+
+    // At the limit the over ends, the button comes up and the operator is told.
+    t.modem()->setTxTimeLimit(1);
+    t.form->Memo3->setPlainText("a long text typed ahead");
+    t.form->Button20->click();
+    ASSERT_TRUE(waitFor([&] { return t.ptt->isKeyed() || t.statuses.contains(1); }));
+    ASSERT_TRUE(waitFor([&] { return t.statuses.contains(13) && !t.form->TXBtn->isChecked(); }));
+    EXPECT_TRUE(waitFor([&] { return !t.ptt->isKeyed() && t.statuses.last() == 0; }));
+    ASSERT_NE(t.dialogs.last(), nullptr);
+    EXPECT_EQ(t.dialogs.last()->text, "The transmit time limit of 1 second was reached: the transmitter was released.");
+    EXPECT_FALSE(t.form->windowTitle().contains("TRANSMITTING"));
 }
 
 TEST(PskTransmit, PttRaisedBeforeTheAudioAndReleasedAfterItDrained) {

@@ -314,12 +314,19 @@ TEST(MeterAnswers, SMeterOnBothRadioTypes) {
     struct Case { Model model; const char* sm; int bar; const char* text; int value; };
     const Case cases[] = {{Model::TS2000, "SM00015;", 50, "S - 9", 15},   {Model::TS480, "SM00015;", 75, "S - 6", 15},
                           {Model::TS2000, "SM00000;", 0, "S - 0", 0},     {Model::TS2000, "SM00031;", 100, "S -  over 9", 31},
-                          {Model::TS2000, "SM00030;", 100, "S - 60 dB", 30}};
+                          {Model::TS2000, "SM00030;", 100, "S - 60 dB", 30},
+                          // The bar reads in percent of its 0-100 range: S-3 a sixth, S-9 half.
+                          {Model::TS2000, "SM00005;", 17, "S - 3", 5},    {Model::TS2000, "SM00010;", 33, "S - 6", 10},
+                          {Model::TS2000, "SM00020;", 67, "S - 20 dB", 20}, {Model::TS480, "SM00000;", 0, "S - 0", 0},
+                          {Model::TS480, "SM00005;", 25, "S - 1", 5},     {Model::TS480, "SM00010;", 50, "S - 4", 10},
+                          {Model::TS480, "SM00020;", 100, "S - 8", 20},   {Model::TS480, "SM00030;", 100, "S - 20 dB", 30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sm);
         AnswersBench b(c.model);
         b.feed(c.sm);
-        EXPECT_EQ(b.m.ProgressBar1->value(), std::min(c.bar, b.m.ProgressBar1->maximum()));
+        EXPECT_EQ(b.m.ProgressBar1->minimum(), 0);
+        EXPECT_EQ(b.m.ProgressBar1->maximum(), 100);
+        EXPECT_EQ(b.m.ProgressBar1->value(), c.bar);
         EXPECT_EQ(b.m.Label62->caption(), c.text);
         EXPECT_EQ(b.m.state.SMeterValue, c.value);
         EXPECT_EQ(b.m.answerControl<zent::Label>("SmtrLabel")->caption(), QString::number(c.value));

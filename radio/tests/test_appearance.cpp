@@ -96,6 +96,11 @@ TEST(Appearance, ScalingAndFullScreen) {
     m.FullScreen1->trigger();
     EXPECT_TRUE(m.state.FullScreenOn);
     EXPECT_TRUE(m.FullScreen1->isChecked());
+    // Within the screen's available area, however the height scaled it.
+    const QRect area = m.screen()->availableGeometry();
+    EXPECT_LE(m.width(), area.width());
+    EXPECT_LE(m.height(), area.height());
+    EXPECT_TRUE(area.contains(m.geometry().topLeft())) << m.geometry().x() << "," << m.geometry().y();
     EXPECT_FALSE(m.ScaleDown1->isEnabled());
     EXPECT_FALSE(m.ScaleUp1->isEnabled());
     m.FullScreen1->trigger();

@@ -111,14 +111,17 @@ TEST(Closing, HomeGridComesFromTheClusterWindow) {
     EXPECT_EQ(bench.readFile("ZENT.cfg")->value(4), "JN59ab");
 }
 
-TEST(Closing, PortGivenOnTheCommandLineIsNotStored) {
+TEST(Closing, PortGivenOnTheCommandLineIsThePortStored) {
     Bench bench;
     bench.writeFile("zent2.ini", {"[ComPort]", "Port=COM4", "BaudRate=57600"});
     bench.station.portOverride = "/tmp/zent-radiosim";
     bench.create();
     EXPECT_EQ(bench.main().ComPort1->port(), "/tmp/zent-radiosim");
     bench.main().close();
-    EXPECT_TRUE(bench.readFile("zent2.ini")->contains("Port=COM4"));
+    // The next start without --port uses the port that was in use.
+    const QStringList ini = bench.readFile("zent2.ini").value_or(QStringList());
+    EXPECT_TRUE(ini.contains("Port=/tmp/zent-radiosim")) << ini.join(" | ").toStdString();
+    EXPECT_FALSE(ini.contains("Port=COM4"));
 }
 
 // EXIT in the running program: every window goes, also the cluster window,

@@ -25,6 +25,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace radio::test {
 namespace {
@@ -135,19 +139,31 @@ TEST_F(Launching, EveryItemShowsItsMessageWhenItsProgramOrFolderIsMissing) {
         ASSERT_FALSE(texts().isEmpty());
         EXPECT_TRUE(texts().last().startsWith(QLatin1String(it.missing))) << texts().last().toStdString();
     }
+    // The message says where the program was looked for and how to name it.
+    QDir().mkpath(path("ZENTpsk"));
+    bench.dialogs.clear();
+    m().ZENTPSK1->trigger();
+    ASSERT_FALSE(texts().isEmpty());
+    EXPECT_EQ(texts().last(), "Could not find ZENT PSK\n\nLooked for " + QCoreApplication::applicationDirPath() +
+                                  "/ZENTpsk.\nThe line ZENTpsk=<full path of the program> in " + path("programs.ini") +
+                                  " names the program to start.");
     // A configured logbook II without its folder is not installed.
     installEverything();
     QDir(path("QORlog2")).removeRecursively();
     bench.dialogs.clear();
     m().QORLogbookII1->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !texts().isEmpty(); }, 5000));
-    EXPECT_EQ(texts(), QStringList{"ZENT Logger 2 is not yet installed."});
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(texts()[0].startsWith("ZENT Logger 2 is not yet installed.\n\nThe folder " + path("QORlog2") + " is missing."))
+        << texts()[0].toStdString();
     EXPECT_TRUE(launcher.started.empty());
     // The system refusing a configured program is reported the same way.
     launcher.failStart = true;
     bench.dialogs.clear();
     m().ZENTPSK1->trigger();
-    EXPECT_EQ(texts(), QStringList{"Could not find ZENT PSK"});
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(texts()[0].startsWith("Could not find ZENT PSK\n\n" + path("bin/ZENTpsk") + " is there but the system did not start it."))
+        << texts()[0].toStdString();
 }
 
 TEST_F(Launching, TrayItemsWaitForTheStartPanelToGo) {
@@ -263,6 +279,32 @@ TEST_F(Launching, OlderLogbookAsksLogbookIIWithoutWaiting) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !texts().isEmpty(); }, 5000));
     EXPECT_EQ(texts(), QStringList{"Warning! ZENT Log II application did not close."});
     EXPECT_EQ(launcher.started.size(), 2u);
+}
+
+TEST_F(Launching, StaleLogbookIISocketIsRemovedNotReportedAsARefusal) {
+    installEverything();
+    // What a crashed logbook II leaves: its socket file, nobody listening.
+    const QString socket = zent::serviceSocketPath("zentLog2");
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(socket);
+    ASSERT_LT(size_t(name.size()), sizeof addr.sun_path);
+    std::memcpy(addr.sun_path, name.constData(), size_t(name.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(fd);
+    ASSERT_TRUE(QFileInfo::exists(socket));
+
+    m().QORLogbook1->trigger();
+    EXPECT_EQ(launcher.started.size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(socket); }, 10000));
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(" | ").toStdString();
+    // The name is free again: logbook II can claim it.
+    zent::InstanceEndpoint logbook2("zentLog2");
+    EXPECT_TRUE(logbook2.claim());
 }
 
 TEST_F(Launching, PageDownloadKeepsOnlyAWholeSmallPage) {

@@ -7,6 +7,7 @@
 #include "MENUunit.h"
 #include "QORpktMenu.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QHeaderView>
 #include <gtest/gtest.h>
@@ -36,9 +37,9 @@ public:
     void finish() {
         bench.settle(300);  // the last answers
         if (m().Timer6->enabled()) m().Timer6->trigger();
-        bench.settle(20);
+        bench.settle(250);  // its wait before the second timer
         if (m().Timer7->enabled()) m().Timer7->trigger();
-        bench.settle(20);
+        bench.settle(250);  // its wait before the translation
     }
 
     Transcript only(const char* prefix) const {
@@ -69,6 +70,17 @@ TEST(MenuReadOut, QueriesOfEachRadioTypeWithTheirPauses) {
         const auto want = MenuQueries(type);
         EXPECT_EQ(b.bench.sent(), Transcript(want.begin(), want.end()));
         EXPECT_EQ(b.bench.clock.pauses(), std::vector<int>(want.size(), 10));
+        // The whole refresh after the read-out waits through the event loop:
+        // no pause holds the other events (the item link) back.
+        b.refresh();
+        b.bench.clock.clearPauses();
+        b.m().Timer6->setEnabled(true);
+        b.m().Timer6->trigger();
+        EXPECT_TRUE(b.bench.clock.pauses().empty()) << ::testing::PrintToString(b.bench.clock.pauses());
+        EXPECT_FALSE(b.m().Timer7->enabled());  // after its wait, from the event loop
+        b.bench.settle(250);
+        EXPECT_TRUE(b.m().Timer7->enabled());
+        b.finish();
     }
     MenuBench k(0);
     k.m().Button121->click();

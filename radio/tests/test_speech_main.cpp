@@ -89,8 +89,31 @@ TEST(SpeechNoVoice, SwitchingOnWithoutAVoiceSaysSoAndStaysOff) {
     bench.create();
     bench.main().SCheckbox6->setChecked(true);
     EXPECT_FALSE(bench.main().state.SpeechOn);
-    EXPECT_EQ(bench.dialogs.texts().last(), "could not create SpVoice");
+    EXPECT_EQ(bench.dialogs.texts().last(), "Speech is not available: no speech program answered. SPEECH stays off.");
     EXPECT_FALSE(bench.main().Say(QStringLiteral("Band Up")));
+    // Unticked again, and said once a run.
+    EXPECT_FALSE(bench.main().SCheckbox6->checked());
+    const size_t said = bench.dialogs.records().size();
+    bench.main().SCheckbox6->setChecked(true);
+    EXPECT_FALSE(bench.main().SCheckbox6->checked());
+    EXPECT_EQ(bench.dialogs.records().size(), said);
+}
+
+TEST(SpeechNoVoice, SpeechFromTheSettingsWithoutAVoiceStartsQuietlyAndKeepsTheSetting) {
+    Bench bench;
+    bench.station.voice = nullptr;
+    bench.station.voiceProblem = QStringLiteral("could not create SpVoice (espeak-ng found no sound device)");
+    bench.writeFile(QStringLiteral("ZENT.cfg"), {"0", "Windows", "true", "SpeechOn", "JN58"});
+    bench.create();
+    for (const QString& t : bench.dialogs.texts()) EXPECT_FALSE(t.contains("Speech") || t.contains("SpVoice")) << t.toStdString();
+    EXPECT_FALSE(bench.main().SCheckbox6->checked());
+    EXPECT_FALSE(bench.main().state.SpeechOn);
+    EXPECT_EQ(bench.main().StatusBar1->panelText(0), "Speech is not available: espeak-ng found no sound device.");
+    // The operator's choice stays as it was for the next start.
+    bench.main().close();
+    const auto cfg = bench.readFile(QStringLiteral("ZENT.cfg"));
+    ASSERT_TRUE(cfg.has_value());
+    EXPECT_EQ(cfg->value(3), "SpeechOn");
 }
 
 TEST_F(Speech, EachTriggerSpeaksItsText) {
@@ -377,4 +400,16 @@ TEST_F(Speech, ShowHintsTogglesTheOperatingHintsWindow) {
     EXPECT_FALSE(box->isHidden());
     m().Button208->click();
     EXPECT_TRUE(box->isHidden());
+}
+
+TEST(SpeechNoVoice, F9ShowsTheShortcutInstructionsWhenSpeechIsOff) {
+    Bench bench;
+    bench.create();
+    ASSERT_FALSE(bench.main().state.SpeechOn);
+    bench.main().Memo8->setLines({"Ctrl+S starts the radio.", "F10 speaks the S meter."});
+    bench.main().panelAction(QStringLiteral("ShortcutInstructions1"))->trigger();
+    ASSERT_FALSE(bench.dialogs.texts().isEmpty());
+    EXPECT_TRUE(bench.dialogs.texts().last().contains("Ctrl+S starts the radio."));
+    EXPECT_TRUE(bench.dialogs.texts().last().contains("F10 speaks the S meter."));
+    EXPECT_TRUE(bench.voice.spoken().isEmpty());
 }
