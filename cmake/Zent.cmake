@@ -1,5 +1,8 @@
 set(ZENT_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
+# Builds every test program of the tree and what they start (scripts/test).
+add_custom_target(zent_tests)
+
 # zent_add_gtest(<target> LABEL <folder> SOURCES <files...> LIBS <libs...>)
 #
 # One group of GoogleTest cases. Its sources compile as an object library named
@@ -12,17 +15,27 @@ set(ZENT_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 # case. Every test runs with the offscreen Qt platform and a private station
 # folder and link folder, so tests never touch the user's files or a running
 # ZENT2.
+#
+# With ZENT_SANITIZE on and ZENT_SANITIZE_ALL off (scripts/test on a machine
+# with fewer than four jobs) only the groups that use no Qt widgets, and those
+# marked SANITIZE, are built and run; the others are listed at configure time.
 function(zent_add_gtest target)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SANITIZE" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_LABEL)
     message(FATAL_ERROR "zent_add_gtest(${target}) needs a LABEL")
+  endif()
+  zent_links_qt_widgets(_qt ${ARG_LIBS})
+  if(ZENT_SANITIZE AND NOT ZENT_SANITIZE_ALL AND _qt AND NOT ARG_SANITIZE)
+    # Still a target, so that settings made on it after this call hold.
+    add_custom_target(${target})
+    set_property(GLOBAL APPEND PROPERTY ZENT_UNSANITIZED_GROUPS ${target})
+    return()
   endif()
   add_library(${target} OBJECT ${ARG_SOURCES})
   # PUBLIC: the program links what the group needs through the group, so
   # names imported in the group's folder only (pkg-config targets) resolve.
   target_link_libraries(${target} PUBLIC ${ARG_LIBS} GTest::gtest GTest::gmock)
   zent_test_compile_options(${target})
-  zent_links_qt_widgets(_qt ${ARG_LIBS})
   if(_qt)
     target_precompile_headers(${target} REUSE_FROM zent_pch_test_qt)
   else()
@@ -143,6 +156,7 @@ function(zent_test_program label out)
     return()
   endif()
   add_executable(${program} ${ZENT_CMAKE_DIR}/empty.cpp)
+  add_dependencies(zent_tests ${program})
   target_link_libraries(${program} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   set(_tmp ${CMAKE_BINARY_DIR}/testhome/${program})
   # gtest_discover_tests splits a list-valued ENVIRONMENT property apart, so
