@@ -384,6 +384,31 @@ TEST(CallbookWindow, EndlessLineAndBinaryGarbageAreSurvived) {
     }
 }
 
+// A service that answers a call sign with lines that never end: the window
+// stays live, keeps a bounded traffic, and closes the connection with a
+// message once the answer is past all reason.
+TEST(CallbookWindow, AnEndlessAnswerIsCutOffWithAMessage) {
+    WindowRig r;
+    QByteArray lines;
+    for (int i = 0; i < 64; ++i) lines += "Endless text of a callbook service that never stops sen\r\n";
+    r.server.endless = lines;
+    ASSERT_TRUE(r.connect());
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(0);
+    r.find("K0XYZ");
+    ASSERT_TRUE(waitUntil([&] { return !r.dialogs.records().empty(); }, 120000)) << "never cut off";
+    EXPECT_TRUE(r.dialogs.last()->text.contains("without ending its answer")) << r.dialogs.last()->text.toStdString();
+    EXPECT_GT(ticks, 1) << "the event loop ran while the answer came";
+    EXPECT_FALSE(r.form->lookupPending());
+    EXPECT_TRUE(r.served.fills.empty());
+    EXPECT_TRUE(r.idle());
+    EXPECT_LE(r.form->memRcvMessage2->blockCount(), kMaxTrafficLines + 1);
+    EXPECT_TRUE(waitUntil([&] { return !r.server.hasClient(); }, 30000)) << "the connection stayed open";
+    EXPECT_EQ(r.dialogs.records().size(), 1u);
+}
+
 TEST(CallbookWindow, NoAnswerIsGivenUpWithAMessage) {
     WindowRig r;
     r.server.reply = [](const QByteArray&) { return Reply{}; };
