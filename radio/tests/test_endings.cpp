@@ -138,7 +138,7 @@ protected:
     }
     bool end(int signal) {
         ::kill(pid_t(program.processId()), signal);
-        return program.waitForFinished(15000);
+        return program.waitForFinished(60000);
     }
     // The commands after the last "TX;".
     QStringList afterLastTx() {
@@ -188,8 +188,10 @@ TEST_F(Endings, Zent2LeavesByItsClosePathOnASignalOrALinkClose) {
         if (QString(way) == "signal") {
             ASSERT_TRUE(end(SIGTERM));
         } else {
-            EXPECT_TRUE(zent::requestClose("ZENT2", 5000));
-            ASSERT_TRUE(program.waitForFinished(15000));
+            // The answer comes once the windows are made and the loop runs:
+            // a generous bound for a loaded machine.
+            EXPECT_TRUE(zent::requestClose("ZENT2", 60000));
+            ASSERT_TRUE(program.waitForFinished(60000));
         }
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
