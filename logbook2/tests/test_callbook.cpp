@@ -175,7 +175,8 @@ struct WindowRig {
     QString mode = "CF";
     std::unique_ptr<TCallbookForm> form;
 
-    explicit WindowRig(bool radioProgram = false, std::optional<quint16> port = std::nullopt, bool printList = true) {
+    explicit WindowRig(bool radioProgram = false, std::optional<quint16> port = std::nullopt, bool printList = true,
+                       int answerTimeoutMs = 3000) {
         CallbookServices s;
         s.dialogs = &dialogs;
         s.settings.host = "127.0.0.1";
@@ -189,7 +190,7 @@ struct WindowRig {
             s.showPrintList = [this] { ++served.printShown; };
             s.appendPrintList = [this](const QStringList& l) { served.printList << l; };
         }
-        s.answerTimeoutMs = 3000;
+        s.answerTimeoutMs = answerTimeoutMs;
         form = std::make_unique<TCallbookForm>(std::move(s));
     }
 
@@ -388,7 +389,8 @@ TEST(CallbookWindow, EndlessLineAndBinaryGarbageAreSurvived) {
 // stays live, keeps a bounded traffic, and closes the connection with a
 // message once the answer is past all reason.
 TEST(CallbookWindow, AnEndlessAnswerIsCutOffWithAMessage) {
-    WindowRig r;
+    // The look-up's own time-out must not end it first on a slow machine.
+    WindowRig r(false, std::nullopt, true, 600000);
     QByteArray lines;
     for (int i = 0; i < 64; ++i) lines += "Endless text of a callbook service that never stops sen\r\n";
     r.server.endless = lines;
