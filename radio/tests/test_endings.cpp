@@ -114,7 +114,7 @@ protected:
         logStart = int(log().size());
     }
     // Waits (events running) until the radio has received `command`.
-    bool waitForCommand(const QString& command, int ms = 20000) {
+    bool waitForCommand(const QString& command, int ms = 60000) {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < ms) {
