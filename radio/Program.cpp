@@ -7,6 +7,8 @@
 #include "EndSignals.h"
 #include "InstanceEndpoint.h"
 #include "LaunchTargets.h"
+#include "NativeWindowWatch.h"
+#include "ReleaseAtExit.h"
 #include "MENUunit.h"
 #include "SystemCriticalU.h"
 #include "UCTYSupport.h"
@@ -232,6 +234,14 @@ void LeaveOnEndings(TPktForm1& form, zent::EndSignals* endings, zent::InstanceEn
         if (endings->firstSignal() != 0) QTimer::singleShot(0, &form, leave);
     }
     if (endpoint) QObject::connect(endpoint, &zent::InstanceEndpoint::closeRequested, &form, leave);
+    new zent::NativeWindowWatch(&form, leave);
+}
+
+std::unique_ptr<zent::ReleaseAtExit> ReleaseWhenTheDisplayGoes(TPktForm1& form) {
+    QPointer<TPktForm1> target(&form);
+    return std::make_unique<zent::ReleaseAtExit>([target] {
+        if (target) target->ReleaseOnExit();
+    });
 }
 
 } // namespace radio

@@ -10,6 +10,7 @@
 namespace zent {
 class EndSignals;
 class InstanceEndpoint;
+class ReleaseAtExit;
 }
 
 namespace radio {
@@ -29,8 +30,12 @@ bool ClaimSingleInstance(std::unique_ptr<zent::InstanceEndpoint>& endpoint, QStr
 
 // Every other ending takes the way out of the EXIT menu (the close box's close
 // path, "RX;" first, then the application ends): an ending signal (logout,
-// shutdown, a closed terminal, Ctrl+C) and a CLOSE over the link. Either
-// source may be null.
+// shutdown, a closed terminal, Ctrl+C), a CLOSE over the link, and the main
+// window destroyed by another program. Either source may be null.
 void LeaveOnEndings(TPktForm1& form, zent::EndSignals* endings, zent::InstanceEndpoint* endpoint);
+
+// While the returned object lives, an exit() from inside a library (the X
+// connection broke) still releases the transmitter and closes the port.
+std::unique_ptr<zent::ReleaseAtExit> ReleaseWhenTheDisplayGoes(TPktForm1& form);
 
 } // namespace radio

@@ -611,6 +611,9 @@ void TPktForm1::FormCreate() {
     station_.clock.processMessages();
     // 12.
     loadTextLists();
+    // Told to end while a message of the creation was up: the start ends
+    // here, before the radio is touched.
+    if (EndRequested()) return;
 
     // 13. ZENT.cfg. Every line has its default, so a first start (no file) or
     // a damaged file still runs every step of the creation.
@@ -637,6 +640,7 @@ void TPktForm1::FormCreate() {
     StringGrid4->setRowTexts(0, {"Mem.", "Name", "RX Freq", "TX Freq", "Tone", "", "", "P.Out"});
     // Hot keys: Ctrl and the arrows, system-wide where the session allows.
     RegisterHotKeys();
+    if (EndRequested()) return;
     state.PctLowMHz = 1.8;
     state.PctHighMHz = 1300.0;
     Label90->setCaption(QStringLiteral("1.8 MHz"));
@@ -661,6 +665,8 @@ void TPktForm1::FormCreate() {
     } else {
         station_.dialogs.information({}, QString::fromLatin1(kNoConnection1));
     }
+    // The last chance before the power-on burst.
+    if (EndRequested()) return;
     if (!ComPort1->connected()) {
         Panel1->hide();
         ComPort1->setBaudRate(57600);
@@ -756,6 +762,8 @@ void TPktForm1::configureForTs480() {
     setWindowTitle(QStringLiteral("ZENT for TS-480 - Experimental for now"));
 }
 
+bool TPktForm1::EndRequested() const { return station_.endRequested && station_.endRequested(); }
+
 void TPktForm1::RadioGroup22Click() {
     StatusBar1->setPanelText(5, QString::fromStdString(RadioTypeClickText(RadioGroup22->itemIndex())));
 }
@@ -828,6 +836,10 @@ void TPktForm1::shutDown(bool storeSettings) {
     ReleaseRts();
     ComPort2->close();
 }
+
+// shutDown without the stored settings: writing them may need a message box,
+// and there is no display left to show one.
+void TPktForm1::ReleaseOnExit() { shutDown(false); }
 
 bool TPktForm1::FormCloseQuery() {
     if (!shutDown_) storePortSettings(false);

@@ -604,6 +604,18 @@ public:
     QString Item1Text;
     std::function<void(const QString&)> OnItem1;
 
+    // A radio that stops answering while its port stays open: after this
+    // many polls without a byte from it, it is said to be silent and item 1
+    // is cleared (a logbook must not log the frequency it last had).
+    static constexpr int kSilentPolls = 4;
+    static QString SilentText(const QString& device);
+    bool RadioSilent() const { return radioSilent_; }
+    // One poll went out: counts it when nothing came since the last one.
+    void NotePoll();
+    // A frequency answer outside the radio type's range is refused (a stuck
+    // or garbled field would otherwise show and publish 100000.00000).
+    bool FrequencyInRange(int64_t hz);
+
     // The high-SWR alarm sound ("ding.wav" of the station folder), played
     // without waiting. Tests replace it.
     std::function<void(const QString& file)> PlaySound;
@@ -1304,6 +1316,12 @@ public:
     void AutoInfoStep();
     // The radio is (or is being made to) transmit.
     bool Transmitting() const;
+    // The program has been told to end (Station::endRequested).
+    bool EndRequested() const;
+    // For an ending that leaves no event loop and no display (the X
+    // connection gone, the process inside exit()): the transmitter released,
+    // the port handed back and closed; nothing stored, no message.
+    void ReleaseOnExit();
     // Tool windows that key the transmitter release it here when the program
     // ends, before the port is handed back and closed.
     std::vector<std::function<void()>> ReleaseOnShutDown;
@@ -1339,6 +1357,10 @@ private:
     QString iniPort_;          // the port zent2.ini named (kept when --port overrides it)
     bool created_ = false;
     bool shutDown_ = false;
+    bool linkLost_ = false;  // the port closed itself; START opens it again first
+    bool heardSincePoll_ = false;
+    int unansweredPolls_ = 0;
+    bool radioSilent_ = false;
 };
 
 } // namespace radio

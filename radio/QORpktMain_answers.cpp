@@ -223,7 +223,8 @@ void TPktForm1::CIFPacketPacket(const QByteArray& str) {
     answerControl<zent::Edit>("Edit13")->setText(Label11->caption());
 
     const bool ts480 = state.RadioType > 3;
-    const auto a = ParseIf(text(str), ts480);
+    auto a = ParseIf(text(str), ts480);
+    if (a && !FrequencyInRange(a->freqHz)) a.reset();  // taken as malformed
     if (a) {
         // Transmit indication.
         if (a->tx == '1' || a->tx == '0') {
@@ -371,6 +372,7 @@ void TPktForm1::CVFOaPacketPacket(const QByteArray& str) {
     const auto digits = ParseVfo(text(str), "FA");
     if (!digits) return;
     const int64_t f = std::stoll(*digits);
+    if (!FrequencyInRange(f)) return;
     VfoADigits = q(*digits);
     Label55->setCaption(VfoADigits);
     answerControl<zent::Label>("Label1")->setCaption(q(FixedMhz(f)));
@@ -385,6 +387,7 @@ void TPktForm1::CVFObPacketPacket(const QByteArray& str) {
     const auto digits = ParseVfo(text(str), "FB");
     if (!digits) return;
     const int64_t f = std::stoll(*digits);
+    if (!FrequencyInRange(f)) return;
     VfoBDigits = q(*digits);
     Label13->setCaption(q(FixedMhz(f)));
     if (RadioGroup8->itemIndex() == 1) {
@@ -397,7 +400,7 @@ void TPktForm1::CVFObPacketPacket(const QByteArray& str) {
 
 void TPktForm1::CvfoCpacketPacket(const QByteArray& str) {
     const auto digits = ParseVfo(text(str), "FC");
-    if (!digits) return;
+    if (!digits || !FrequencyInRange(std::stoll(*digits))) return;
     VfoCDigits = q(*digits);
     state.SubRadioFreqText = q(FixedMhz(std::stoll(*digits)));
     Label36->setCaption(state.SubRadioFreqText);

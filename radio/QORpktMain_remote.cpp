@@ -451,7 +451,8 @@ void TPktForm1::RegisterHotKeys() {
     }
     hotKeys_->onPressed = [this](int id) { WMHotKey(id); };
     for (int id = 1; id <= 4; ++id)
-        if (hotKeys_->grab(id, kHotKeys[id - 1], Qt::ControlModifier) != zent::HotKeyGrab::Result::Grabbed)
+        if (hotKeys_->grab(id, kHotKeys[id - 1], Qt::ControlModifier) != zent::HotKeyGrab::Result::Grabbed &&
+            !EndRequested())  // an ending while one of these is up: no next one
             station_.dialogs.information({}, QString::fromLatin1(kHotKeyFailure[id - 1]));
 }
 

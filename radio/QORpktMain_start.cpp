@@ -70,6 +70,12 @@ void TPktForm1::showPleaseWait() {
 }
 
 void TPktForm1::sButton1Click() {
+    // After a lost link the port is closed: START opens it again the way the
+    // remote start does (which then comes back here), as the loss message says.
+    if (linkLost_ && !ComPort1->connected()) {
+        START1Click();
+        return;
+    }
     zent::Clock& clock = station_.clock;
     auto must = [this](const char* text) {
         if (!write(text)) throw WriteFailed{};
@@ -368,6 +374,7 @@ void TPktForm1::ResetPCFreqReadout1Click() {
 // ---- polling ---------------------------------------------------------------------
 
 void TPktForm1::Timer1Timer() {
+    NotePoll();
     const int mode = RadioGroup2->itemIndex();
     for (const char* c : {"FA;", "FB;", "FC;"}) writeIgnored(c);
     if (mode == 2) writeIgnored("FW;");
@@ -392,6 +399,7 @@ void TPktForm1::PollRadio() {
     }
     Label81->setCaption(station_.now().time().toString(QStringLiteral(" hh:mm")));
     if (CheckBox38->checked() || !ComPort1->connected()) return;
+    NotePoll();
     writeIgnored("IF;");
     station_.clock.pause(20);
     const int mode = RadioGroup2->itemIndex();

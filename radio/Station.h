@@ -66,6 +66,11 @@ struct Station {
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     // Ends the application (EXIT, "&Exit"). Tests record the call instead.
     std::function<void()> terminate;
+    // True once the program has been told to end (an ending signal), also
+    // before the event loop has delivered it: the main window's creation
+    // stops where it is, with no further message and nothing sent to the
+    // radio. Empty: never.
+    std::function<bool()> endRequested;
 
     QString file(const QString& name) const { return folder.file(name); }
 };

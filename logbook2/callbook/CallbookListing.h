@@ -3,6 +3,7 @@
 // the texts made from it. Plain functions over lines, so the whole reading is
 // tested without a connection.
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 
 #include <string_view>
@@ -11,6 +12,12 @@ namespace zent::callbook {
 
 // Lines of one look-up kept at most; older lines are dropped first.
 inline constexpr int kMaxTrafficLines = 400;
+// Lines a service may send after a call sign (or after connecting) before
+// its answer counts as endless: the connection is closed and the operator told.
+inline constexpr int kMaxAnswerLines = 1000;
+// Bytes taken from the connection per turn of the event loop; the rest waits
+// in the socket (the sender is held back by TCP), so the windows stay live.
+inline constexpr qint64 kMaxReadBytes = 16 * 1024;
 
 // What one look-up's lines say.
 struct Listing {

@@ -55,6 +55,8 @@ TCallbookForm::TCallbookForm(CallbookServices services, QWidget* parent)
     connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) { onError(e); });
     connect(socket_, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState s) { onStateChanged(s); });
     connect(socket_, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
+    // What the socket holds for us is bounded too; TCP holds the sender back.
+    socket_->setReadBufferSize(4 * kMaxReadBytes);
     FormCreate();
 }
 
@@ -128,7 +130,7 @@ void TCallbookForm::buildWidgets() {
     memRcvMessage->hide();
     memRcvMessage2->hide();
     memRcvMessage->OnChange = [this] {
-        if (connectedMode_ && !listingShown_) Memo5->setText(memRcvMessage->text());
+        if (!batching_) mirrorTraffic();
     };
 
     scroll->setWidget(body);
@@ -258,6 +260,7 @@ void TCallbookForm::Button40Click() {
 
 void TCallbookForm::onConnected() {
     connectTimer_->stop();
+    answerLines_ = 0;
     Button40->setEnabled(true);
     setStatus(QStringLiteral("Connected to ") + host(), true);
     showConnected();
@@ -309,6 +312,9 @@ void TCallbookForm::onStateChanged(QAbstractSocket::SocketState state) {
 
 void TCallbookForm::onDisconnected() {
     if (closingByUs_) return;
+    // What came before the end is read first (at most the socket's bounded buffer).
+    while (socket_->bytesAvailable() > 0)
+        if (!readChunk()) return;
     if (lookupPending_) {
         const QStringList lines = memRcvMessage->lines();
         if (listingComplete(lines) || listingUsable(lines)) {
@@ -323,12 +329,54 @@ void TCallbookForm::onDisconnected() {
     showIdle();
 }
 
+// The listing on show follows the traffic while a look-up's answer comes in.
+void TCallbookForm::mirrorTraffic() {
+    if (connectedMode_ && !listingShown_) Memo5->setText(memRcvMessage->text());
+}
+
 void TCallbookForm::onReadyRead() {
-    const QByteArray bytes = socket_->readAll();
-    for (const std::string& raw : splitter_->feed(std::string_view(bytes.constData(), size_t(bytes.size())))) {
-        handleLine(cleanLine(raw));
-        if (!socket_) return;
+    readQueued_ = false;
+    if (!connected() || !readChunk()) return;
+    if (connected() && socket_->bytesAvailable() > 0 && !readQueued_) {
+        readQueued_ = true;
+        QTimer::singleShot(0, this, [this] { onReadyRead(); });
     }
+}
+
+// A bounded piece per turn: a service that never stops sending must not hold
+// the event loop. False when the answer turned out endless.
+bool TCallbookForm::readChunk() {
+    const QByteArray bytes = socket_->read(kMaxReadBytes);
+    batching_ = true;
+    for (const std::string& raw : splitter_->feed(std::string_view(bytes.constData(), size_t(bytes.size())))) {
+        if (++answerLines_ > kMaxAnswerLines) {
+            batching_ = false;
+            answerTooLong();
+            return false;
+        }
+        handleLine(cleanLine(raw));
+    }
+    batching_ = false;
+    mirrorTraffic();
+    return true;
+}
+
+// An answer without end (a broken or hostile service): the look-up ends, the
+// connection is closed, and the operator is told why.
+void TCallbookForm::answerTooLong() {
+    endLookup();
+    sendOnConnect_ = false;
+    closingByUs_ = true;
+    socket_->abort();
+    closingByUs_ = false;
+    splitter_->clear();
+    Button40->setEnabled(true);
+    setStatus(QStringLiteral("Disconnected from ") + host());
+    showIdle();
+    information(QStringLiteral("%1 sent more than %2 lines without ending its answer; the connection was closed and "
+                               "nothing was filled.")
+                    .arg(host())
+                    .arg(kMaxAnswerLines));
 }
 
 void TCallbookForm::handleLine(const QString& line) {
@@ -343,7 +391,10 @@ void TCallbookForm::handleLine(const QString& line) {
     }
     memRcvMessage->addLine(line);
     memRcvMessage2->addLine(line);
-    if (lookupPending_ && listingComplete(memRcvMessage->lines())) readListingNow();
+    if (lookupPending_ && listingComplete(memRcvMessage->lines())) {
+        mirrorTraffic();
+        readListingNow();
+    }
 }
 
 void TCallbookForm::sendLine(const QString& text) {
@@ -376,6 +427,7 @@ void TCallbookForm::sendCall() {
     memRcvMessage->clear();
     memRcvMessage2->clear();
     sendLine(call);
+    answerLines_ = 0;
     lookupPending_ = true;
     linesAtLastTick_ = 0;
     lookupClock_.start();

@@ -135,6 +135,12 @@ private:
     bool sendOnConnect_ = false;   // a look-up asked for while the connect was under way
     int linesAtLastTick_ = 0;
     QElapsedTimer lookupClock_;
+    int answerLines_ = 0;          // lines since the call sign went (or the connect)
+    bool batching_ = false;        // lines of one read are being handled
+    bool readQueued_ = false;      // the rest of the received bytes waits for the next turn
+    void mirrorTraffic();
+    bool readChunk();
+    void answerTooLong();
 };
 
 } // namespace zent::callbook

@@ -76,6 +76,10 @@ public:
     QByteArray banner = "Welcome to the callbook\r\ncallbook>\r\n";
     std::function<Reply(const QByteArray& line)> reply = [](const QByteArray&) { return Reply{{foundListing()}}; };
 
+    // When set, a call sign is answered with these bytes over and over, as
+    // fast as the reader takes them, until it hangs up.
+    QByteArray endless;
+
     QList<QByteArray> received;
     bool hasClient() const { return client_ && client_->state() == QAbstractSocket::ConnectedState; }
 
@@ -92,8 +96,21 @@ private:
                 s->disconnectFromHost();
                 return;
             }
+            if (!endless.isEmpty()) {
+                flood(s);
+                return;
+            }
             play(s, reply(line));
         }
+    }
+    void flood(QTcpSocket* s) {
+        QPointer<QTcpSocket> to(s);
+        auto topUp = [this, to] {
+            while (to && to->state() == QAbstractSocket::ConnectedState && to->bytesToWrite() < 256 * 1024)
+                to->write(endless);
+        };
+        QObject::connect(s, &QTcpSocket::bytesWritten, this, topUp);
+        topUp();
     }
     void play(QTcpSocket* s, const Reply& pieces) {
         int at = 0;

@@ -175,7 +175,8 @@ struct WindowRig {
     QString mode = "CF";
     std::unique_ptr<TCallbookForm> form;
 
-    explicit WindowRig(bool radioProgram = false, std::optional<quint16> port = std::nullopt, bool printList = true) {
+    explicit WindowRig(bool radioProgram = false, std::optional<quint16> port = std::nullopt, bool printList = true,
+                       int answerTimeoutMs = 3000) {
         CallbookServices s;
         s.dialogs = &dialogs;
         s.settings.host = "127.0.0.1";
@@ -189,7 +190,7 @@ struct WindowRig {
             s.showPrintList = [this] { ++served.printShown; };
             s.appendPrintList = [this](const QStringList& l) { served.printList << l; };
         }
-        s.answerTimeoutMs = 3000;
+        s.answerTimeoutMs = answerTimeoutMs;
         form = std::make_unique<TCallbookForm>(std::move(s));
     }
 
@@ -382,6 +383,32 @@ TEST(CallbookWindow, EndlessLineAndBinaryGarbageAreSurvived) {
             for (QChar ch : line) EXPECT_TRUE(ch.unicode() >= 0x20 && ch.unicode() < 0x7f);
         }
     }
+}
+
+// A service that answers a call sign with lines that never end: the window
+// stays live, keeps a bounded traffic, and closes the connection with a
+// message once the answer is past all reason.
+TEST(CallbookWindow, AnEndlessAnswerIsCutOffWithAMessage) {
+    // The look-up's own time-out must not end it first on a slow machine.
+    WindowRig r(false, std::nullopt, true, 600000);
+    QByteArray lines;
+    for (int i = 0; i < 64; ++i) lines += "Endless text of a callbook service that never stops sen\r\n";
+    r.server.endless = lines;
+    ASSERT_TRUE(r.connect());
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(0);
+    r.find("K0XYZ");
+    ASSERT_TRUE(waitUntil([&] { return !r.dialogs.records().empty(); }, 120000)) << "never cut off";
+    EXPECT_TRUE(r.dialogs.last()->text.contains("without ending its answer")) << r.dialogs.last()->text.toStdString();
+    EXPECT_GT(ticks, 1) << "the event loop ran while the answer came";
+    EXPECT_FALSE(r.form->lookupPending());
+    EXPECT_TRUE(r.served.fills.empty());
+    EXPECT_TRUE(r.idle());
+    EXPECT_LE(r.form->memRcvMessage2->blockCount(), kMaxTrafficLines + 1);
+    EXPECT_TRUE(waitUntil([&] { return !r.server.hasClient(); }, 30000)) << "the connection stayed open";
+    EXPECT_EQ(r.dialogs.records().size(), 1u);
 }
 
 TEST(CallbookWindow, NoAnswerIsGivenUpWithAMessage) {

@@ -453,9 +453,11 @@ TEST(LogbookWindow, AnswersTheCloseRequest) {
     InstanceEndpoint endpoint(uniqueService("zentLog2"));
     ASSERT_TRUE(endpoint.claim());
     QObject::connect(&endpoint, &InstanceEndpoint::closeRequested, &f, &QWidget::close);
-    auto asked = std::async(std::launch::async, [&] { return requestClose(endpoint.server().service(), 3000); });
-    waitFor([&] { return asked.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; });
+    auto asked = std::async(std::launch::async, [&] { return requestClose(endpoint.server().service(), 30000); });
+    ASSERT_TRUE(waitFor([&] { return asked.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }, 60000));
     EXPECT_TRUE(asked.get());
+    // The answer goes out first; the close follows from the event loop.
+    EXPECT_TRUE(waitFor([&] { return !f.isVisible() && !f.store().isOpen(); }, 30000));
     EXPECT_FALSE(f.isVisible());
     EXPECT_FALSE(f.store().isOpen());
 }

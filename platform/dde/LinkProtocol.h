@@ -44,6 +44,8 @@ public:
     void append(const QByteArray& bytes);
     std::optional<QByteArray> takeLine();
     bool overflowed() const { return overflow_; }
+    // Bytes of a line still waiting for its LF.
+    bool hasPartialLine() const { return !buf_.isEmpty(); }
 
 private:
     QByteArray buf_;

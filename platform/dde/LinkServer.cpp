@@ -6,6 +6,14 @@
 #include <QLocalSocket>
 #include <QTimer>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace zent {
 
 LinkServer::LinkServer(const QString& service, QObject* parent)
@@ -41,10 +49,17 @@ LinkServer::ListenResult LinkServer::listen()
     path_ = serviceSocketPath(service_, &error_);
     if (path_.isEmpty())
         return ListenResult::Failed;
+    if (!takeLock()) {
+        if (!error_.isEmpty())
+            return ListenResult::Failed;
+        error_ = QStringLiteral("service %1 is already served by another program").arg(service_);
+        return ListenResult::Taken;
+    }
 
     if (QFile::exists(path_)) {
         if (someoneListens(path_)) {
             error_ = QStringLiteral("service %1 is already served by another program").arg(service_);
+            releaseLock();
             return ListenResult::Taken;
         }
         QLocalServer::removeServer(path_);
@@ -60,9 +75,64 @@ LinkServer::ListenResult LinkServer::listen()
         error_ = QStringLiteral("cannot serve %1: %2").arg(service_, server_->errorString());
         delete server_;
         server_ = nullptr;
+        releaseLock();
         return inUse ? ListenResult::Taken : ListenResult::Failed;
     }
+    maxClients_ = maxClients();
+    if (!watchdog_) {
+        watchdog_ = new QTimer(this);
+        watchdog_->setInterval(2000);
+        connect(watchdog_, &QTimer::timeout, this, &LinkServer::keepListening);
+    }
+    watchdog_->start();
     return ListenResult::Listening;
+}
+
+int LinkServer::maxClients()
+{
+    rlimit l{};
+    if (::getrlimit(RLIMIT_NOFILE, &l) != 0 || l.rlim_cur == RLIM_INFINITY)
+        return 64;
+    const long soft = long(std::min<rlim_t>(l.rlim_cur, 1 << 20));
+    return int(std::clamp<long>((soft - 32) / 4, 4, 64));
+}
+
+bool LinkServer::takeLock()
+{
+    if (lockFd_ >= 0)
+        return true;
+    const QByteArray lockPath = QFile::encodeName(path_ + QStringLiteral(".lock"));
+    const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        error_ = QStringLiteral("cannot serve %1: %2").arg(service_, QString::fromLocal8Bit(::strerror(errno)));
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        ::close(fd);
+        if (e != EWOULDBLOCK)
+            error_ = QStringLiteral("cannot serve %1: %2").arg(service_, QString::fromLocal8Bit(::strerror(e)));
+        return false;
+    }
+    lockFd_ = fd;
+    return true;
+}
+
+void LinkServer::releaseLock()
+{
+    if (lockFd_ < 0)
+        return;
+    ::close(lockFd_); // the lock goes with the descriptor
+    lockFd_ = -1;
+}
+
+void LinkServer::keepListening()
+{
+    if (!server_ || server_->isListening() || lockFd_ < 0)
+        return;
+    // We still hold the name: whatever is at the path is ours to replace.
+    QLocalServer::removeServer(path_);
+    server_->listen(path_); // tried again by the watchdog if descriptors are still short
 }
 
 void LinkServer::close()
@@ -79,6 +149,9 @@ void LinkServer::close()
         delete server_;
         server_ = nullptr;
     }
+    if (watchdog_)
+        watchdog_->stop();
+    releaseLock();
 }
 
 void LinkServer::addItem(const QString& topic, const QString& item)
@@ -127,7 +200,21 @@ void LinkServer::setCloseHandler(std::function<void()> handler)
 void LinkServer::onNewConnection()
 {
     while (QLocalSocket* s = server_->nextPendingConnection()) {
-        clients_.insert(s, Client{});
+        if (clients_.size() >= maxClients_) {
+            // Refused, and its descriptor given back at once.
+            s->write(formatError(QStringLiteral("too many clients")));
+            s->flush();
+            s->abort();
+            s->deleteLater();
+            continue;
+        }
+        Client c;
+        c.partial = new QTimer(s);
+        c.partial->setSingleShot(true);
+        connect(c.partial, &QTimer::timeout, this, [this, s] { drop(s); });
+        // Its first line is due as any line's end is.
+        c.partial->start(partialLineTimeoutMs_);
+        clients_.insert(s, c);
         connect(s, &QLocalSocket::readyRead, this, [this, s] { onReadyRead(s); });
         connect(s, &QLocalSocket::disconnected, this, [this, s] { drop(s); });
         emit clientConnected();
@@ -152,9 +239,16 @@ void LinkServer::onReadyRead(QLocalSocket* s)
                 send(s, formatError(QStringLiteral("line too long")));
                 s->flush();
                 drop(s);
+                return;
             }
+            // Each arrival restarts the wait for the rest of the line.
+            if (it->in.hasPartialLine())
+                it->partial->start(partialLineTimeoutMs_);
+            else if (it->spoke)
+                it->partial->stop();
             return;
         }
+        it->spoke = true;
         handle(s, *line);
     }
 }
@@ -242,6 +336,7 @@ void LinkServer::drop(QLocalSocket* s)
     s->abort();
     s->deleteLater();
     emit clientDisconnected();
+    keepListening(); // a descriptor is free again
 }
 
 } // namespace zent

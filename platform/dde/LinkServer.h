@@ -17,6 +17,7 @@
 
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 namespace zent {
 
@@ -35,6 +36,12 @@ public:
 
     // Creates the socket. Taken: another program serves this name. A socket
     // file nobody answers on is left over from a crash and is replaced.
+    //
+    // The name is held by a lock on "<service>.lock" beside the socket, taken
+    // before the socket and kept until close(), so the claim stands even if
+    // the socket file goes (the GUI library closes a server whose accept()
+    // fails for want of file descriptors, and removes its file): the server
+    // then listens again, and nobody else can take the name meanwhile.
     ListenResult listen();
     bool isListening() const;
     QString errorString() const { return error_; }
@@ -57,6 +64,16 @@ public:
 
     // A client whose unsent output grows past this is dropped (it stopped reading).
     static constexpr qint64 kMaxPendingOutput = 4 * 1024 * 1024;
+    // Clients served at once: a quarter of the file descriptors the process
+    // may open (less a reserve), at most 64. A connection past it is told
+    // "ERROR too many clients" and closed; the server keeps listening.
+    static int maxClients();
+    // A client that sends part of a line and then nothing for this long, or
+    // no whole line at all in this time after connecting, is dropped (it
+    // would hold a descriptor for ever). Once it has spoken, a client may
+    // stay quiet as long as it likes.
+    void setPartialLineTimeout(int ms) { partialLineTimeoutMs_ = ms; }
+    static constexpr int kPartialLineTimeoutMs = 10000;
 
 signals:
     void clientConnected();
@@ -66,6 +83,8 @@ private:
     struct Client {
         LineBuffer in;
         QSet<QString> advised; // "topic\nitem"
+        QTimer* partial = nullptr; // runs while a line (or the first one) waits for its end
+        bool spoke = false;        // a whole line has come
     };
     static QString key(const QString& topic, const QString& item) { return topic + QLatin1Char('\n') + item; }
 
@@ -75,11 +94,19 @@ private:
     void send(QLocalSocket* s, const QByteArray& bytes);
     void drop(QLocalSocket* s);
     bool checkName(QLocalSocket* s, const QString& topic, const QString& item);
+    bool takeLock();
+    void releaseLock();
+    // Listens again when the socket was closed under us (see listen()).
+    void keepListening();
 
     QString service_;
     QString path_;
     QString error_;
     QLocalServer* server_ = nullptr;
+    int lockFd_ = -1;
+    QTimer* watchdog_ = nullptr;
+    int partialLineTimeoutMs_ = kPartialLineTimeoutMs;
+    int maxClients_ = 0;
     QSet<QString> topics_;
     QHash<QString, QString> items_;
     QHash<QString, PokeHandler> pokeHandlers_;

@@ -27,21 +27,22 @@ void onSignal(int sig)
     errno = saved;
 }
 
+bool g_owned = false; // an EndSignals object has taken the pipe over
+
 } // namespace
 
-EndSignals::EndSignals(QObject* parent) : QObject(parent)
+bool EndSignals::install()
 {
     if (g_fds[0] >= 0)
-        return; // one instance per process
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_fds) != 0) {
-        g_fds[0] = g_fds[1] = -1;
-        return;
-    }
+        return true;
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
+        return false;
     // A full pipe must never block the handler.
-    ::fcntl(g_fds[0], F_SETFL, ::fcntl(g_fds[0], F_GETFL) | O_NONBLOCK);
-    ::fcntl(g_fds[1], F_SETFL, ::fcntl(g_fds[1], F_GETFL) | O_NONBLOCK);
-    notifier_ = new QSocketNotifier(g_fds[1], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, [this] { onReadable(); });
+    ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+    ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
+    g_fds[1] = fds[1];
+    g_fds[0] = fds[0];
 
     struct sigaction sa {};
     sa.sa_handler = onSignal;
@@ -49,6 +50,28 @@ EndSignals::EndSignals(QObject* parent) : QObject(parent)
     sa.sa_flags = SA_RESTART;
     for (int sig : kSignals)
         ::sigaction(sig, &sa, nullptr);
+    return true;
+}
+
+EndSignals::EndSignals(QObject* parent) : QObject(parent)
+{
+    if (g_owned || !install())
+        return; // one instance per process
+    g_owned = true;
+    // Bytes already in the pipe (signals caught before now) make the
+    // notifier fire as soon as the event loop runs.
+    notifier_ = new QSocketNotifier(g_fds[1], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { onReadable(); });
+}
+
+bool EndSignals::endRequested() const
+{
+    if (first_ != 0)
+        return true;
+    if (g_fds[1] < 0)
+        return false;
+    char byte;
+    return ::recv(g_fds[1], &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
 }
 
 EndSignals::~EndSignals()
@@ -65,6 +88,7 @@ EndSignals::~EndSignals()
     ::close(g_fds[0]);
     ::close(g_fds[1]);
     g_fds[0] = g_fds[1] = -1;
+    g_owned = false;
 }
 
 void EndSignals::onReadable()

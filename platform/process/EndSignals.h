@@ -9,6 +9,12 @@
 // One instance per process. Repeated signals while the program is closing
 // are ignored (a logout sends SIGHUP and SIGTERM at once); SIGKILL remains the
 // way to end a program whose close path hangs.
+//
+// Making the application object can take a while (a display to reach, a
+// loaded machine); a signal in that time would still end the program on the
+// spot. main() therefore calls EndSignals::install() as its very first step,
+// before the application object exists; the EndSignals made later takes over
+// what was caught meanwhile.
 #include <QObject>
 
 class QSocketNotifier;
@@ -21,10 +27,18 @@ public:
     explicit EndSignals(QObject* parent = nullptr);
     ~EndSignals() override;
 
+    // Catches the ending signals from now on (needs no event loop); a signal
+    // caught before the EndSignals object exists is delivered by it. False
+    // when the pipe could not be made (the defaults stay).
+    static bool install();
+
     // False when the pipe or the handlers could not be set up (the defaults stay).
     bool isActive() const { return notifier_ != nullptr; }
     // The first signal taken, 0 before any.
     int firstSignal() const { return first_; }
+    // True once an ending signal has come, also one the event loop has not
+    // yet delivered (the start asks this between its steps).
+    bool endRequested() const;
 
 signals:
     // Emitted from the event loop, once, for the first ending signal.

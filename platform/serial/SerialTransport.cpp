@@ -1,7 +1,10 @@
 #include "SerialTransport.h"
 
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QSerialPort>
+
+#include <poll.h>
 
 namespace zent {
 
@@ -19,10 +22,24 @@ QtSerialTransport::QtSerialTransport() : port_(std::make_unique<QSerialPort>()) 
         // reads end of file, which the port reports as a read error, again and
         // again while it stays open; a single one between good reads is not
         // taken for a loss.
-        if (e == QSerialPort::ResourceError) deviceGone(port_->errorString());
-        else if (e == QSerialPort::ReadError && ++*readErrors >= 2) deviceGone(port_->errorString());
+        if (e == QSerialPort::ResourceError) deviceGone(lossReason());
+        else if (e == QSerialPort::ReadError && ++*readErrors >= 2) deviceGone(lossReason());
         if (gone_) *readErrors = 0;
     });
+}
+
+// A read that finds end of file sets no error number, so the port's own text
+// is whatever an earlier call left behind ("Operation not supported" after a
+// modem-line call a pseudo-terminal refuses). The descriptor and the device
+// file say what really happened.
+QString QtSerialTransport::lossReason() const {
+    const int fd = int(port_->handle());
+    if (fd >= 0) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 0) == 1 && (p.revents & POLLHUP)) return QStringLiteral("the device hung up");
+    }
+    if (!device_.isEmpty() && !QFileInfo::exists(device_)) return QStringLiteral("the device was removed");
+    return port_->errorString();
 }
 
 void QtSerialTransport::deviceGone(const QString& reason) {
@@ -69,6 +86,7 @@ bool QtSerialTransport::open(const SerialSettings& s) {
     close();
     gone_ = false;
     error_.clear();
+    device_ = s.device;
     port_->setPortName(s.device);
     port_->setBaudRate(s.baudRate);
     port_->setDataBits(QSerialPort::DataBits(s.dataBits));

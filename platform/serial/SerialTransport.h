@@ -73,8 +73,11 @@ public:
 
 private:
     void deviceGone(const QString& reason);
+    // Why the open device stopped working, in words the operator can act on.
+    QString lossReason() const;
 
     std::unique_ptr<QSerialPort> port_;
+    QString device_;  // the path opened
     bool inWait_ = false;
     bool gone_ = false;
     int writeTimeoutMs_ = 2000;

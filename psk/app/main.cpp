@@ -8,6 +8,9 @@
 #include "TP31Fm.h"
 
 int main(int argc, char* argv[]) {
+    // First of all: an ending signal while the application is being made
+    // must not end the program on the spot.
+    zent::EndSignals::install();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(zent::TP31Fm::kAppTitle));
     zent::EndSignals endings;

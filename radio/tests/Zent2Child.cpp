@@ -14,6 +14,7 @@
 
 #include "Dialogs.h"
 #include "RecordingVoice.h"
+#include "ReleaseAtExit.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    zent::EndSignals::install();
     QApplication app(argc, argv);
     zent::EndSignals endings;
     if (argc < 3) {
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
     radio::TPktForm1& form = *windows->PktForm1;
     form.show();
     radio::LeaveOnEndings(form, &endings, nullptr);
+    const auto releaseAtExit = radio::ReleaseWhenTheDisplayGoes(form);
 
     QTimer::singleShot(200, &form, [&] {
         std::printf("acting\n");

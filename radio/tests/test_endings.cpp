@@ -26,6 +26,53 @@ QCoreApplication* app() {
     return a;
 }
 
+// A private X server (Xvfb) for the cases that take the display away; it
+// picks a free display number and says it once it accepts clients.
+class XServer {
+public:
+    ~XServer() { stop(); }
+    bool start(QString* why) {
+        x_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1366x768x24", "-nolisten", "tcp"});
+        if (!x_.waitForStarted(10000)) {
+            *why = "Xvfb could not be started (scripts/install-deps installs it): " + x_.errorString();
+            return false;
+        }
+        QByteArray out;
+        QElapsedTimer t;
+        t.start();
+        while (!out.contains('\n') && t.elapsed() < 60000 && x_.state() == QProcess::Running) {
+            x_.waitForReadyRead(1000);
+            out += x_.readAllStandardOutput();
+        }
+        if (!out.contains('\n')) {
+            *why = "Xvfb never said its display";
+            return false;
+        }
+        display_ = ":" + QString::fromLatin1(out.trimmed());
+        return true;
+    }
+    void stop() {
+        if (x_.state() == QProcess::NotRunning) return;
+        x_.kill();
+        x_.waitForFinished(10000);
+    }
+    const QString& display() const { return display_; }
+    // Runs xdotool on this display; its standard output.
+    QString xdotool(const QStringList& args) const {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display_);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xdotool"), args);
+        if (!p.waitForFinished(30000)) return {};
+        return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+    }
+
+private:
+    QProcess x_;
+    QString display_;
+};
+
 class Endings : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -67,7 +114,7 @@ protected:
         logStart = int(log().size());
     }
     // Waits (events running) until the radio has received `command`.
-    bool waitForCommand(const QString& command, int ms = 20000) {
+    bool waitForCommand(const QString& command, int ms = 60000) {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < ms) {
@@ -77,9 +124,21 @@ protected:
         }
         return false;
     }
+    // Waits (events running) until `done`.
+    template <class F>
+    bool waitFor(F done, int ms = 30000) {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (t.elapsed() > ms) return false;
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+        return true;
+    }
     bool end(int signal) {
         ::kill(pid_t(program.processId()), signal);
-        return program.waitForFinished(15000);
+        return program.waitForFinished(60000);
     }
     // The commands after the last "TX;".
     QStringList afterLastTx() {
@@ -129,8 +188,10 @@ TEST_F(Endings, Zent2LeavesByItsClosePathOnASignalOrALinkClose) {
         if (QString(way) == "signal") {
             ASSERT_TRUE(end(SIGTERM));
         } else {
-            EXPECT_TRUE(zent::requestClose("ZENT2", 5000));
-            ASSERT_TRUE(program.waitForFinished(15000));
+            // The answer comes once the windows are made and the loop runs:
+            // a generous bound for a loaded machine.
+            EXPECT_TRUE(zent::requestClose("ZENT2", 60000));
+            ASSERT_TRUE(program.waitForFinished(60000));
         }
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
@@ -143,18 +204,79 @@ TEST_F(Endings, Zent2LeavesByItsClosePathOnASignalOrALinkClose) {
 
 // Told to end while a message of the start waits for the operator (here: a
 // folder stands where a default file of the station folder belongs), the
-// message goes and the program ends, instead of waiting for an answer.
+// message goes and the program ends, instead of waiting for an answer; a
+// signal just before the message keeps it from opening.
 TEST_F(Endings, Zent2EndsWhileAStartUpMessageIsUp) {
     ASSERT_TRUE(QDir(dir.filePath("home")).mkpath("TalktoMe.txt"));
     program.start(QStringLiteral(ZENT2_PATH), {"--port", link});
     ASSERT_TRUE(program.waitForStarted(5000));
-    // Time to reach the message; a signal that comes sooner must end it too.
-    program.waitForFinished(1500);
+    // The program has claimed its name, which it does after its signal
+    // handling is in place and just before the message.
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(dir.filePath("run/ZENT2")) || program.state() != QProcess::Running; }))
+        << "never claimed its name";
     ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
     ASSERT_TRUE(end(SIGTERM));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_FALSE(log().contains("AI2;")) << "the radio was never taken";
+}
+
+// The display goes while the radio is keyed: the X server dies, or the
+// window system cuts our client off (`xdotool windowkill`). The GUI library
+// then ends the process itself; the transmitter is released on the way.
+TEST_F(Endings, TheDisplayGoingWhileKeyedReleasesTheRadio) {
+    for (const char* way : {"server dies", "client killed"}) {
+        SCOPED_TRACE(way);
+        newCase();
+        XServer x;
+        QString why;
+        ASSERT_TRUE(x.start(&why)) << why.toStdString();
+        QProcessEnvironment env = program.processEnvironment();
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", x.display());
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(ZENT2_CHILD_PATH), {link, "ptt"});
+        ASSERT_TRUE(program.waitForStarted(5000));
+        ASSERT_TRUE(waitForCommand("TX;", 60000)) << log().join(' ').toStdString();
+        if (QString(way) == "server dies") {
+            x.stop();
+        } else {
+            const QString windows = x.xdotool({"search", "--pid", QString::number(program.processId())});
+            ASSERT_FALSE(windows.isEmpty()) << "no window of the program";
+            x.xdotool({"windowkill", windows.split('\n').first()});
+        }
+        ASSERT_TRUE(program.waitForFinished(60000)) << "still running";
+        const QStringList after = afterLastTx();
+        EXPECT_TRUE(after.contains("RX;")) << log().join(' ').toStdString();
+        EXPECT_EQ(after.count("TX;"), 0);
+    }
+}
+
+// Another program destroys the main window (`xdotool windowclose`): the
+// program does not run on unseen with the radio keyed; it takes its close
+// path and ends.
+TEST_F(Endings, TheMainWindowDestroyedFromOutsideEndsTheProgram) {
+    XServer x;
+    QString why;
+    ASSERT_TRUE(x.start(&why)) << why.toStdString();
+    QProcessEnvironment env = program.processEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", x.display());
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ZENT2_CHILD_PATH), {link, "ptt"});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    ASSERT_TRUE(waitForCommand("TX;", 60000)) << log().join(' ').toStdString();
+    const QString shown = x.xdotool({"search", "--onlyvisible", "--pid", QString::number(program.processId())});
+    ASSERT_FALSE(shown.isEmpty()) << "the main window is not on the display";
+    x.xdotool({"windowclose", shown.split('\n').first()});
+    ASSERT_TRUE(program.waitForFinished(60000)) << "still running without its window";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(program.readAllStandardOutput().contains("closed"));
+    const QStringList after = afterLastTx();
+    ASSERT_TRUE(after.contains("RX;")) << log().join(' ').toStdString();
+    const QStringList tail = after.mid(after.indexOf("RX;"));
+    ASSERT_GE(tail.size(), 3);
+    EXPECT_EQ(tail.mid(tail.size() - 3), (QStringList{"TC 1;", "TC 1;", "AI2;"}));
 }
 
 } // namespace

@@ -341,6 +341,27 @@ TEST(HotKeys, AKeyHeldElsewhereSaysSoOnceAndKeepsTheShortcut) {
     EXPECT_EQ(r.bench.sent().front(), "DN01;");
 }
 
+// Another program holds the keys, and the operator's session ends while the
+// first of the four messages is up: no further message, and the start ends
+// there, before the port is opened (no power-on burst reaches the radio).
+TEST(HotKeys, AnEndingWhileAHotKeyMessageIsUpEndsTheStartAtOnce) {
+    Remote r;
+    r.bench.station.hotKeyGrab = [] {
+        auto g = std::make_unique<zent::FakeHotKeyGrab>();
+        g->held = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right};
+        return g;
+    };
+    // The signal comes while the Ctrl-Up message waits for the operator.
+    r.bench.station.endRequested = [&r] {
+        return r.bench.dialogs.texts().contains("Unable to assign Ctrl-Up as hotkey.");
+    };
+    r.bench.create();
+    EXPECT_EQ(r.bench.dialogs.texts(), QStringList{"Unable to assign Ctrl-Up as hotkey."});
+    EXPECT_TRUE(r.bench.sent().empty()) << r.bench.sent().front();
+    EXPECT_FALSE(r.m().ComPort1->connected());
+    EXPECT_EQ(r.m().sButton1->caption(), "Wait");
+}
+
 TEST(HotKeys, WithoutAGlobalGrabTheStatusBarSaysSo) {
     Remote r;
     r.bench.station.hotKeyGrab = [] { return std::unique_ptr<zent::HotKeyGrab>(); };

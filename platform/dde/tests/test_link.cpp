@@ -6,10 +6,23 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
+#include <QEventLoop>
 #include <QSignalSpy>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <future>
 #include <memory>
 #include <random>
+
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace zent;
 using zent::test::RawPeer;
@@ -331,4 +344,112 @@ TEST_F(LinkTest, InstanceEndpointClaimsOnceAndAnswersClose)
     first.release();
     InstanceEndpoint third("zentLog2");
     EXPECT_TRUE(third.claim());
+}
+
+// A client that sends part of a line and then nothing is dropped after the
+// time-out; one that sent whole lines may stay as long as it likes.
+TEST_F(LinkTest, APartLineLeftHangingIsDroppedAndAQuietClientIsNot)
+{
+    server_->setPartialLineTimeout(300);
+    listen();
+    RawPeer quiet;
+    ASSERT_TRUE(quiet.connectTo("ZENT2"));
+    quiet.send("REQUEST zentDDESConv1 zentDDEItem1\n");
+    ASSERT_TRUE(quiet.line().has_value());
+
+    RawPeer hanging;
+    ASSERT_TRUE(hanging.connectTo("ZENT2"));
+    hanging.send("REQUEST zentDDESConv1 zent");
+    EXPECT_TRUE(hanging.disconnectedWithin(30000));
+    EXPECT_EQ(quiet.socket().state(), QLocalSocket::ConnectedState);
+    quiet.send("REQUEST zentDDESConv1 zentDDEItem1\n");
+    EXPECT_TRUE(quiet.line().has_value());
+}
+
+// Under a low descriptor limit another program opens 2,000 connections, half
+// of them sending part of a line, none a whole one: the server refuses what
+// is past its cap, keeps its socket file and its name, and serves again once
+// the hanging clients are gone.
+TEST_F(LinkTest, AFloodOfConnectionsUnderALowDescriptorLimitLeavesTheServerServing)
+{
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 256);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    struct Restore {
+        rlimit l;
+        ~Restore() { ::setrlimit(RLIMIT_NOFILE, &l); }
+    } restore{saved};
+
+    server_->setPartialLineTimeout(500);
+    listen();
+    server_->setItem(kTopic, kItem1, "14.19500");
+    const QByteArray path = QFile::encodeName(serviceSocketPath("ZENT2"));
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(path.size()), sizeof addr.sun_path);
+    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+
+    const pid_t flood = ::fork();
+    ASSERT_GE(flood, 0);
+    if (flood == 0) {
+        // Only plain system calls here: the parent has threads.
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+        for (int i = 0; i < 2000; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (fd < 0)
+                break;
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+                ::close(fd);
+                continue;
+            }
+            if (i % 2 == 0)
+                (void)!::write(fd, "REQUEST zentDDESConv1 zent", 26);
+        }
+        const char done = 1;
+        (void)!::write(ready[1], &done, 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    struct Reap {
+        pid_t pid;
+        int fd;
+        ~Reap()
+        {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            ::close(fd);
+        }
+    } reap{flood, ready[0]};
+    auto floodDone = [&] {
+        pollfd p{ready[0], POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1;
+    };
+    {
+        // The server works from the event loop while the flood comes.
+        QEventLoop loop;
+        QSocketNotifier done(ready[0], QSocketNotifier::Read);
+        QObject::connect(&done, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        if (!floodDone())
+            loop.exec();
+    }
+    ASSERT_TRUE(floodDone()) << "the flood never finished";
+
+    EXPECT_TRUE(server_->isListening());
+    EXPECT_TRUE(QFile::exists(QFile::decodeName(path))) << "the socket file went";
+    EXPECT_LE(server_->clientCount(), LinkServer::maxClients());
+    LinkServer second("ZENT2");
+    EXPECT_EQ(second.listen(), LinkServer::ListenResult::Taken);
+
+    // The hanging ones go; a new client is served.
+    ASSERT_TRUE(waitFor([&] { return server_->clientCount() < LinkServer::maxClients(); }, 30000));
+    RawPeer late;
+    ASSERT_TRUE(late.connectTo("ZENT2"));
+    late.send("REQUEST zentDDESConv1 zentDDEItem1\n");
+    EXPECT_EQ(late.line(10000), QByteArray("DATA zentDDESConv1 zentDDEItem1 14.19500"));
 }

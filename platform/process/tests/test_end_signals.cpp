@@ -45,4 +45,25 @@ TEST(EndSignals, EachEndingSignalReachesTheEventLoopOnceAndNeverKills)
     }
 }
 
+// A signal that comes before the program has made its EndSignals (while the
+// application object is still being made) is kept and delivered later.
+TEST(EndSignals, ASignalBeforeTheObjectExistsIsKeptForIt)
+{
+    app();
+    ASSERT_TRUE(zent::EndSignals::install());
+    ::raise(SIGTERM); // still alive: the handler took it
+    zent::EndSignals ends;
+    ASSERT_TRUE(ends.isActive());
+    EXPECT_TRUE(ends.endRequested()) << "asked before the event loop ran";
+    EXPECT_EQ(ends.firstSignal(), 0);
+    std::vector<int> got;
+    QObject::connect(&ends, &zent::EndSignals::received, [&](int s) { got.push_back(s); });
+    QElapsedTimer t;
+    t.start();
+    while (got.empty() && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(got, std::vector<int>{SIGTERM});
+    EXPECT_TRUE(ends.endRequested());
+}
+
 } // namespace

@@ -79,7 +79,8 @@ TEST(LostDevice, AHungUpTerminalClosesThePortOnceAndTheLoopGoesQuiet) {
     wakeUpsDuring(500);
     EXPECT_EQ(lost.count, 1);
     EXPECT_EQ(lost.closedBefore, 1);
-    EXPECT_FALSE(lost.reason.isEmpty());
+    // Said as it is, not as a stale error number of an earlier call.
+    EXPECT_EQ(lost.reason, "the device hung up");
     EXPECT_FALSE(port.connected());
     EXPECT_FALSE(port.writeStr(QByteArray("FA;")));
 
