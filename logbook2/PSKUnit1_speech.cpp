@@ -84,18 +84,20 @@ void TForm1::haltSpeech() {
 }
 
 void TForm1::HaltSpeechCue1Click() {
+    // A paused voice would hold back everything said after the halt.
     paused_ = false;
+    if (svc_.voice) svc_.voice->resume();
     haltSpeech();
 }
 
-// The voice cannot hold a sentence half-way: pausing stops it, and going on
-// starts the help text again from its beginning.
+// Pausing holds the voice where it is (texts said meanwhile wait behind);
+// the second press goes on from there.
 void TForm1::PauseHelp1Click() {
     if (paused_) {
+        if (svc_.voice) svc_.voice->resume();
         paused_ = false;
-        say(escapeOutside(Memo2->text()));
     } else {
-        haltSpeech();
+        if (svc_.voice) svc_.voice->pause();
         paused_ = true;
     }
 }
@@ -107,8 +109,13 @@ void TForm1::Help2Click() {
         information(QStringLiteral("Convert dbf logbooks to cds logs. Create an ADI file using ZENT Log, transfer the new "
                                    "adi to the QORLog2/logbooks folder. Convert the adi file with Maintenance>Create/Convert "
                                    "tool into a compatible cds logbook."));
-    paused_ = false;
-    say(escapeOutside(Memo2->text()));
+    if (paused_) {
+        // Help while paused goes on with the reading that was paused.
+        if (svc_.voice) svc_.voice->resume();
+        paused_ = false;
+    } else {
+        say(escapeOutside(Memo2->text()));
+    }
 }
 
 // ---- the readers

@@ -44,12 +44,17 @@ TPrintForm::TPrintForm(TForm1& main) : QWidget(&main, Qt::Tool | Qt::WindowStays
     Label1->setStyleSheet(QStringLiteral("color: red;"));
     FileListBox1 = new ListBox(QStringLiteral("FileListBox1"), this);
     FileListBox1->setAccessibleName(QStringLiteral("Logbooks"));
+    DirectoryListBox1 = new Button(QStringLiteral("DirectoryListBox1"), QStringLiteral("Folder..."), this);
+    DirectoryListBox1->setAccessibleName(QStringLiteral("Choose the folder of the logbook list"));
+    Label2 = new Label(QStringLiteral("Label2"), QString(), this);
     Button3 = new Button(QStringLiteral("Button3"), QStringLiteral("Create New Log"), this);
     Button3->setToolTip(QStringLiteral("Create a new log book named as to the box to the left"));
     g->addWidget(Edit1, 0, 0);
     g->addWidget(Button3, 0, 1);
     g->addWidget(Label1, 1, 0, 1, 2);
-    g->addWidget(FileListBox1, 2, 0, 1, 2);
+    g->addWidget(Label2, 2, 0);
+    g->addWidget(DirectoryListBox1, 2, 1);
+    g->addWidget(FileListBox1, 3, 0, 1, 2);
     resize(420, 320);
 
     Edit1->OnEnter = [this] { main_.say(QStringLiteral("   Enter name of logbook.  enter as logbook name plus a dot plus C D S")); };
@@ -64,6 +69,7 @@ TPrintForm::TPrintForm(TForm1& main) : QWidget(&main, Qt::Tool | Qt::WindowStays
         if (auto* item = FileListBox1->currentItem()) Edit1->setText(item->text());
     };
     Button3->OnClick = [this] { Button3Click(); };
+    DirectoryListBox1->OnClick = [this] { DirectoryListBox1Click(); };
     main_.PrintForm = this;
 }
 
@@ -78,9 +84,26 @@ void TPrintForm::showEvent(QShowEvent* e) {
     Edit1->setFocus();
 }
 
+QString TPrintForm::listFolder() const { return folder_.isEmpty() ? main_.logbooksDir() : folder_; }
+
 void TPrintForm::refreshList() {
-    FileListBox1->setItems(QDir(main_.logbooksDir())
-                               .entryList({QStringLiteral("*.cds")}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+    const QString folder = listFolder();
+    Label2->setCaption(QDir::toNativeSeparators(folder));
+    DirectoryListBox1->setAccessibleDescription(Label2->caption());
+    FileListBox1->setItems(
+        QDir(folder).entryList({QStringLiteral("*.cds")}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+}
+
+void TPrintForm::DirectoryListBox1Click() {
+    if (!main_.dialogs()) return;
+    const auto chosen = main_.dialogs()->chooseFolder(QStringLiteral("Folder of the logbook list"), listFolder());
+    if (!chosen || chosen->isEmpty()) return;
+    if (!QDir(*chosen).exists()) {
+        main_.dialogs()->warning(QString(), QStringLiteral("There is no folder %1.").arg(*chosen));
+        return;
+    }
+    folder_ = *chosen;
+    refreshList();
 }
 
 void TPrintForm::Button3Click() {

@@ -22,17 +22,23 @@ public:
 
     Edit* Edit1;          // the new logbook's name
     Label* Label1;        // "Must not start with a numeral"
-    ListBox* FileListBox1; // the logbooks there are
+    ListBox* FileListBox1; // the logbooks of the folder shown
+    Button* DirectoryListBox1; // "Folder...": the folder the file list shows
+    Label* Label2;        // that folder
     Button* Button3;      // Create New Log
 
     void Button3Click();
     void refreshList();
+    // Asks for the folder the file list shows (new logbooks still go to the logbooks folder).
+    void DirectoryListBox1Click();
+    QString listFolder() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
     TForm1& main_;
+    QString folder_; // empty: the logbooks folder
 };
 
 } // namespace zent::log2

@@ -946,6 +946,7 @@ public:
     zent::Timer* Timer6;         // 2200 ms after a refresh: grid fill
     zent::Timer* Timer7;         // 2800 ms later: value cut and translation
     zent::ListBox* ListBox6;     // hidden: the menu answers in arrival order
+    zent::ListBox* ListBox7;     // hidden scratch list: the Utilities window's last loaded quick-entry lines
     zent::CheckBox* CheckBox25;  // "Font"
     zent::Button* Button206;     // "Print"
     zent::Edit* Edit14;          // raw command

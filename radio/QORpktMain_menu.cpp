@@ -81,6 +81,9 @@ void TPktForm1::bindMenu() {
     ListBox6 = new zent::ListBox(QStringLiteral("ListBox6"), misc);
     ListBox6->setAccessibleName(QStringLiteral("Menu answers"));
     ListBox6->hide();
+    ListBox7 = new zent::ListBox(QStringLiteral("ListBox7"), misc);
+    ListBox7->setAccessibleName(QStringLiteral("Loaded quick entry lines"));
+    ListBox7->hide();
 
     // Raw commands and the serial-number decoder.
     Edit14 = new zent::Edit(QStringLiteral("Edit14"), misc);

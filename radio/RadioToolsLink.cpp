@@ -50,4 +50,6 @@ void RadioToolsLink::setExternalMemoryRow(int row, const QStringList& cells) {
 
 void RadioToolsLink::uncheckSlideRule() { main_.answerControl<zent::CheckBox>("SCheckbox8")->setChecked(false); }
 
+QRect RadioToolsLink::mainWindowFrame() const { return main_.frameGeometry(); }
+
 } // namespace radio

@@ -31,6 +31,7 @@ public:
     void setCaptureActive(bool on) override;
     void setExternalMemoryRow(int row, const QStringList& cells) override;
     void uncheckSlideRule() override;
+    QRect mainWindowFrame() const override;
 
 private:
     TPktForm1& main_;

@@ -62,6 +62,8 @@ TCapture::TCapture(ToolLink& link, zent::Dialogs& dialogs, QWidget* parent)
     area->setFrameShape(QFrame::NoFrame);
     layout->addWidget(area);
     resize(680, 660);
+    // The satellite memory as the radio holds it, read once as the window is made.
+    Button3Click();
 }
 
 QWidget* TCapture::buildCapture() {

@@ -6,6 +6,7 @@
 #include "FreqText.h"
 
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +59,9 @@ public:
     virtual void setExternalMemoryRow(int row, const QStringList& cells) = 0;
     // SCheckbox8 "Slide Rule" unchecked (the slide rule closed).
     virtual void uncheckSlideRule() = 0;
+    // The main window's frame on the screen, for windows first shown over
+    // its centre; empty when there is none.
+    virtual QRect mainWindowFrame() const { return {}; }
 };
 
 } // namespace radiotools

@@ -75,6 +75,14 @@ TzentControl::TzentControl(ToolLink& link, zent::Dialogs& dialogs, QWidget* pare
     (new QVBoxLayout(memory))->addWidget(scrolled(buildMemory()));
     MainPage->addSheet(keyers);
     MainPage->addSheet(memory);
+    // A page kept for facilities still to come: its tab is never shown.
+    TabSheet3 = new zent::TabSheet(QStringLiteral("TabSheet3"), QStringLiteral("Satellites && Repeater"));
+    auto* future = new QVBoxLayout(TabSheet3);
+    for (const char* panel : {"Satellites", "Future Feature", "DTMF etc."})
+        future->addWidget(new QLabel(QString::fromLatin1(panel), TabSheet3));
+    MainPage->addSheet(TabSheet3);
+    MainPage->setTabVisible(TabSheet3, false);
+    TabSheet3->setEnabled(false);
     layout->addWidget(MainPage);
     Button4 = new zent::Button(QStringLiteral("Button4"), QStringLiteral("Close"), this);
     Button4->OnClick = [this] { hide(); };
@@ -175,6 +183,14 @@ QWidget* TzentControl::buildKeyers() {
     m->addWidget(Button1);
     m->addWidget(Button2);
     right->addWidget(memories);
+    // The voice keyer has a window of its own; this button does nothing here.
+    auto* voiceKeyer = new QGroupBox(QStringLiteral("VOICE KEYER"), page);
+    auto* vk = new QHBoxLayout(voiceKeyer);
+    Button5 = new zent::Button(QStringLiteral("Button5"), QStringLiteral("Open"), voiceKeyer);
+    Button5->setAccessibleName(QStringLiteral("VOICE KEYER Open"));
+    vk->addWidget(Button5);
+    vk->addStretch();
+    right->addWidget(voiceKeyer);
     right->addStretch();
     row->addLayout(right, 2);
 

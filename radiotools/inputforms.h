@@ -25,6 +25,7 @@ public:
     static constexpr int kNameLength = 7;      // memory names the radio keeps from this window
 
     zent::PageControl* MainPage;              // "Keyers", "Internal Memory"
+    zent::TabSheet* TabSheet3;                // "Satellites && Repeater": hidden, panels only
 
     // ---- Keyers ----
     std::array<zent::Edit*, 12> Edits;        // Edit1-Edit6 messages A-F, Edit7-Edit12 their names
@@ -41,6 +42,7 @@ public:
     zent::RadioGroup* RadioGroup3;            // the radio's CW memory: MEM 1-3
     zent::Button* Button1;                    // "Record"
     zent::Button* Button2;                    // "Stop"
+    zent::Button* Button5;                    // "VOICE KEYER" "Open": no action in this window
 
     // ---- Internal Memory ----
     zent::SpinEdit* SpinEdit2;                // "Bank" 0-2

@@ -883,6 +883,8 @@ void TzentControl2::LoadList(bool sub) {
     zent::ListBox* list = sub ? ListBox2 : ListBox1;
     const QString name = sub ? QStringLiteral("ZENTsub.cfg") : QStringLiteral("ZENTvfo.cfg");
     list->clear();
+    zent::ListBox* scratch = main() ? main()->ListBox7 : nullptr;
+    if (scratch) scratch->clear();
     const QString path = station_.file(name);
     // A list never saved is empty.
     if (!QFile::exists(path)) return;
@@ -892,6 +894,7 @@ void TzentControl2::LoadList(bool sub) {
     for (const QString& l : *lines) raw.push_back(l.toStdString());
     const radiotools::QuickList parsed = radiotools::ParseQuickList(raw, sub);
     list->setItems(qList(parsed.entries));
+    if (scratch) scratch->setItems(qList(parsed.entries));
     if (!parsed.problems.empty()) {
         QStringList why;
         for (const std::string& p : parsed.problems) why << q(p);

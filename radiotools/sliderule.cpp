@@ -180,6 +180,15 @@ bool TSlideRuleFm::eventFilter(QObject* watched, QEvent* e) {
 
 void TSlideRuleFm::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    if (!placed_) {
+        placed_ = true;
+        const QRect main = link_.mainWindowFrame();
+        if (main.isValid()) {
+            QRect mine = frameGeometry();
+            mine.moveCenter(main.center());
+            move(mine.topLeft());
+        }
+    }
     if (!e->spontaneous()) FormShow();
 }
 

@@ -65,6 +65,7 @@ private:
     ToolLink& link_;
     zent::Dialogs& dialogs_;
     bool fromCode_ = false;
+    bool placed_ = false;       // centred on the main window at the first showing
     int wheelRest_ = 0;         // wheel turn short of a whole notch
 };
 

@@ -7,6 +7,10 @@
 #include "log_fixture.h"
 
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QDir>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -212,6 +216,38 @@ TEST(Logs, LoadListPickAndRefusal) {
     b.pick("Dummy.dbf");
     EXPECT_TRUE(f.dbf1.Active());
     EXPECT_EQ(QString(" LogBook: Dummy.dbf"), f.StatusBar1->panelText(1));
+}
+
+TEST(Logs, NewLogWindowsFolderChooserSteersItsListOnly) {
+    WindowBench b(goodConfig("0", ""));
+    TForm1& f = b.start();
+    f.NEWLog1Click();
+    TPrintForm& n = *b.printForm;
+    EXPECT_EQ(QDir::fromNativeSeparators(n.Label2->caption()), QDir::currentPath());
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    for (const char* name : {"club.dbf", "club.cdx", "notes.txt"}) {
+        QFile file(other.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    b.dialogs.answerNextFolder(other.path());
+    n.DirectoryListBox1->click();
+    EXPECT_EQ(b.dialogs.records().back().kind, DialogKind::Folder);
+    EXPECT_EQ(b.dialogs.records().back().file.folder, QDir::currentPath());
+    EXPECT_EQ(n.FileListBox1->items(), QStringList{"club.dbf"});
+    // Cancelled, or gone: the list stays.
+    n.DirectoryListBox1->click();
+    b.dialogs.answerNextFolder(other.filePath("gone"));
+    n.DirectoryListBox1->click();
+    EXPECT_EQ(b.dialogs.records().back().kind, DialogKind::Warning);
+    EXPECT_EQ(n.FileListBox1->items(), QStringList{"club.dbf"});
+    // A picked name is made in the log folder; the picked file is left alone.
+    n.FileListBox1->setItemIndex(0);
+    n.FileListBox1->OnClick();
+    EXPECT_EQ(n.Edit1->text(), "club.dbf");
+    n.Button3Click();
+    EXPECT_TRUE(QFile::exists(QDir::current().filePath("club.dbf")));
+    EXPECT_EQ(QFileInfo(other.filePath("club.dbf")).size(), 0);
 }
 
 TEST(Logs, NewLogWindowMakesALogThatSortsAtOnce) {

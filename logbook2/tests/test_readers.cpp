@@ -198,16 +198,38 @@ TEST(WindowReaders, HaltPauseAndHelp) {
     f.Help2Click();
     EXPECT_EQ(b.voice.rawTexts().first(), " Help is in main ZENT Help.");
     EXPECT_TRUE(b.voice.rawTexts().last().startsWith("Press F1 for help."));
+    ASSERT_TRUE(b.voice.finishOne()); // the first sentence heard, the help text under way
     f.PauseHelp1Click();
     EXPECT_TRUE(f.pauseFlag());
-    EXPECT_TRUE(b.voice.queue().isEmpty());
-    f.PauseHelp1Click(); // goes on: the help again
+    EXPECT_TRUE(b.voice.isPaused());
+    EXPECT_EQ(b.voice.events().last(), "pause");
+    EXPECT_TRUE(b.voice.queue().last().startsWith("Press F1 for help.")); // held, not dropped
+    EXPECT_FALSE(b.voice.finishOne());
+    const qsizetype said = b.voice.rawTexts().size();
+    f.PauseHelp1Click(); // goes on where it stopped, without starting the help again
     EXPECT_FALSE(f.pauseFlag());
-    EXPECT_TRUE(b.voice.queue().last().startsWith("Press F1 for help."));
+    EXPECT_FALSE(b.voice.isPaused());
+    EXPECT_EQ(b.voice.rawTexts().size(), said);
+    b.voice.finishAll();
+    EXPECT_TRUE(b.voice.finished().last().startsWith("Press F1 for help."));
+
+    // "Help" while paused goes on with the paused reading instead of a second one.
+    f.Help2Click();
+    f.PauseHelp1Click();
+    const qsizetype before = b.voice.rawTexts().size();
+    f.Help2Click();
+    EXPECT_FALSE(f.pauseFlag());
+    EXPECT_FALSE(b.voice.isPaused());
+    EXPECT_EQ(b.voice.rawTexts().mid(before), QStringList{" Help is in main ZENT Help."});
+    EXPECT_EQ(b.voice.events().last(), "resume");
+
+    // "Halt Speech Cue" while paused lets the voice speak again, with an empty queue.
     f.PauseHelp1Click();
     f.HaltSpeechCue1Click();
     EXPECT_FALSE(f.pauseFlag());
+    EXPECT_FALSE(b.voice.isPaused());
     EXPECT_TRUE(b.voice.queue().isEmpty());
+    EXPECT_EQ(b.voice.events().mid(b.voice.events().size() - 3), (QStringList{"pause", "resume", "cancel"}));
 
     // Speech off: the help is a message.
     f.CheckBox11->setChecked(false);

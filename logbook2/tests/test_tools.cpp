@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -81,6 +83,41 @@ TEST(NewLogbook, CreatesAnEmptyCurrentLogbookAndRefusesUsedNames) {
     p.Button3Click();
     EXPECT_FALSE(QFile::exists(b.programDir + "escape.cds"));
     EXPECT_EQ(f.currentLogName(), "field.cds");
+}
+
+TEST(NewLogbook, TheFolderChooserSteersTheListButNewLogbooksStayInTheLogbooksFolder) {
+    WindowBench b;
+    b.start();
+    TPrintForm& p = *b.printForm;
+    const QString other = b.programDir + "elsewhere";
+    ASSERT_TRUE(QDir().mkpath(other));
+    for (const char* name : {"club.cds", "notes.txt"}) {
+        QFile f(other + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    p.show();
+    EXPECT_EQ(QDir::fromNativeSeparators(p.Label2->caption()), b.form->logbooksDir());
+
+    b.dialogs.answerNextFolder(other);
+    p.DirectoryListBox1->click();
+    EXPECT_EQ(b.dialogs.last()->kind, DialogKind::Folder);
+    EXPECT_EQ(b.dialogs.last()->file.folder, b.form->logbooksDir()); // starts where the list is
+    EXPECT_EQ(p.FileListBox1->items(), QStringList{"club.cds"});
+    EXPECT_EQ(QDir::fromNativeSeparators(p.Label2->caption()), other);
+    // Cancelled, or a folder that is not there: the list stays.
+    p.DirectoryListBox1->click();
+    b.dialogs.answerNextFolder(other + "/gone");
+    p.DirectoryListBox1->click();
+    EXPECT_EQ(b.dialogs.last()->kind, DialogKind::Warning);
+    EXPECT_EQ(p.FileListBox1->items(), QStringList{"club.cds"});
+
+    // A name picked from the list is created in the logbooks folder, never over the picked file.
+    p.FileListBox1->setItemIndex(0);
+    p.FileListBox1->OnClick();
+    p.Button3Click();
+    EXPECT_TRUE(QFile::exists(b.programDir + "logbooks/club.cds"));
+    EXPECT_EQ(QFileInfo(other + "/club.cds").size(), 0);
+    EXPECT_EQ(b.form->currentLogName(), "club.cds");
 }
 
 TEST(Announcements, MoveKeepsOrderAndTheFileAlwaysHasElevenLines) {

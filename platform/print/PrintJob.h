@@ -31,6 +31,16 @@ class QPainter;
 
 namespace zent {
 
+class StringGrid;
+
+// While a grid's own cell drawing runs for a printed cell, the grid and the
+// page canvas it draws on; empty otherwise (see GridOut.h).
+struct DrawList {
+    StringGrid* grid = nullptr;
+    QPainter* canvas = nullptr;
+    int count() const { return grid ? 2 : 0; }
+};
+
 class PrintJob {
 public:
     PrintJob();
@@ -104,6 +114,11 @@ public:
     // "Page n of m" on every page at (x, y), aligned left, right or centred
     // on x; the current page stays current.
     void putPageNums(int x, int y, Qt::Alignment alignment);
+
+    // The current page's recording canvas, for drawing units beside the job
+    // (grid printing); null without a current page or once the job is done.
+    QPainter* pageCanvas() const { return canvas(); }
+    DrawList drawList;
 
     // ---- showing ----
     // Draws a finished page stretched over `target` of `painter`.

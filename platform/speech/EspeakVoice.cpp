@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <mutex>
 
 namespace zent {
@@ -28,6 +29,30 @@ bool soundOutputPresent()
         return false;
     const QByteArray text = cards.read(4096).trimmed();
     return !text.isEmpty() && !text.contains("no soundcards");
+}
+
+// The number of the last text the engine finished speaking, set from the
+// engine's own thread as the sound plays.
+std::atomic<unsigned> lastFinished {0};
+std::atomic<bool> anyFinished {false};
+
+int onSynth(short*, int, espeak_EVENT* events)
+{
+    for (espeak_EVENT* e = events; e && e->type != espeakEVENT_LIST_TERMINATED; ++e) {
+        if (e->type == espeakEVENT_MSG_TERMINATED) {
+            lastFinished.store(e->unique_identifier);
+            anyFinished.store(true);
+        }
+    }
+    return 0;
+}
+
+bool submitToEngine(const QString& ssml, unsigned* id)
+{
+    const QByteArray utf8 = ssml.toUtf8();
+    const espeak_ERROR r = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
+                                        espeakCHARS_UTF8 | espeakSSML, id, nullptr);
+    return r == EE_OK;
 }
 
 struct Engine {
@@ -66,6 +91,7 @@ const Engine& startEngine()
             engine.problem = QStringLiteral("espeak-ng has no English voice");
             return;
         }
+        espeak_SetSynthCallback(onSynth);
         engine.rate = espeak_ng_GetSampleRate();
     });
     return engine;
@@ -85,6 +111,7 @@ std::unique_ptr<EspeakVoice> EspeakVoice::open(QString* error)
 }
 
 EspeakVoice::EspeakVoice()
+    : queue_(submitToEngine, kMaxWaiting)
 {
     retry_.setInterval(100);
     QObject::connect(&retry_, &QTimer::timeout, &retry_, [this] { drain(); });
@@ -96,39 +123,45 @@ EspeakVoice::~EspeakVoice()
     espeak_Cancel();
 }
 
-bool EspeakVoice::submit(const QString& ssml)
-{
-    const QByteArray utf8 = ssml.toUtf8();
-    const espeak_ERROR r = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
-                                        espeakCHARS_UTF8 | espeakSSML, nullptr, nullptr);
-    return r == EE_OK;
-}
-
 bool EspeakVoice::speak(const QString& text)
 {
-    const QString ssml = sapiToSsml(text);
-    if (waiting_.isEmpty() && submit(ssml))
-        return true;
-    if (waiting_.size() >= kMaxWaiting)
-        return false;
-    waiting_ << ssml;
-    retry_.start();
-    return true;
+    if (anyFinished.load())
+        queue_.finishedUpTo(lastFinished.load());
+    const bool ok = queue_.speak(text);
+    if (!queue_.paused() && !queue_.waiting().isEmpty())
+        retry_.start();
+    return ok;
 }
 
 void EspeakVoice::drain()
 {
-    while (!waiting_.isEmpty() && submit(waiting_.front()))
-        waiting_.removeFirst();
-    if (waiting_.isEmpty())
+    if (queue_.drain())
         retry_.stop();
 }
 
 void EspeakVoice::cancelAll()
 {
-    waiting_.clear();
+    queue_.cancel();
     retry_.stop();
     espeak_Cancel();
+}
+
+void EspeakVoice::pause()
+{
+    if (queue_.paused())
+        return;
+    if (anyFinished.load())
+        queue_.finishedUpTo(lastFinished.load());
+    queue_.pause();
+    retry_.stop();
+    espeak_Cancel();
+}
+
+void EspeakVoice::resume()
+{
+    queue_.resume();
+    if (!queue_.waiting().isEmpty())
+        retry_.start();
 }
 
 void EspeakVoice::setRate(int rate)

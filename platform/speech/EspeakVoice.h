@@ -3,8 +3,12 @@
 // speech daemon. The engine queues texts on its own thread; when its queue is
 // full our texts wait in a bounded queue of ours and follow in order.
 //
+// The engine cannot pause: pause() stops it and resume() hands it again what
+// it had not finished, from the start of the sentence it stopped in.
+//
 // espeak-ng is one engine per process: every EspeakVoice shares it, so a
 // cancel of one cancels what another queued.
+#include "SentenceQueue.h"
 #include "Voice.h"
 
 #include <QStringList>
@@ -22,17 +26,19 @@ public:
     void cancelAll() override;
     void setRate(int rate) override;
     int rate() const override { return rate_; }
+    void pause() override;
+    void resume() override;
+    bool isPaused() const override { return queue_.paused(); }
 
     // Texts held back while the engine's queue is full.
     static constexpr int kMaxWaiting = 500;
 
 private:
     EspeakVoice();
-    bool submit(const QString& ssml);
     void drain();
 
     int rate_ = 0;
-    QStringList waiting_;
+    SentenceQueue queue_;
     QTimer retry_;
 };
 

@@ -28,9 +28,21 @@ void RecordingVoice::setRate(int rate)
     events_ << QStringLiteral("rate:%1").arg(rate_);
 }
 
+void RecordingVoice::pause()
+{
+    paused_ = true;
+    events_ << QStringLiteral("pause");
+}
+
+void RecordingVoice::resume()
+{
+    paused_ = false;
+    events_ << QStringLiteral("resume");
+}
+
 bool RecordingVoice::finishOne()
 {
-    if (queue_.isEmpty())
+    if (paused_ || queue_.isEmpty())
         return false;
     finished_ << queue_.takeFirst();
     return true;
@@ -44,6 +56,7 @@ void RecordingVoice::finishAll()
 
 void RecordingVoice::clear()
 {
+    paused_ = false;
     cancels_ = 0;
     spoken_.clear();
     raw_.clear();

@@ -4,8 +4,8 @@
 // Each speak() records the raw text and the text as heard (markup turned into
 // plain words, "<SPELL>SWR</SPELL>" as "S W R") and puts it in the queue;
 // finishOne()/finishAll() play the queue; cancelAll() empties it. events()
-// lists speak, cancel and rate calls in order ("speak:Band Up", "cancel",
-// "rate:-3"), so a test can see that a rate change cancelled first.
+// lists speak, cancel, rate, pause and resume calls in order ("speak:Band Up",
+// "cancel", "rate:-3", "pause", "resume"), so a test can see that a rate change cancelled first.
 #include "Voice.h"
 
 #include <QStringList>
@@ -19,6 +19,10 @@ public:
     void cancelAll() override;
     void setRate(int rate) override;
     int rate() const override { return rate_; }
+    // A pause holds the queue: finishOne() plays nothing until resume().
+    void pause() override;
+    void resume() override;
+    bool isPaused() const override { return paused_; }
 
     void setAvailable(bool on) { available_ = on; }
 
@@ -36,6 +40,7 @@ public:
 
 private:
     bool available_ = true;
+    bool paused_ = false;
     int rate_ = 0;
     int cancels_ = 0;
     QStringList spoken_, raw_, queue_, finished_, events_;

@@ -195,4 +195,39 @@ QString escapeOutside(const QString& text)
     return out;
 }
 
+QStringList sapiSentences(const QString& text)
+{
+    QStringList sentences;
+    QString current;
+    bool hasWords = false;
+    auto close = [&] {
+        if (hasWords)
+            sentences << current;
+        current.clear();
+        hasWords = false;
+    };
+    for (const SpeechSegment& seg : parseSapiMarkup(text)) {
+        if (seg.spell) {
+            current += QStringLiteral("<SPELL>") + escapeOutside(seg.text) + QStringLiteral("</SPELL>");
+            hasWords = hasWords || !seg.text.trimmed().isEmpty();
+            continue;
+        }
+        const QString& t = seg.text;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            current += escapeOutside(QString(t[i]));
+            hasWords = hasWords || !t[i].isSpace();
+            const bool end = t[i] == QLatin1Char('.') || t[i] == QLatin1Char('!') || t[i] == QLatin1Char('?');
+            const bool emptyLine = t[i] == QLatin1Char('\n') && i + 1 < t.size() && t[i + 1] == QLatin1Char('\n');
+            if ((end && i + 1 < t.size() && t[i + 1].isSpace()) || emptyLine) {
+                // The blanks that follow stay with the sentence they end.
+                while (i + 1 < t.size() && t[i + 1].isSpace())
+                    current += t[++i];
+                close();
+            }
+        }
+    }
+    close();
+    return sentences;
+}
+
 } // namespace zent

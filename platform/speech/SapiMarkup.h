@@ -12,6 +12,7 @@
 // through escapeOutside() before it is joined with markup, so that a "<SPELL>"
 // or "<" inside such text is spoken as written and never becomes a tag.
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace zent {
@@ -34,6 +35,11 @@ QString sapiToPlainText(const QString& text);
 // For voices that read SSML: a <speak> document in which spelled runs are
 // <say-as interpret-as="characters"> and every other character is escaped.
 QString sapiToSsml(const QString& text);
+
+// The text cut into sentences, each still in this markup: after ".", "!" or
+// "?" followed by blanks, and at empty lines. Spelled runs are never cut.
+// Pieces holding nothing but blanks are left out.
+QStringList sapiSentences(const QString& text);
 
 // Escapes &, < and > so that the text passes through parseSapiMarkup unchanged.
 QString escapeOutside(const QString& text);

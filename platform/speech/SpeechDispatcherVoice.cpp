@@ -132,6 +132,23 @@ void SpeechDispatcherVoice::cancelAll()
         lose();
 }
 
+// The daemon holds our texts at the point it reached and goes on from there.
+void SpeechDispatcherVoice::pause()
+{
+    SigpipeGuard guard;
+    if (conn_ && spd_pause(spd(conn_)) != 0)
+        lose();
+    paused_ = conn_ != nullptr;
+}
+
+void SpeechDispatcherVoice::resume()
+{
+    SigpipeGuard guard;
+    if (conn_ && spd_resume(spd(conn_)) != 0)
+        lose();
+    paused_ = false;
+}
+
 void SpeechDispatcherVoice::setRate(int rate)
 {
     rate_ = clampSpeechRate(rate);

@@ -17,6 +17,9 @@ public:
     void cancelAll() override;
     void setRate(int rate) override;
     int rate() const override { return rate_; }
+    void pause() override;
+    void resume() override;
+    bool isPaused() const override { return paused_; }
 
 private:
     explicit SpeechDispatcherVoice(void* c) : conn_(c) {}
@@ -26,6 +29,7 @@ private:
     // declared here).
     void* conn_;
     int rate_ = 0;
+    bool paused_ = false;
 };
 
 } // namespace zent

@@ -27,6 +27,11 @@ public:
     // Queues a text; false when it could not be queued.
     virtual bool speak(const QString& text) = 0;
     virtual void cancelAll() = 0;
+    // Holds the speaking where it is; texts given meanwhile wait. resume()
+    // goes on from there. A cancel empties the queue but leaves a pause on.
+    virtual void pause() = 0;
+    virtual void resume() = 0;
+    virtual bool isPaused() const = 0;
     // Clamped to -10..10.
     virtual void setRate(int rate) = 0;
     virtual int rate() const = 0;

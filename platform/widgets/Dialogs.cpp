@@ -123,7 +123,8 @@ DialogButton QtDialogs::ask(DialogKind kind, const QString& title, const QString
     case DialogKind::Input: box.setIcon(QMessageBox::Question); break;
     case DialogKind::File:
     case DialogKind::Font:
-    case DialogKind::Print: break;
+    case DialogKind::Print:
+    case DialogKind::Folder: break;
     }
     std::vector<std::pair<QAbstractButton*, DialogButton>> made;
     for (DialogButton b : buttons) {
@@ -203,6 +204,15 @@ std::optional<QStringList> QtDialogs::openFiles(const FileDialogSpec& spec, bool
     if (spec.filterIndex >= 0 && spec.filterIndex < filters.size()) d.selectNameFilter(filters[spec.filterIndex]);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
     return d.selectedFiles();
+}
+
+std::optional<QString> QtDialogs::chooseFolder(const QString& title, const QString& folder) {
+    QFileDialog d(parent_, titleOr(title), folder);
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setFileMode(QFileDialog::Directory);
+    d.setOption(QFileDialog::ShowDirsOnly, true);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    return d.selectedFiles().first();
 }
 
 std::optional<QFont> QtDialogs::chooseFont(const QString& title, const QFont& initial, int minPt, int maxPt) {
@@ -290,6 +300,15 @@ std::optional<QString> ScriptedDialogs::fileDialog(const FileDialogSpec& spec) {
 std::optional<QString> ScriptedDialogs::openFile(const FileDialogSpec& spec) { return fileDialog(spec); }
 
 std::optional<QString> ScriptedDialogs::saveFile(const FileDialogSpec& spec) { return fileDialog(spec); }
+
+std::optional<QString> ScriptedDialogs::chooseFolder(const QString& title, const QString& folder) {
+    FileDialogSpec spec;
+    spec.title = title;
+    spec.folder = folder;
+    return textBox({DialogKind::Folder, title, title, {DialogButton::Ok, DialogButton::Cancel}, DialogButton::Cancel,
+                    std::nullopt, false, true, spec},
+                   folders_);
+}
 
 std::optional<QStringList> ScriptedDialogs::openFiles(const FileDialogSpec& spec, bool multiple) {
     Record r{DialogKind::File, spec.title, spec.title, {DialogButton::Ok, DialogButton::Cancel}, DialogButton::Cancel,

@@ -33,7 +33,7 @@ class QWidget;
 
 namespace zent {
 
-enum class DialogKind { Information, Warning, Error, Confirmation, Input, File, Font, Print };
+enum class DialogKind { Information, Warning, Error, Confirmation, Input, File, Font, Print, Folder };
 enum class DialogButton { None, Ok, Cancel, Yes, No, Abort, Retry, Ignore, Help, All, NoToAll, YesToAll };
 
 // What an open or save dialog shows and starts with.
@@ -70,6 +70,8 @@ public:
     virtual std::optional<QString> saveFile(const FileDialogSpec& spec) = 0;
     // Existing files to open (one unless `multiple`); nullopt when cancelled.
     virtual std::optional<QStringList> openFiles(const FileDialogSpec& spec, bool multiple) = 0;
+    // An existing folder, starting at `folder`; nullopt when cancelled.
+    virtual std::optional<QString> chooseFolder(const QString& title, const QString& folder) = 0;
     // A font with a point size within minPt..maxPt; nullopt when cancelled.
     virtual std::optional<QFont> chooseFont(const QString& title, const QFont& initial, int minPt, int maxPt) = 0;
     // The print dialog offering pages minPage..maxPage of `printer`; nullopt when cancelled.
@@ -112,6 +114,7 @@ public:
     std::optional<QString> openFile(const FileDialogSpec& spec) override;
     std::optional<QString> saveFile(const FileDialogSpec& spec) override;
     std::optional<QStringList> openFiles(const FileDialogSpec& spec, bool multiple) override;
+    std::optional<QString> chooseFolder(const QString& title, const QString& folder) override;
     std::optional<QFont> chooseFont(const QString& title, const QFont& initial, int minPt, int maxPt) override;
     std::optional<PrintChoice> print(QPrinter* printer, int minPage, int maxPage) override;
     bool printerSetup(QPrinter* printer) override;
@@ -126,9 +129,10 @@ private:
 // first button when none is given); an input query with no queued answer is
 // cancelled. A queued answer is used even when the box lacks that button,
 // and such a box is recorded with answerFitted == false so tests can see it.
-// File and font dialogs take their own queues; with none queued they are
-// cancelled. They are recorded with kind File or Font, the title as text,
-// the file chosen as input and their spec in `file`. The print dialog takes
+// File, folder and font dialogs take their own queues; with none queued they
+// are cancelled. They are recorded with kind File, Folder or Font, the title
+// as text, the file or folder chosen as input and their spec in `file` (for a
+// folder choice, the starting folder in file.folder). The print dialog takes
 // its own queue (cancelled when empty) and is recorded with kind Print, the
 // title "Print" and the pages offered as text ("1-5"); the printer setup
 // dialog is recorded with the title "Printer Setup" and accepted.
@@ -153,6 +157,8 @@ public:
     // The paths the next many-file choice returns; nullopt is a cancel.
     void answerNextFiles(std::optional<QStringList> paths) { fileLists_.push_back(std::move(paths)); }
     void answerNextFont(std::optional<QFont> font) { fonts_.push_back(std::move(font)); }
+    // The folder the next folder choice returns; nullopt is a cancel.
+    void answerNextFolder(std::optional<QString> path) { folders_.push_back(std::move(path)); }
     void answerNextPrint(std::optional<PrintChoice> choice) { prints_.push_back(choice); }
 
     DialogButton ask(DialogKind kind, const QString& title, const QString& text,
@@ -161,6 +167,7 @@ public:
     std::optional<QString> openFile(const FileDialogSpec& spec) override;
     std::optional<QString> saveFile(const FileDialogSpec& spec) override;
     std::optional<QStringList> openFiles(const FileDialogSpec& spec, bool multiple) override;
+    std::optional<QString> chooseFolder(const QString& title, const QString& folder) override;
     std::optional<QFont> chooseFont(const QString& title, const QFont& initial, int minPt, int maxPt) override;
     std::optional<PrintChoice> print(QPrinter* printer, int minPage, int maxPage) override;
     bool printerSetup(QPrinter* printer) override;
@@ -168,13 +175,14 @@ public:
     const std::vector<Record>& records() const { return records_; }
     const Record* last() const { return records_.empty() ? nullptr : &records_.back(); }
     QStringList texts() const;
-    bool allAnswersUsed() const { return answers_.empty() && inputs_.empty() && files_.empty() && fileLists_.empty() && fonts_.empty() && prints_.empty(); }
+    bool allAnswersUsed() const { return answers_.empty() && inputs_.empty() && files_.empty() && folders_.empty() && fileLists_.empty() && fonts_.empty() && prints_.empty(); }
     void clear();
 
 private:
     std::deque<DialogButton> answers_;
     std::deque<std::optional<QString>> inputs_;
     std::deque<std::optional<QString>> files_;
+    std::deque<std::optional<QString>> folders_;
     std::deque<std::optional<QFont>> fonts_;
     std::deque<std::optional<QStringList>> fileLists_;
     std::deque<std::optional<PrintChoice>> prints_;

@@ -1,8 +1,42 @@
 #include "StringGrid.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace zent {
+
+namespace {
+
+// Draws a cell as the grid is set to: its look (without the text while the
+// grid leaves the text to its handler), then the grid's own cell drawing.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(StringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (grid_->defaultDrawing()) {
+            QStyledItemDelegate::paint(painter, option, index);
+        } else {
+            QStyleOptionViewItem bare = option;
+            initStyleOption(&bare, index);
+            bare.text.clear();
+            const QWidget* w = bare.widget;
+            (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &bare, painter, w);
+        }
+        if (grid_->OnDrawCell) {
+            painter->save();
+            grid_->OnDrawCell(index.column(), index.row(), option.rect, *painter);
+            painter->restore();
+        }
+    }
+
+private:
+    StringGrid* grid_;
+};
+
+} // namespace
 
 StringGrid::StringGrid(const QString& name, QWidget* parent) : QTableWidget(parent) {
     setObjectName(name);
@@ -15,6 +49,7 @@ StringGrid::StringGrid(const QString& name, QWidget* parent) : QTableWidget(pare
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     horizontalHeader()->setDefaultSectionSize(defaultColWidth_);
     verticalHeader()->setDefaultSectionSize(24);
+    setItemDelegate(new CellDelegate(this));
     QTableWidget::setColumnCount(5);
     QTableWidget::setRowCount(5);
     styleFixed();
@@ -80,6 +115,12 @@ void StringGrid::setEditing(bool on) {
     setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed
                        : QAbstractItemView::NoEditTriggers);
+}
+
+void StringGrid::setDefaultDrawing(bool on) {
+    if (defaultDrawing_ == on) return;
+    defaultDrawing_ = on;
+    viewport()->update();
 }
 
 void StringGrid::styleFixed() {

@@ -21,6 +21,10 @@ public:
 
     std::function<void()> OnClick;
     std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
+    // The grid's own cell drawing: called for each cell after its background
+    // (and its text, while defaultDrawing() is on) is drawn, with the cell's
+    // box on the canvas it is drawn on: the screen, or a page being printed.
+    std::function<void(int col, int row, const QRect& rect, QPainter& canvas)> OnDrawCell;
 
     QString cells(int col, int row) const;
     void setCells(int col, int row, const QString& text);
@@ -39,6 +43,12 @@ public:
     void setColWidth(int col, int width) { setColumnWidth(col, width); }
     void setDefaultColWidth(int width);
     void setEditing(bool on);
+    // Off: the grid draws only the cells' backgrounds and leaves their text to OnDrawCell.
+    bool defaultDrawing() const { return defaultDrawing_; }
+    void setDefaultDrawing(bool on);
+    // The background of the title cells and of the other cells.
+    QColor fixedColor() const { return palette().color(QPalette::Button); }
+    QColor color() const { return palette().color(QPalette::Base); }
 
     int col() const { return currentColumn(); }
     int row() const { return currentRow(); }
@@ -55,6 +65,7 @@ private:
     int fixedCols_ = 1;
     int defaultColWidth_ = 64;
     bool moving_ = false;
+    bool defaultDrawing_ = true;
 };
 
 } // namespace zent

@@ -13,9 +13,11 @@ using zent::sim::Model;
 
 namespace {
 
-// What a TS-2000 type gets on the wire while the main window is created.
-const Transcript kCreationTs2000 = {"PS;", "PS;", ";;;PS1;", "PS;", ";;;;PS1;", "AI2;", "AI2:", "EX01200000;"};
-const Transcript kCreationTs480 = {";;;;PS1;", "AI2;", "AI2:", "EX01200000;"};
+// What a TS-2000 type gets on the wire while the windows are created; the
+// satellite window reads the satellite memory last, as it is made.
+const Transcript kCreationTs2000 = {"PS;", "PS;", ";;;PS1;", "PS;", ";;;;PS1;", "AI2;", "AI2:", "EX01200000;",
+                                   "SA;", "SA;"};
+const Transcript kCreationTs480 = {";;;;PS1;", "AI2;", "AI2:", "EX01200000;", "SA;", "SA;"};
 
 } // namespace
 

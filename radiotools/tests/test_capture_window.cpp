@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace radio;
 using namespace radio::test;
 
@@ -102,6 +104,20 @@ TEST(SatelliteMemories, ASetIsReadBackUnchanged) {
     EXPECT_EQ(w.satRow(7)[1], "AO-91 FO");
     EXPECT_EQ(w.satRow(7)[5], "On");
     EXPECT_EQ(w.satRow(7)[7], "M.Ch.");
+}
+
+TEST(SatelliteMemories, TheWindowReadsTheRadiosSatelliteMemoryAsItIsCreated) {
+    Bench b(zent::sim::Model::TS2000, Link::Radio);
+    b.setRadioType(0);
+    b.radio.state().satChannel = 4;
+    b.create();
+    for (int i = 0; i < 6; ++i) b.settle(50);
+    const Transcript sent = b.sent();
+    const auto first = std::find(sent.begin(), sent.end(), "SA;");
+    ASSERT_NE(first, sent.end());
+    ASSERT_NE(first + 1, sent.end());
+    EXPECT_EQ(*(first + 1), "SA;");
+    EXPECT_EQ(b.windows->Capture->Status[1]->caption(), "Channel 4");
 }
 
 TEST(SatelliteMemories, ANameTheRadioCannotTakeSendsNothing) {

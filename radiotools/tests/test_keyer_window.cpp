@@ -322,3 +322,17 @@ TEST(KeyerSettings, TheMenuTranslationMovesTheControlsWhichWriteTheirValueBack) 
         EXPECT_EQ(written, c.written);
     }
 }
+
+TEST(KeyerWindowLayout, VoiceKeyerOpenDoesNothingHereAndTheThirdTabIsHidden) {
+    KeyerWindow w;
+    TzentControl& k = w.k();
+    EXPECT_EQ(k.Button5->text(), "Open");
+    k.Button5->click();
+    w.bench.settle();
+    EXPECT_TRUE(w.bench.sent().empty());
+    EXPECT_TRUE(w.bench.dialogs.records().empty());
+    ASSERT_EQ(k.MainPage->count(), 3);
+    EXPECT_EQ(k.MainPage->widget(2), k.TabSheet3);
+    EXPECT_FALSE(k.MainPage->isTabVisible(2));
+    EXPECT_FALSE(k.TabSheet3->isEnabled());
+}

@@ -529,6 +529,27 @@ TEST(UtilitiesQuickEntry, BadListLinesAreNamedAndNeverSent) {
     EXPECT_EQ(t.bench.sent(), (Transcript{"FA00014195000;", "FA00007050000;", "FA00003500000;"}));
 }
 
+TEST(UtilitiesQuickEntry, LoadingCopiesTheLoadedLinesIntoTheMainWindowsScratchList) {
+    Util t;
+    t.bench.writeFile("ZENTvfo.cfg", {"14.195", "7.050", ""});
+    t.create();
+    t.start();
+    TzentControl2& u = t.u();
+    EXPECT_TRUE(t.m().ListBox7->isHidden());
+    // Each load clears the scratch list first: it holds the last list loaded,
+    // at start the sub-receiver list, which has no file yet.
+    EXPECT_EQ(u.ListBox1->items(), (QStringList{"14.195", "7.050"}));
+    EXPECT_TRUE(t.m().ListBox7->items().isEmpty());
+    t.bench.writeFile("ZENTsub.cfg", {"145.500", "", ""});
+    u.Button5->click();
+    EXPECT_EQ(t.m().ListBox7->items(), QStringList{"145.500"});
+    u.Button4->click();
+    EXPECT_EQ(t.m().ListBox7->items(), (QStringList{"14.195", "7.050"}));
+    QFile::remove(t.bench.station.file("ZENTsub.cfg"));
+    u.Button5->click();
+    EXPECT_TRUE(t.m().ListBox7->items().isEmpty());
+}
+
 TEST(UtilitiesMainWindow, TuneMenuItemsAndSubRadioGoThroughTheWindow) {
     Util t;
     t.create();

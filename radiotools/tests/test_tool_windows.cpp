@@ -4,6 +4,8 @@
 
 #include "EqTemplates.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -165,4 +167,21 @@ TEST(SlideRule, TheMainWindowsBoxShowsItAndClosingUnchecksIt) {
     s.close();
     EXPECT_FALSE(box->checked());
     EXPECT_TRUE(r.bench.sent().empty());
+}
+
+TEST(SlideRule, FirstShownOverTheMainWindowsCentreThenWhereTheOperatorLeftIt) {
+    RuleBench r;
+    r.operating("14.200");
+    // Within the screen, so that keeping windows on the screen moves nothing.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    r.bench.main().setGeometry(screen.adjusted(10, 20, -30, -10));
+    TSlideRuleFm& s = r.rule();
+    s.show();
+    const QPoint mid = r.bench.main().frameGeometry().center();
+    EXPECT_LE((s.frameGeometry().center() - mid).manhattanLength(), 2);
+    s.move(20, 30);
+    s.hide();
+    s.show();
+    EXPECT_EQ(s.pos(), QPoint(20, 30));
+    s.hide();
 }

@@ -193,3 +193,24 @@ TEST_F(SpeechdVoiceTest, DaemonGoingAwayMakesTheVoiceUnavailable)
     EXPECT_FALSE(v->speak("still nobody"));
     v->cancelAll(); // harmless now
 }
+
+TEST_F(SpeechdVoiceTest, PauseAndResumeHoldOnlyOurOwnTexts)
+{
+    FakeSpeechDaemon daemon(path_);
+    ASSERT_TRUE(daemon.ok());
+    auto v = SpeechDispatcherVoice::open();
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->speak("A long help text."));
+    EXPECT_FALSE(v->isPaused());
+    v->pause();
+    EXPECT_TRUE(v->isPaused());
+    v->resume();
+    EXPECT_FALSE(v->isPaused());
+    const auto cmds = daemon.commands();
+    const auto pause = std::find(cmds.begin(), cmds.end(), "PAUSE SELF");
+    const auto resume = std::find(cmds.begin(), cmds.end(), "RESUME SELF");
+    ASSERT_NE(pause, cmds.end());
+    ASSERT_NE(resume, cmds.end());
+    EXPECT_LT(pause, resume);
+    EXPECT_FALSE(has(cmds, "PAUSE ALL"));
+}

@@ -58,3 +58,21 @@ TEST(VoiceRates, MapToEachEngine)
     for (int r = -10; r < 10; ++r)
         EXPECT_LE(espeakWordsPerMinute(r), espeakWordsPerMinute(r + 1));
 }
+
+TEST(RecordingVoiceTest, PauseHoldsTheQueueUntilResume)
+{
+    RecordingVoice v;
+    v.speak("one");
+    v.speak("two");
+    v.finishOne();
+    v.pause();
+    EXPECT_TRUE(v.isPaused());
+    v.speak("three");
+    EXPECT_FALSE(v.finishOne());
+    EXPECT_EQ(v.queue(), (QStringList{"two", "three"}));
+    v.resume();
+    EXPECT_FALSE(v.isPaused());
+    v.finishAll();
+    EXPECT_EQ(v.finished(), (QStringList{"one", "two", "three"}));
+    EXPECT_EQ(v.events(), (QStringList{"speak:one", "speak:two", "pause", "speak:three", "resume"}));
+}

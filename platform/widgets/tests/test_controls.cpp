@@ -1,5 +1,8 @@
 #include "Controls.h"
 #include "StringGrid.h"
+
+#include <QPainter>
+#include <set>
 #include "TestApp.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +258,36 @@ TEST(StringGrid, SelectCellMayRefuseAMove) {
     EXPECT_EQ(g.row(), 1);
     g.moveTo(0, 2); // a fixed column is never current
     EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{2, 1}, {2, 3}}));
+}
+
+TEST(StringGrid, OwnCellDrawingRunsOnScreenAndMayTakeOverTheText) {
+    testApp();
+    StringGrid g("StringGrid2");
+    g.resize(400, 200);
+    g.setCells(1, 1, "MMMMMMMM");
+    std::set<std::pair<int, int>> drawn;
+    g.OnDrawCell = [&](int c, int r, const QRect& rect, QPainter& canvas) {
+        drawn.insert({c, r});
+        if (c == 2 && r == 1) canvas.fillRect(rect.adjusted(2, 2, -2, -2), Qt::red);
+    };
+    auto inkIn = [&](const QImage& shot, int col, int row) {
+        const QRect cell = g.visualRect(g.model()->index(row, col)).translated(g.viewport()->pos());
+        int dark = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) dark += qGray(shot.pixel(x, y)) < 100;
+        return dark;
+    };
+    QImage shot = g.grab().toImage();
+    EXPECT_TRUE(drawn.count({2, 1}));
+    EXPECT_TRUE(drawn.count({0, 0}));
+    const QRect red = g.visualRect(g.model()->index(1, 2)).translated(g.viewport()->pos());
+    EXPECT_EQ(QColor(shot.pixel(red.center())), QColor(Qt::red));
+    EXPECT_GT(inkIn(shot, 1, 1), 0);
+    // Without the grid's own text drawing the handler alone draws the text.
+    g.setDefaultDrawing(false);
+    shot = g.grab().toImage();
+    EXPECT_EQ(inkIn(shot, 1, 1), 0);
+    EXPECT_EQ(QColor(shot.pixel(red.center())), QColor(Qt::red));
 }
 
 TEST(StatusBar, PanelsHoldTexts) {

@@ -74,6 +74,22 @@ TEST(ScriptedDialogs, FileAndFontDialogsTakeTheirOwnQueues) {
     EXPECT_TRUE(d.allAnswersUsed());
 }
 
+TEST(ScriptedDialogs, FolderChoicesTakeTheirOwnQueue) {
+    testApp();
+    ScriptedDialogs d;
+    d.answerNextFolder(QString("/tmp/logs"));
+    d.answerNextFile(QString("/tmp/not-a-folder.txt")); // a file answer is not a folder answer
+    EXPECT_EQ(d.chooseFolder("Folder", "/home"), QString("/tmp/logs"));
+    EXPECT_EQ(d.chooseFolder("Folder", "/tmp/logs"), std::nullopt) << "nothing queued: cancelled";
+    ASSERT_EQ(d.records().size(), 2u);
+    EXPECT_EQ(d.records()[0].kind, DialogKind::Folder);
+    EXPECT_EQ(d.records()[0].file.folder, "/home");
+    EXPECT_EQ(d.records()[0].input, QString("/tmp/logs"));
+    EXPECT_FALSE(d.records()[1].scripted);
+    EXPECT_EQ(d.records()[1].answer, DialogButton::Cancel);
+    EXPECT_FALSE(d.allAnswersUsed());
+}
+
 TEST(ScriptedDialogs, ManyFileChoicesAreScriptedAndRecorded) {
     ScriptedDialogs d;
     d.answerNextFiles(QStringList{"/a/one.adi", "/a/two.adi"});
