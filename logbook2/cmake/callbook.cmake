@@ -10,7 +10,7 @@ target_link_libraries(zent_callbook PUBLIC zent_widgets zent_cluster_core Qt6::W
 target_sources(zent_logbook2 PRIVATE ${_d}/PSKUnit1_callbook.cpp)
 target_link_libraries(zent_logbook2 PUBLIC zent_callbook Qt6::Network)
 
-zent_add_gtest(test_logbook2_callbook LABEL logbook2
+zent_add_gtest(test_logbook2_callbook LABEL logbook2 SANITIZE
   SOURCES ${_d}/tests/test_callbook.cpp ${_d}/tests/FakeCallbookServer.h
   LIBS zent_callbook Qt6::Test zent_test_lsan)
 

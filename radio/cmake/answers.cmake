@@ -15,7 +15,7 @@ find_package(Qt6 REQUIRED COMPONENTS Multimedia)
 target_sources(zent_radio PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../QORpktMain_answers.cpp)
 target_link_libraries(zent_radio PUBLIC zent_radio_answers Qt6::Multimedia)
 
-zent_add_gtest(test_answers LABEL radio
+zent_add_gtest(test_answers LABEL radio SANITIZE
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/../tests/AnswersBench.h
           ${CMAKE_CURRENT_LIST_DIR}/../tests/test_answers_window.cpp
           ${CMAKE_CURRENT_LIST_DIR}/../tests/test_answers_radio.cpp

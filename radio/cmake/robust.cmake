@@ -1,7 +1,7 @@
 # ---- The link under real conditions: endings from outside, a lost device -------
 target_sources(zent_radio PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../QORpktMain_lost.cpp)
 
-zent_add_gtest(test_zent2_link LABEL radio SOURCES tests/Bench.h tests/test_link_lost.cpp tests/test_fast_answers.cpp
+zent_add_gtest(test_zent2_link LABEL radio SANITIZE SOURCES tests/Bench.h tests/test_link_lost.cpp tests/test_fast_answers.cpp
   LIBS zent_radio zent_radiosim zent_test_lsan)
 
 # The main window in a process of its own, ended by the tests.
