@@ -14,7 +14,7 @@
 using namespace zent;
 
 // The system's font and sound libraries keep allocations until exit; those
-// are not ours to report.
+// are not ours to report. Holds for every case of the psk test program.
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace {

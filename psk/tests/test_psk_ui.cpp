@@ -10,10 +10,6 @@
 
 using namespace zent;
 
-// The system's font and sound libraries keep allocations until exit; those
-// are not ours to report.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
-
 namespace {
 
 QApplication* app() {

@@ -6,9 +6,6 @@
 
 using namespace zent;
 
-// fontconfig keeps a cache for the life of the process; not ours to free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 namespace {
 
 QApplication* app() {
