@@ -111,17 +111,17 @@ set(ZENT_PCH_QT <QString> <QStringList> <QByteArray> <QObject> <QTimer> <QFile> 
   <QMenu> <QAction> <QPainter> <QKeyEvent> <QTableView> <QHeaderView> <QScrollArea> <QTemporaryDir>)
 
 function(zent_setup_precompiled_headers)
-  add_library(zent_pch_test OBJECT ${ZENT_CMAKE_DIR}/empty.cpp)
+  add_library(zent_pch_test OBJECT ${ZENT_CMAKE_DIR}/PchAnchor.cpp)
   target_link_libraries(zent_pch_test PRIVATE GTest::gtest GTest::gmock)
   zent_test_compile_options(zent_pch_test)
   target_precompile_headers(zent_pch_test PRIVATE ${ZENT_PCH_STD} <gtest/gtest.h> <gmock/gmock.h>)
 
-  add_library(zent_pch_test_qt OBJECT ${ZENT_CMAKE_DIR}/empty.cpp)
+  add_library(zent_pch_test_qt OBJECT ${ZENT_CMAKE_DIR}/PchAnchor.cpp)
   target_link_libraries(zent_pch_test_qt PRIVATE GTest::gtest GTest::gmock Qt6::Widgets)
   zent_test_compile_options(zent_pch_test_qt)
   target_precompile_headers(zent_pch_test_qt PRIVATE ${ZENT_PCH_STD} ${ZENT_PCH_QT} <gtest/gtest.h> <gmock/gmock.h>)
 
-  add_library(zent_pch_qt OBJECT ${ZENT_CMAKE_DIR}/empty.cpp)
+  add_library(zent_pch_qt OBJECT ${ZENT_CMAKE_DIR}/PchAnchor.cpp)
   target_link_libraries(zent_pch_qt PRIVATE Qt6::Widgets)
   target_precompile_headers(zent_pch_qt PRIVATE ${ZENT_PCH_STD} ${ZENT_PCH_QT})
 endfunction()
@@ -155,9 +155,9 @@ function(zent_test_program label out)
   if(TARGET ${program})
     return()
   endif()
-  add_executable(${program} ${ZENT_CMAKE_DIR}/empty.cpp)
+  add_executable(${program} ${ZENT_CMAKE_DIR}/TestMain.cpp)
   add_dependencies(zent_tests ${program})
-  target_link_libraries(${program} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${program} PRIVATE GTest::gtest GTest::gmock)
   set(_tmp ${CMAKE_BINARY_DIR}/testhome/${program})
   # gtest_discover_tests splits a list-valued ENVIRONMENT property apart, so
   # the environment is set by running each test through `cmake -E env`.

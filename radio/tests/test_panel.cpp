@@ -735,13 +735,3 @@ TEST(PanelKeyboard, CtrlArrowsTuneAndF2CutsSpeech) {
     p.m().WMHotKey(4);
     EXPECT_EQ(p.writes(), Transcript{"UP50;"});
 }
-
-// The bench's application object lives in a function-level static; torn down
-// at exit after Qt has made its input devices (mouse and key events above), it
-// crashes. The results are final here, so the process ends without that teardown.
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    const int rc = RUN_ALL_TESTS();
-    std::fflush(nullptr);
-    std::_Exit(rc);
-}

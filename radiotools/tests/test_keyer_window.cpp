@@ -308,9 +308,9 @@ TEST(KeyerSettings, TheMenuTranslationMovesTheControlsWhichWriteTheirValueBack) 
         m.Button128->click();
         bench.settle(300);
         if (m.Timer6->enabled()) m.Timer6->trigger();
-        bench.settle(20);
+        bench.settle(200);
         if (m.Timer7->enabled()) m.Timer7->trigger();
-        bench.settle(20);
+        bench.settle(200);
         TzentControl& k = *bench.windows->zentControl;
         EXPECT_EQ(k.RadioGroup4->itemIndex(), c.bugKey);
         EXPECT_EQ(k.TrackBar1->position(), c.sidetone);

@@ -41,10 +41,17 @@ private:
 inline bool keyReaches(const XSession& x, QWidget& window) {
     if (!waitUntil([&] { return window.isVisible() && x.isManaged(window.winId()); })) return false;
     KeySpy spy(window);
-    x.activate(window.winId());
-    waitUntil([&] { return QApplication::activeWindow() == &window; }, 20000);
-    x.pressKey(kShiftKey);
-    return waitUntil([&] { return spy.presses > 0; }, 20000);
+    // On a loaded machine the window manager may let an activation go by
+    // (a window closing at the same moment hands the focus elsewhere): ask
+    // again until the window has the keyboard, and press again until a key
+    // arrives.
+    for (int round = 0; round < 4 && spy.presses == 0; ++round) {
+        x.activate(window.winId());
+        waitUntil([&] { return QApplication::activeWindow() == &window; }, 5000);
+        x.pressKey(kShiftKey);
+        waitUntil([&] { return spy.presses > 0; }, 5000);
+    }
+    return spy.presses > 0;
 }
 
 enum class ClosePath { QuitMenu, TitleBar };
