@@ -32,6 +32,8 @@ std::string zdFloatText(double v);                               // 15 significa
 // File names.
 std::string ForceDefaultExt(const std::string& name, const std::string& ext);
 std::string BareFileName(const std::string& name);
+std::string FolderOf(const std::string& path);     // "." for a bare name
+std::string ExtensionOf(const std::string& path);  // with its dot; empty when none
 void PadPChar(char* text, char c, int n);
 // Absolute path; an existing file whose name differs only in letter case
 // is found (each folder level is matched without regard to case).
