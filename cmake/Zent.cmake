@@ -26,8 +26,9 @@ function(zent_add_gtest target)
   endif()
   zent_links_qt_widgets(_qt ${ARG_LIBS})
   if(ZENT_SANITIZE AND NOT ZENT_SANITIZE_ALL AND _qt AND NOT ARG_SANITIZE)
-    # Still a target, so that settings made on it after this call hold.
-    add_custom_target(${target})
+    # Still a target, so that settings made on it after this call hold;
+    # nothing builds it.
+    add_library(${target} OBJECT EXCLUDE_FROM_ALL ${ZENT_CMAKE_DIR}/PchAnchor.cpp)
     set_property(GLOBAL APPEND PROPERTY ZENT_UNSANITIZED_GROUPS ${target})
     return()
   endif()
