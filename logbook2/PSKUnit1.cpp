@@ -939,11 +939,7 @@ void TForm1::radioLinkChanged(bool connected) {
     if (connected) return; // linked again: the values come with the first items
     // Nothing the gone program said may be logged with the next contact.
     haveFrequency_ = false;
-    for (Edit* e : {Edit6, Edit7}) {
-        auto handler = std::move(e->OnChange);
-        e->setText(QString());
-        e->OnChange = std::move(handler);
-    }
+    for (Edit* e : {Edit6, Edit7}) e->setTextQuietly(QString());
     Label4->setCaption(QString());
     Label5->setCaption(QString());
     showRadioLinked(false);

@@ -276,6 +276,13 @@ Edit::Edit(const QString& name, QWidget* parent) : QLineEdit(parent) {
 
 void Edit::setText(const QString& t) { QLineEdit::setText(t); }
 
+void Edit::setTextQuietly(const QString& t) {
+    auto handler = std::move(OnChange);
+    OnChange = nullptr;
+    QLineEdit::setText(t);
+    OnChange = std::move(handler);
+}
+
 // ---- ComboBox -------------------------------------------------------------
 
 ComboBox::ComboBox(const QString& name, QWidget* parent) : QComboBox(parent) {

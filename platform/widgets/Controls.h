@@ -164,6 +164,7 @@ public:
     explicit Edit(const QString& name, QWidget* parent = nullptr);
     std::function<void()> OnChange;
     void setText(const QString& t); // runs OnChange when the text changes
+    void setTextQuietly(const QString& t); // as code that must not look like typing: runs nothing
 
 private:
     QString last_;
