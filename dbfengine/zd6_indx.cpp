@@ -558,6 +558,96 @@ bool ZDobjIndexTag::NodePrior() {
     return false;
 }
 
+bool ZDobjIndexTag::OnLeafEntry() const {
+    if (Path.empty() || PositionLost) return false;
+    const ZDobjIndexKey* leaf = Path.back().get();
+    return leaf->IsLeaf() && leaf->Cursor >= 0 && leaf->Cursor < leaf->Count();
+}
+
+namespace {
+// Steps taken one by one through a run of equal keys before a seek to its
+// edge is cheaper.
+constexpr int RunSteps = 24;
+}  // namespace
+
+void ZDobjIndexTag::RunStart() {
+    if (!OnLeafEntry()) return;
+    const std::string key = Path.back()->Keys[static_cast<size_t>(Path.back()->Cursor)];
+    for (int i = 0; i < RunSteps; ++i) {
+        if (!NodePrior()) {
+            NodeNext();
+            return;
+        }
+        const ZDobjIndexKey* leaf = Path.back().get();
+        if (leaf->Keys[static_cast<size_t>(leaf->Cursor)] != key) {
+            NodeNext();
+            return;
+        }
+    }
+    if (SeekInNode(-1, key, -1) == 0) CopyLeafToCurrent();
+}
+
+void ZDobjIndexTag::RunEnd() {
+    if (!OnLeafEntry()) return;
+    const std::string key = Path.back()->Keys[static_cast<size_t>(Path.back()->Cursor)];
+    for (int i = 0; i < RunSteps; ++i) {
+        if (!NodeNext()) {
+            NodePrior();
+            return;
+        }
+        const ZDobjIndexKey* leaf = Path.back().get();
+        if (leaf->Keys[static_cast<size_t>(leaf->Cursor)] != key) {
+            NodePrior();
+            return;
+        }
+    }
+    SeekInNode(AfterEqualKeys, key, -1);
+    NodePrior();
+}
+
+bool ZDobjIndexTag::DescendingNextFrom(const std::string& key) {
+    // A later record of the same key comes next; after the run, the first
+    // record of the next lower key.
+    if (OnLeafEntry() && Path.back()->Keys[static_cast<size_t>(Path.back()->Cursor)] == key) return true;
+    if (!NodePrior()) return false;
+    if (Path.back()->Keys[static_cast<size_t>(Path.back()->Cursor)] == key) {
+        RunStart();
+        if (!NodePrior()) return false;
+    }
+    RunStart();
+    return true;
+}
+
+bool ZDobjIndexTag::DescendingPriorFrom(const std::string& key) {
+    // An earlier record of the same key comes before; before the run, the
+    // last record of the next higher key.
+    if (NodePrior()) {
+        if (Path.back()->Keys[static_cast<size_t>(Path.back()->Cursor)] == key) return true;
+        if (!NodeNext()) return false;
+    } else if (!NodeNext()) {
+        return false;
+    }
+    if (Path.back()->Keys[static_cast<size_t>(Path.back()->Cursor)] == key) {
+        RunEnd();
+        if (!NodeNext()) return false;
+    }
+    RunEnd();
+    return true;
+}
+
+bool ZDobjIndexTag::DescendingNext() {
+    if (!OnLeafEntry()) return NodePrior() && (RunStart(), true);
+    const std::string key = Path.back()->Keys[static_cast<size_t>(Path.back()->Cursor)];
+    NodeNext();
+    return DescendingNextFrom(key);
+}
+
+bool ZDobjIndexTag::DescendingPrior() {
+    if (!OnLeafEntry()) return NodeNext() && (RunEnd(), true);
+    const std::string key = Path.back()->Keys[static_cast<size_t>(Path.back()->Cursor)];
+    return DescendingPriorFrom(key);
+}
+
 int ZDobjIndexTag::GetCurrent(ZDobjIndexKeyData& entry) {
     if (Path.empty()) return 0;
     ZDobjIndexKey* leaf = Path.back().get();
@@ -734,10 +824,32 @@ int32_t ZDobjIndexTag::TagMove(int32_t code) {
     // A step from a path another program has changed under us starts from
     // the entry we stand on, found again.
     int again = -2;
-    if ((code == -1 || code == -2 || code == -5) && !Updating && PathIsStale()) again = FindCurrentAgain();
+    std::string goneKey;
+    if ((code == -1 || code == -2 || code == -5) && !Updating && PathIsStale()) {
+        if (Descending)
+            goneKey.assign(reinterpret_cast<const char*>(CurrentEntry.Data()),
+                           static_cast<size_t>(std::max(CurrentEntry.Size, 0)));
+        again = FindCurrentAgain();
+    }
     CurrentEntry.KeyLink = 0;
     CurrentEntry.KeyRecord = 0;
     if (again == 2) return 0;
+    if (Descending && (again == -1 || again == 1) && (code == -1 || code == -2)) {
+        // The entry we stood on has gone; the path stands after where it was.
+        TagBOF = TagEOF = false;
+        const bool found = code == -1 ? DescendingNextFrom(goneKey) : DescendingPriorFrom(goneKey);
+        if (found) {
+            GetCurrent(CurrentEntry);
+            RangeStep();
+        } else {
+            (code == -1 ? TagEOF : TagBOF) = true;
+        }
+        if (TagEOF || TagBOF) {
+            CurrentEntry.KeyLink = 0;
+            CurrentEntry.KeyRecord = 0;
+        }
+        return CurrentEntry.KeyLink;
+    }
     if (again == -1 || again == 1) {
         // The entry we stood on has gone: the next one is where the seek
         // stopped, the prior one is before it.
@@ -794,6 +906,8 @@ int32_t ZDobjIndexTag::TagMove(int32_t code) {
             else
                 TagEOF = !NodeLast();
         }
+        // A descending walk starts at the first record of the highest key.
+        if (Descending && !TagBOF && !TagEOF) RunStart();
         RangeStep();
         if (TagBOF) TagEOF = true;
         TagBOF = TagEOF;
@@ -808,16 +922,18 @@ int32_t ZDobjIndexTag::TagMove(int32_t code) {
             TagEOF = r == 1;
             if (!TagEOF) GetCurrent(CurrentEntry);
         }
+        // ... and ends at the last record of the lowest key.
+        if (Descending && !TagBOF && !TagEOF) RunEnd();
         RangeStep();
         if (TagEOF) TagBOF = true;
         TagEOF = TagBOF;
         break;
     case -2:
-        TagBOF = !NodePrior();
+        TagBOF = !(Descending ? DescendingNext() : NodePrior());
         RangeStep();
         break;
     case -1:
-        TagEOF = !NodeNext();
+        TagEOF = !(Descending ? DescendingPrior() : NodeNext());
         RangeStep();
         break;
     default: break;

@@ -188,6 +188,11 @@ public:
     bool NodeCurrent();
     bool NodeNext();
     bool NodePrior();
+    // Steps of a descending compound tag. Its pages keep keys ascending and
+    // equal keys in ascending record order; walked backwards key by key,
+    // each run of equal keys is still walked in ascending record order.
+    bool DescendingNext();
+    bool DescendingPrior();
     int GetCurrent(ZDobjIndexKeyData& entry);
     // Inserts at the leaf cursor (after it with `after`); splits what no
     // longer fits one page and keeps the parents' separators.
@@ -233,6 +238,17 @@ protected:
     void DescendFirst(size_t level);
     void DescendLast(size_t level);
     void CopyLeafToCurrent();
+    // The path stands on a leaf entry.
+    bool OnLeafEntry() const;
+    // Moves to the first (last) entry of the run of keys equal to the one
+    // the path stands on.
+    void RunStart();
+    void RunEnd();
+    // From the place where an entry of key `key` stands or stood (the path
+    // on the entry after it, or past the end): the next (prior) entry of
+    // a descending walk.
+    bool DescendingNextFrom(const std::string& key);
+    bool DescendingPriorFrom(const std::string& key);
     void UpdateSeparators(size_t level);
     void FixOverflow(size_t level);
     void NewRoot();

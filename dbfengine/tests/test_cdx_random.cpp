@@ -88,15 +88,22 @@ TEST_P(RandomIndexTest, TagsFollowTheModel) {
         EXPECT_EQ(band, w.Tag("BAND").Keys);
         EXPECT_EQ(live, w.Tag("LIVE").Keys);
         EXPECT_EQ(down, w.Tag("DOWN").Keys);
-        // The descending tag moves from the highest key down.
+        // The descending tag moves from the highest key down; equal keys
+        // stay in ascending record order.
+        auto byKeyDown = down;
+        std::stable_sort(byKeyDown.begin(), byKeyDown.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
         std::vector<int32_t> want;
-        for (auto it = down.rbegin(); it != down.rend(); ++it) want.push_back(static_cast<int32_t>(it->second));
+        for (const auto& e : byKeyDown) want.push_back(static_cast<int32_t>(e.second));
         std::vector<int32_t> got;
         ZDobjIndexTag* d = t.Cdx->FindTag("DOWN");
         for (int32_t r = d->TagMove(-3); r != 0 && got.size() <= model.size(); r = d->TagMove(-1)) got.push_back(r);
-        // Equal keys keep record order inside the descending walk's reversal.
         ASSERT_EQ(want.size(), got.size());
         EXPECT_EQ(want, got);
+        // ... and back the same way.
+        std::vector<int32_t> back;
+        for (int32_t r = d->TagMove(-4); r != 0 && back.size() <= model.size(); r = d->TagMove(-2)) back.push_back(r);
+        EXPECT_EQ(std::vector<int32_t>(want.rbegin(), want.rend()), back);
     };
 
     const int steps = 3000;
