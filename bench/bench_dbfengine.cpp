@@ -175,8 +175,10 @@ void TimeSeeks(benchmark::State& state, ZDobjIndexTag* tag) {
     }
     size_t i = 0, found = 0;
     SettleDisk();
+    const uint32_t fromMemory = tag->SeeksFromMemory;
     for (auto _ : state) found += tag->TagSeek(keys[i++ & 4095]) != 0;
     state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    state.counters["mem"] = static_cast<double>(tag->SeeksFromMemory - fromMemory) / static_cast<double>(state.iterations());
 }
 
 void BM_SeekStationShared(benchmark::State& state) {
