@@ -750,6 +750,11 @@ void ZDobjCDXFile::RebuildTags() {
         t->TagDirty = false;
         defs.push_back({t->TagName, t->KeyExpression, t->ForExpression, t->Ascending, t->Unique});
     }
+    // The rebuilt file moves the change counter on from the one it had: a
+    // reader that remembers pages by the counter must never find the old
+    // value on different pages.
+    uint32_t counter = Directory ? Directory->ChangeCounter : 0;
+    if (uint8_t h[512]; ReadBlock(0, h, 512)) counter = le32(h + 8);
     std::array<uint8_t, 8> marks{};
     if (Directory) {
         marks = Directory->LayoutBytes;
@@ -762,11 +767,10 @@ void ZDobjCDXFile::RebuildTags() {
     HighWater = 0;
     ++CacheGeneration;
     NewDirectory();
-    if (marks != decltype(marks){}) {
-        Directory->LayoutBytes = marks;
-        Directory->TagDirty = true;
-        Directory->WriteTagHeader();
-    }
+    if (marks != decltype(marks){}) Directory->LayoutBytes = marks;
+    Directory->ChangeCounter = counter + 1;
+    Directory->TagDirty = true;
+    Directory->WriteTagHeader();
     // All tags are built in one pass over the table, then entered in the
     // directory in their old order.
     std::vector<ZDobjCDXTag*> fresh;
@@ -856,7 +860,9 @@ bool ZDobjCDXFile::UnchangedSinceLastLook() {
         return false;
     uint8_t h[sizeof SeenHeader];
     if (IndexDisk->ReadAt(0, h, sizeof h) != int64_t(sizeof h)) return false;
-    return std::memcmp(h, SeenHeader, sizeof h) == 0 && IndexDisk->GetSize() == SeenSize;
+    // The root and counter alone: every write moves the counter, a rebuild
+    // too, as other programs that share these files rely on.
+    return std::memcmp(h, SeenHeader, sizeof h) == 0;
 }
 
 bool ZDobjCDXFile::ChangedByOthers() {

@@ -489,13 +489,14 @@ int ZDobjNTXFile::AddTag(const std::string& name, const std::string& keyExpressi
     if (!IndexDisk) return 0;
     for (ZDobjIndexTag* t : Tags.Items) t->TagDirty = false;
     Tags.FreeAll();
+    ChangeCounter = 1;
     if (IndexDisk->GetSize() > 0) {
         idxio::WholeFileLock lock(IndexDisk.get(), FileBaseName);
+        ChangeCounter = CounterAfterFile();
         IndexDisk->Truncate(0);
     }
     NextPage = 0;
     HighWater = 0;
-    ChangeCounter = 1;
     ++CacheGeneration;
     auto* tag = new ZDobjNTXTag(this, -1, name);
     Tags.Add(tag);
@@ -515,11 +516,11 @@ void ZDobjNTXFile::EmptyIndex() {
     idxio::WholeFileLock lock(IndexDisk.get(), FileBaseName);
     auto* tag = static_cast<ZDobjNTXTag*>(Tags.Items[0]);
     tag->ReleaseNodes();
+    ChangeCounter = CounterAfterFile();
     IndexDisk->Truncate(2048);
     ++CacheGeneration;
     NextPage = 1024;
     HighWater = 0;
-    ChangeCounter = 1;
     tag->WriteEmptyRoot();
     tag->TagDirty = true;
     tag->WriteTagHeader();
@@ -550,12 +551,25 @@ bool ZDobjNTXFile::UpdateTags(int32_t recordNumber, bool appending) {
     uint8_t h[ZDobjNTXTag::PageSize];
     if (!ReadBlock(0, h, ZDobjNTXTag::PageSize))
         throw EZedirizError(zdFormat("Index file %s is corrupted", {FileBaseName}));
-    ChangeCounter = le16(h + 2) >= 0x7FFF ? 1 : static_cast<uint16_t>(le16(h + 2) + 1);
+    ChangeCounter = NextCounter(le16(h + 2));
     putLe16(h + 2, ChangeCounter);
     WriteBlock(0, h, ZDobjNTXTag::PageSize);
     const bool changed = ZDobjIndexFile::UpdateTags(recordNumber, appending);
     NoteOwnWrites();
     return changed;
+}
+
+uint16_t ZDobjNTXFile::NextCounter(uint16_t counter) {
+    return counter >= 0x7FFF ? 1 : static_cast<uint16_t>(counter + 1);
+}
+
+uint16_t ZDobjNTXFile::CounterAfterFile() {
+    // A file written anew still moves its counter on: a reader that
+    // remembers pages by the counter must never find the old value on
+    // different pages.
+    uint8_t h[ZDobjNTXTag::PageSize];
+    if (IndexDisk->GetSize() < ZDobjNTXTag::PageSize || !ReadBlock(0, h, ZDobjNTXTag::PageSize)) return 1;
+    return NextCounter(le16(h + 2));
 }
 
 void ZDobjNTXFile::NoteOwnWrites() {
@@ -579,9 +593,11 @@ void ZDobjNTXFile::CheckChanges() {
 bool ZDobjNTXFile::UnchangedSinceLastLook() {
     if (!IndexDisk || !IndexDisk->Shared || IndexDisk->LockCount > 0 || ReadLockDepth > 0 || InUpdate || SeenSize < 0)
         return false;
+    // The counter alone: every write moves it, a file written anew too, as
+    // other programs that share these files rely on.
     uint8_t now[sizeof Seen] = {};
     if (IndexDisk->ReadAt(0, now, sizeof now) != int64_t(sizeof now)) return false;
-    return std::memcmp(now, Seen, sizeof now) == 0 && IndexDisk->GetSize() == SeenSize;
+    return std::memcmp(now, Seen, sizeof now) == 0;
 }
 
 bool ZDobjNTXFile::ChangedByOthers() {

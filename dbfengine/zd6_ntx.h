@@ -110,6 +110,9 @@ private:
     uint8_t Seen[4] = {};
     int64_t SeenSize = -1;
     void NoteOwnWrites();
+    static uint16_t NextCounter(uint16_t counter);
+    // The counter that follows the one in the file now (1 without one).
+    uint16_t CounterAfterFile();
 };
 
 }  // namespace zent::dbf

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace zent::dbf;
 using namespace dbftest;
 
@@ -65,5 +67,47 @@ TEST(SharedSeek, UnchangedFileIsSeekedFromMemoryAndChangesAreSeen) {
         EXPECT_EQ(3001, tag->CurrentEntry.KeyLink);  // the new duplicate after the old one
         EXPECT_EQ(2001, Seek(tag, "Z2000"));
         EXPECT_EQ(before + 1, tag->SeeksFromMemory);
+    }
+}
+
+// A rebuild by another object moves the change counter on, so a reader
+// never answers from pages it remembers from before: here a key changed
+// behind the index, and the rebuilt file keeps its size.
+TEST(SharedSeek, RebuildByAnotherObjectIsSeen) {
+    for (bool cdx : {true, false}) {
+        SCOPED_TRACE(cdx ? "cdx" : "ntx");
+        const std::string dir = TempDir(cdx ? "sharedrebuildcdx" : "sharedrebuildntx");
+        const std::string path = MakeKeyTable(dir);
+        {
+            IndexedFiles t(path, "", true, false);
+            for (int i = 0; i < 3000; ++i) AppendKeyRow(t, "K" + std::to_string(i), i, "");
+            OpenShared(cdx, t, dir, true)->AddTag("CALL", "CALL", "", true, false);
+        }
+        IndexedFiles writer(path, "", true, true), reader(path, "", true, true);
+        writer.Files.push_back(OpenShared(cdx, writer, dir, false));
+        reader.Files.push_back(OpenShared(cdx, reader, dir, false));
+        ZDobjIndexTag* tag = reader.Files[0]->TagAt(0);
+        ASSERT_NE(nullptr, tag);
+        EXPECT_EQ(3000, Seek(tag, "K2999"));
+        EXPECT_EQ(3000, Seek(tag, "K2999"));
+        const uint32_t fromMemory = tag->SeeksFromMemory;
+        EXPECT_GT(fromMemory, 0u);
+
+        const std::string index = dir + (cdx ? "/S.cdx" : "/CALL.ntx");
+        const auto size = std::filesystem::file_size(index);
+        {
+            ZDO_dBaseFld plain(path, "", true, true);  // no index upkeep
+            plain.GoRecord(3000);
+            plain.PutTextByName("CALL", "Q2999");
+            plain.WriteRecord(3000);
+        }
+        writer.Files[0]->RebuildTags();
+        writer.ReleaseAll();
+        ASSERT_EQ(size, std::filesystem::file_size(index));
+
+        EXPECT_EQ(0, Seek(tag, "K2999"));  // looked up in the file, not in memory
+        EXPECT_EQ(fromMemory, tag->SeeksFromMemory);
+        EXPECT_EQ(3000, Seek(tag, "Q2999"));
+        EXPECT_EQ(2999, Seek(tag, "K2998"));
     }
 }
