@@ -87,6 +87,9 @@ void drawReportPage(QPainter& sheet, const ReportPage& page, const PageMetrics& 
                      QPoint(int(std::lround(r.right() * sx)) - 1, int(std::lround(r.bottom() * sy)) - 1));
     };
     auto point = [&](QPointF p) { return QPoint(int(std::lround(p.x() * sx)), int(std::lround(p.y() * sy))); };
+    // Lines first: a recorded page (QPicture) keeps the last text's clip in
+    // force after its restore when it is played, and would lose them.
+    for (const QLineF& l : page.lines) sheet.drawLine(point(l.p1()), point(l.p2()));
     for (const ReportText& t : page.texts) {
         QFont f = t.font;
         f.setPixelSize(std::max(1, int(std::lround(t.font.pixelSize() * sy))));
@@ -97,7 +100,6 @@ void drawReportPage(QPainter& sheet, const ReportPage& page, const PageMetrics& 
         sheet.drawText(box, t.flags, t.text);
         sheet.restore();
     }
-    for (const QLineF& l : page.lines) sheet.drawLine(point(l.p1()), point(l.p2()));
 }
 
 void printReport(PrintJob& job, const std::vector<ReportPage>& pages) {

@@ -378,7 +378,8 @@ TEST_F(PrintJobTest, PageNumbersReachEveryPageOfThePdf) {
 TEST_F(PrintJobTest, ListingDrawnOnDemandMatchesTheRecordedOne) {
     QTemporaryDir dir;
     auto device = PrinterDevice::pdf(dir.filePath(QStringLiteral("list%1.pdf")), 100);
-    const ReportSpec spec = listing();
+    ReportSpec spec = listing();
+    spec.header.lines = {QLineF(0, 24, 200, 24)}; // under the header's text: kept on every kind of page
     PrintJob recorded, onDemand;
     recorded.newJob(device->metrics());
     printReport(recorded, layoutReport(spec, rows(80)));
