@@ -4,6 +4,9 @@
 #include "PSKUnit1.h"
 
 #include <QDate>
+#include <QMetaObject>
+
+#include <memory>
 
 namespace zent::log1 {
 
@@ -56,27 +59,70 @@ ReportSpec logPrintSpec(const QString& ownCall, const QDate& today) {
     return s;
 }
 
-std::vector<QStringList> logPrintRows(dbf::TZedirizDataSet& data) {
+std::vector<int> logPrintFields(const dbf::TZedirizDataSet& data) {
     std::vector<int> fields;
     for (const char* name : kPrintedFields) fields.push_back(std::string_view(name) == "/" ? -1 : data.FieldIndex(name));
-    std::vector<QStringList> rows;
-    for (; !data.Eof(); data.Next()) {
-        QStringList row;
-        for (int f : fields) {
-            const dbf::TFieldValue value = f < 0 ? dbf::TFieldValue() : data.FieldValue(f);
-            if (f < 0) {
-                row << QStringLiteral("/");
-            } else if (const auto* number = std::get_if<double>(&value)) {
-                // Numbers print as the grids show them: 599, not 599.0000.
-                row << QString::number(*number, 'g', 15);
-            } else {
-                row << ansiText(data.FieldText(f));
-            }
+    return fields;
+}
+
+QStringList logPrintRow(const dbf::TZedirizDataSet& data, const std::vector<int>& fields) {
+    QStringList row;
+    for (int f : fields) {
+        if (f < 0) {
+            row << QStringLiteral("/");
+            continue;
         }
-        rows.push_back(std::move(row));
+        const dbf::TFieldValue value = data.FieldValue(f);
+        if (const auto* number = std::get_if<double>(&value)) {
+            // Numbers print as the grids show them: 599, not 599.0000.
+            row << QString::number(*number, 'g', 15);
+        } else {
+            row << ansiText(data.FieldText(f));
+        }
     }
+    return row;
+}
+
+std::vector<QStringList> logPrintRows(dbf::TZedirizDataSet& data) {
+    const std::vector<int> fields = logPrintFields(data);
+    std::vector<QStringList> rows;
+    for (; !data.Eof(); data.Next()) rows.push_back(logPrintRow(data, fields));
     return rows;
 }
+
+namespace {
+
+// Walks the form's log dataset for the report's pages; the dataset closes
+// when the walk ends or is dropped (a new report, the preview closed).
+struct LogWalk {
+    LogWalk(TqrLogPrintForm* f, TForm1* m) : form(f), main(m), fields(logPrintFields(f->LogData)) {}
+    LogWalk(const LogWalk&) = delete;
+    LogWalk& operator=(const LogWalk&) = delete;
+    ~LogWalk() { form->LogData.Close(); }
+
+    TqrLogPrintForm* form;
+    TForm1* main;
+    std::vector<int> fields;
+
+    bool next(QStringList& row) {
+        try {
+            if (form->LogData.Eof()) return false;
+            row = logPrintRow(form->LogData, fields);
+            form->LogData.Next();
+            return true;
+        } catch (const std::exception& e) {
+            // The pages end with the last record read. The message waits for
+            // the layout step that met the fault to end.
+            QMetaObject::invokeMethod(
+                form,
+                [main = main, message = QString::fromLocal8Bit(e.what())] { main->reportError(message); },
+                Qt::QueuedConnection);
+            return false;
+        }
+    }
+};
+
+} // namespace
 
 TqrLogPrintForm::TqrLogPrintForm(TForm1& main, Dialogs& dialogs)
     : PreviewWindow(QStringLiteral("qrLogPrintForm"), QStringLiteral("Log Print"), dialogs), main_(main) {
@@ -88,6 +134,8 @@ TqrLogPrintForm::TqrLogPrintForm(TForm1& main, Dialogs& dialogs)
 }
 
 TqrLogPrintForm::~TqrLogPrintForm() {
+    // The report's walk closes LogData, which goes before the job does.
+    job().clear();
     if (main_.windows.qrLogPrintForm == this) main_.windows.qrLogPrintForm = nullptr;
 }
 
@@ -99,6 +147,8 @@ void TqrLogPrintForm::Print() {
 }
 
 bool TqrLogPrintForm::QuickRep1BeforePrint() {
+    // A report still being laid out lets go of LogData first.
+    job().clear();
     try {
         LogData.Close();
         const std::string table = main_.logTable.Data().TableName();
@@ -117,22 +167,19 @@ bool TqrLogPrintForm::QuickRep1BeforePrint() {
         LogData.OpenIndexFiles(index, "DATE");
         LogData.SelectIndexTag("DATE");
         LogData.First();
-        const std::vector<QStringList> rows = logPrintRows(LogData);
-        LogData.Close();
         device().setPageSize(QPageSize(QPageSize::Letter));
         device().setOrientation(QPageLayout::Landscape);
-        const std::vector<ReportPage> pages =
-            layoutReport(logPrintSpec(ansiText(main_.settings().OwnCallsign), QDate::currentDate()), rows);
         newJob();
-        if (pages.empty()) {
-            job().clear();
-            return true;
-        }
-        printReport(job(), pages);
+        auto walk = std::make_shared<LogWalk>(this, &main_);
+        job().adoptSource(std::make_unique<ReportPager>(
+            logPrintSpec(ansiText(main_.settings().OwnCallsign), QDate::currentDate()),
+            [walk](QStringList& row) { return walk->next(row); }));
+        job().layoutUntil(1);
+        if (job().pageCount() == 0) job().clear(); // an empty log: no pages
         return true;
     } catch (const std::exception& e) {
-        LogData.Close();
         job().clear();
+        LogData.Close();
         main_.reportError(QString::fromLocal8Bit(e.what()));
         return false;
     }

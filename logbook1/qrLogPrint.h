@@ -13,6 +13,11 @@ class TForm1;
 // The listing's header (on every page: "Log for " + call, the date, the page
 // number and the underlined column titles) and columns, in report units.
 ReportSpec logPrintSpec(const QString& ownCall, const QDate& today);
+// The dataset's fields that are printed, left to right (-1: the "/" between
+// the two reports).
+std::vector<int> logPrintFields(const dbf::TZedirizDataSet& data);
+// The printed fields of the dataset's current record.
+QStringList logPrintRow(const dbf::TZedirizDataSet& data, const std::vector<int>& fields);
 // The printed fields of every record from the dataset's current one to the
 // end; the dataset ends past its last record.
 std::vector<QStringList> logPrintRows(dbf::TZedirizDataSet& data);
@@ -27,8 +32,11 @@ public:
 
     // "File" > "Print": the report in the preview; nothing without a log.
     void Print();
-    // Opens the log and its date order and lays the report out anew; false
-    // (and the failure reported) when the log or its index cannot be read.
+    // Opens the log and its date order and starts the report anew with its
+    // first page laid out; the rest of the log is read as the preview lays
+    // out its pages, and the log closes when the last is read or the preview
+    // goes. False (and the failure reported) when the log or its index
+    // cannot be read.
     bool QuickRep1BeforePrint();
 
 private:

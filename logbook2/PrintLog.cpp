@@ -96,7 +96,9 @@ void TPrintLogbook::Button1Click() {
     device.setPageSize(QPageSize(QPageSize::Letter));
     device.setOrientation(QPageLayout::Landscape);
     preview_->newJob();
-    printReport(preview_->job(), layoutReport(logbookListingSpec(), logbookListingRows(main_.model(), main_.store())));
+    // Pages are laid out as they are shown or printed, so the first is there at once.
+    preview_->job().adoptSource(
+        std::make_unique<ReportPager>(logbookListingSpec(), logbookListingRows(main_.model(), main_.store())));
     preview_->showPreview();
 }
 

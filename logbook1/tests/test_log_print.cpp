@@ -7,6 +7,7 @@
 #include "qrLogPrint.h"
 
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace zent;
@@ -136,6 +137,79 @@ TEST(LogPrint, ContactsPrintInDateOrderOneLineEach) {
         EXPECT_TRUE(text.contains(QStringLiteral("Page: %1").arg(p)));
         EXPECT_TRUE(text.contains(QStringLiteral("QSL Rcvd")));
     }
+    b.print->close();
+}
+
+// Waits until the preview has laid out every page.
+bool layoutDone(PreviewWindow& preview) {
+    QSignalSpy known(&preview, &PreviewWindow::pagesKnown);
+    while (!preview.job().layoutComplete())
+        if (!known.wait(60000)) return false;
+    return true;
+}
+
+// A log of more pages than the first step reads: page 1 shows at once, the
+// log is read on between events and closed at its end, and the pages are
+// those the whole report laid out at once gives.
+TEST(LogPrint, ALongLogShowsItsFirstPageWhileTheRestIsRead) {
+    PrintBench b;
+    makeLog(300); // 303 contacts, 35 a page
+    TForm1& f = b.startWithPrint();
+    f.Print1->trigger();
+    ASSERT_TRUE(b.print->isVisible());
+    PrintJob& job = b.print->job();
+    ASSERT_GE(job.pageCount(), 1);
+    EXPECT_FALSE(job.layoutComplete());
+    EXPECT_TRUE(b.print->LogData.Active());
+    EXPECT_EQ(b.print->Panel2->caption(), QStringLiteral("Page 1 of ..."));
+    ASSERT_TRUE(layoutDone(*b.print));
+    EXPECT_FALSE(b.print->LogData.Active());
+    ASSERT_EQ(job.pageCount(), 9);
+    EXPECT_EQ(b.print->Panel2->caption(), QStringLiteral("Page 1 of 9"));
+
+    TZedirizDataSet data;
+    data.SetTableName("mylog.dbf");
+    data.Open();
+    data.OpenIndexFiles("mylog.Cdx", "DATE");
+    data.SelectIndexTag("DATE");
+    data.First();
+    PrintJob whole;
+    whole.newJob(job.metrics());
+    printReport(whole, layoutReport(logPrintSpec(QStringLiteral("N0CALL"), QDate::currentDate()), logPrintRows(data)));
+    whole.donePrinting();
+    ASSERT_EQ(whole.pageCount(), 9);
+    for (int p : {1, 2, 9}) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(test::jobPageImage(job, p), test::jobPageImage(whole, p));
+    }
+    b.print->close();
+}
+
+// Closing the preview before the log is read to its end closes the log; a
+// new report reads it again from the start.
+TEST(LogPrint, ClosingMidReportClosesTheLog) {
+    PrintBench b;
+    makeLog(300);
+    TForm1& f = b.startWithPrint();
+    f.Print1->trigger();
+    ASSERT_TRUE(b.print->isVisible());
+    ASSERT_FALSE(b.print->job().layoutComplete());
+    ASSERT_TRUE(b.print->LogData.Active());
+    b.print->close();
+    EXPECT_FALSE(b.print->LogData.Active());
+    EXPECT_EQ(b.print->job().pageCount(), 0);
+    EXPECT_FALSE(b.print->layingOut());
+
+    f.Print1->trigger();
+    ASSERT_TRUE(b.print->isVisible());
+    ASSERT_TRUE(layoutDone(*b.print));
+    EXPECT_EQ(b.print->job().pageCount(), 9);
+    // A report started again in the middle of one starts from the first contact.
+    f.Print1->trigger();
+    EXPECT_FALSE(b.print->job().layoutComplete());
+    f.Print1->trigger();
+    ASSERT_TRUE(layoutDone(*b.print));
+    EXPECT_EQ(b.print->job().pageCount(), 9);
     b.print->close();
 }
 

@@ -153,7 +153,15 @@ TEST(PrintLogbook, TheListingReadsBackFromThePdf) {
     PrinterDevice* device = pdf.get();
     print.preview().setDevice(std::move(pdf));
     f.Print1->trigger();
-    EXPECT_EQ(print.preview().job().pageCount(), 2);
+    const PrintJob& job = print.preview().job();
+    ASSERT_EQ(job.pageCount(), 2);
+    // The pages are those the listing recorded whole gives.
+    PrintJob whole;
+    whole.newJob(job.metrics());
+    printReport(whole, layoutReport(logbookListingSpec(), logbookListingRows(f.model(), f.store())));
+    whole.donePrinting();
+    ASSERT_EQ(whole.pageCount(), 2);
+    for (int p = 1; p <= 2; ++p) EXPECT_EQ(test::jobPageImage(job, p), test::jobPageImage(whole, p)) << p;
     b.dialogs.answerNextPrint(PrintChoice{});
     print.preview().PrintBtn->click();
     ASSERT_EQ(device->documents().size(), 1);

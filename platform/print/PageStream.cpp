@@ -38,7 +38,7 @@ bool savePageStream(const QString& path, const PrintJob& job, QString* error) {
     QByteArray out;
     putU32(out, quint32(job.pageCount()));
     for (int p = 1; p <= job.pageCount(); ++p) {
-        const QPicture& page = job.page(p);
+        const QPicture page = job.page(p);
         putU32(out, page.size());
         out.append(page.data(), page.size());
     }

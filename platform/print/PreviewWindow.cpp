@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zent {
@@ -30,7 +31,8 @@ PageBox::PageBox(QWidget* parent) : QWidget(parent) {
     setPalette(p);
     setToolTip(QStringLiteral("Left click zooms in, right click zooms out"));
     setAccessibleName(QStringLiteral("Page"));
-    setAccessibleDescription(QStringLiteral("Plus zooms in, minus zooms out"));
+    setAccessibleDescription(
+        QStringLiteral("Plus zooms in, minus zooms out; Page Up, Page Down, Home and End turn the pages"));
 }
 
 void PageBox::paintEvent(QPaintEvent*) {
@@ -45,8 +47,11 @@ void PageBox::mousePressEvent(QMouseEvent* e) {
 }
 
 void PageBox::keyPressEvent(QKeyEvent* e) {
-    if (OnZoom && (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Equal)) OnZoom(true);
-    else if (OnZoom && e->key() == Qt::Key_Minus) OnZoom(false);
+    const int key = e->key();
+    if (OnZoom && (key == Qt::Key_Plus || key == Qt::Key_Equal)) OnZoom(true);
+    else if (OnZoom && key == Qt::Key_Minus) OnZoom(false);
+    else if (OnPageKey && (key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End))
+        OnPageKey(key);
     else QWidget::keyPressEvent(e);
 }
 
@@ -85,7 +90,13 @@ PreviewWindow::PreviewWindow(const QString& name, const QString& caption, Dialog
     column->addWidget(sb, 1);
     Panel2 = new Label(QStringLiteral("Panel2"), central);
     Panel2->setFrameShape(QFrame::Panel);
-    column->addWidget(Panel2);
+    PagesLbl = new Label(QStringLiteral("PagesLbl"), central);
+    PagesLbl->setAccessibleName(QStringLiteral("Pages laid out"));
+    PagesLbl->hide();
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Panel2, 1);
+    bottom->addWidget(PagesLbl);
+    column->addLayout(bottom);
     setCentralWidget(central);
 
     QMenu* printMenu = menuBar()->addMenu(QStringLiteral("Print"));
@@ -103,11 +114,20 @@ PreviewWindow::PreviewWindow(const QString& name, const QString& caption, Dialog
     LoadBtn->OnClick = [this] { LoadBtnClick(); };
     PaintBox1->OnPaint = [this](QPainter& p) { paintPage(p); };
     PaintBox1->OnZoom = [this](bool in) { zoom(in); };
+    PaintBox1->OnPageKey = [this](int key) {
+        if (key == Qt::Key_Home) displayPage(1);
+        else if (key == Qt::Key_End) displayPage(job_.pageCount());
+        else displayPage(pageDisplaying_ + (key == Qt::Key_PageDown ? 1 : -1));
+    };
+    layoutTimer_ = new QTimer(this);
+    layoutTimer_->setInterval(0);
+    connect(layoutTimer_, &QTimer::timeout, this, [this] { layoutSlice(); });
     for (Button* b : {FirstBtn, PriorBtn, NextBtn, LastBtn}) b->setEnabled(false);
     resize(417, 557 + menuBar()->sizeHint().height());
 }
 
 PreviewWindow::~PreviewWindow() {
+    layoutTimer_->stop();
     if (device_) device_->abort();
 }
 
@@ -119,12 +139,51 @@ void PreviewWindow::setDevice(std::unique_ptr<PrintDevice> device) {
 void PreviewWindow::newJob() { newJob(device_->metrics()); }
 
 void PreviewWindow::newJob(const PageMetrics& metrics) {
+    stopLayout();
     device_->abort();
     job_.newJob(metrics);
 }
 
+bool PreviewWindow::layingOut() const { return layoutTimer_->isActive(); }
+
+void PreviewWindow::stopLayout() {
+    layoutTimer_->stop();
+    PagesLbl->hide();
+}
+
+void PreviewWindow::layoutSlice() {
+    const int before = job_.pageCount();
+    const bool complete = job_.layoutMore(kLayoutSliceRows);
+    if (complete) layoutTimer_->stop();
+    const int count = job_.pageCount();
+    if (before == 0 && count > 0) displayPage(1);
+    else showLayoutState();
+    if (complete || count != before) emit pagesKnown(count, complete);
+}
+
+void PreviewWindow::showLayoutState() {
+    const bool complete = job_.layoutComplete();
+    const int count = job_.pageCount();
+    if (count >= 1 && pageDisplaying_ <= count)
+        Panel2->setCaption(complete ? QStringLiteral("Page %1 of %2").arg(pageDisplaying_).arg(count)
+                                    : QStringLiteral("Page %1 of ...").arg(pageDisplaying_));
+    NextBtn->setEnabled(pageDisplaying_ < count);
+    LastBtn->setEnabled(pageDisplaying_ < count);
+    PagesLbl->setCaption(QStringLiteral("%1 pages laid out so far").arg(count));
+    PagesLbl->setVisible(!complete);
+}
+
+void PreviewWindow::finishLayout() {
+    if (job_.layoutComplete()) return;
+    job_.finishLayout();
+    layoutSlice();
+}
+
 void PreviewWindow::preview() {
     job_.donePrinting();
+    // Page 1 now; the rest between events.
+    job_.layoutUntil(1);
+    if (!job_.layoutComplete()) layoutTimer_->start();
     // The page on screen has the shape of the sheet it prints on: a
     // landscape report is not squeezed into an upright box.
     const QSize sheet = job_.metrics().sheet, box = PaintBox1->size();
@@ -150,11 +209,9 @@ void PreviewWindow::displayPage(int page) {
     const int count = job_.pageCount();
     if (page < 1 || page > count) return;
     pageDisplaying_ = page;
-    Panel2->setCaption(QStringLiteral("Page %1 of %2").arg(page).arg(count));
     FirstBtn->setEnabled(page > 1);
     PriorBtn->setEnabled(page > 1);
-    NextBtn->setEnabled(page < count);
-    LastBtn->setEnabled(page < count);
+    showLayoutState();
     PaintBox1->update();
 }
 
@@ -203,6 +260,7 @@ bool PreviewWindow::printPages(int from, int to) {
 
 bool PreviewWindow::printAll() {
     job_.donePrinting();
+    finishLayout();
     if (job_.pageCount() < 1) return true;
     if (!device_->begin(Title)) return false;
     return printPages(1, job_.pageCount());
@@ -210,6 +268,7 @@ bool PreviewWindow::printAll() {
 
 bool PreviewWindow::printPage(int page) {
     job_.donePrinting();
+    finishLayout();
     if (page < 1 || page > job_.pageCount()) return true;
     if (!device_->begin(Title)) return false;
     return printPages(page, page);
@@ -217,6 +276,8 @@ bool PreviewWindow::printPage(int page) {
 
 void PreviewWindow::PrintBtnClick() {
     job_.donePrinting();
+    // The dialog offers every page.
+    finishLayout();
     const int count = job_.pageCount();
     if (count < 1) return;
     device_->abort();
@@ -236,6 +297,7 @@ void PreviewWindow::PrintBtnClick() {
 
 bool PreviewWindow::saveToFile(const QString& path) {
     if (!job_.done()) return false;
+    finishLayout();
     QString error;
     if (savePageStream(path, job_, &error)) return true;
     dialogs_.error(QString(), error);
@@ -252,6 +314,7 @@ bool PreviewWindow::loadFromFile(const QString& path) {
         dialogs_.error(QString(), error);
         return false;
     }
+    stopLayout();
     job_.adoptPages(device_->metrics(), std::move(*pages));
     displayPage(1);
     return true;
@@ -270,6 +333,10 @@ void PreviewWindow::LoadBtnClick() {
 }
 
 void PreviewWindow::closeEvent(QCloseEvent* e) {
+    // A job whose pages are not all laid out is of no use once its window
+    // has gone; whatever feeds its rows is let go with it.
+    if (!job_.layoutComplete()) job_.clear();
+    stopLayout();
     device_->abort();
     QMainWindow::closeEvent(e);
     emit closed();

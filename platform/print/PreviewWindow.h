@@ -5,6 +5,12 @@
 //
 // Showing the preview never waits: showPreview() shows the window and
 // returns; closed() tells the caller when the operator is done with it.
+//
+// A job whose pages are still being laid out (PrintJob::adoptSource) shows
+// page 1 as soon as it is known; the rest is laid out a slice at a time
+// between events, and the status says "Page 1 of ..." until the count is
+// known. Printing or saving lays out what is left first. Closing the window
+// stops the layout and drops the unfinished job.
 #include "PrintDevice.h"
 #include "PrintJob.h"
 
@@ -15,6 +21,7 @@
 #include <memory>
 
 class QScrollArea;
+class QTimer;
 
 namespace zent {
 
@@ -28,6 +35,8 @@ public:
     explicit PageBox(QWidget* parent = nullptr);
     std::function<void(QPainter&)> OnPaint;
     std::function<void(bool in)> OnZoom;
+    // Page Up, Page Down, Home, End: -1, +1, first, last.
+    std::function<void(int key)> OnPageKey;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -48,6 +57,7 @@ public:
     QScrollArea* sb;
     PageBox* PaintBox1;
     Label* Panel2;      // "Page n of m", "Printing page n of m"
+    Label* PagesLbl;    // while pages are being laid out: how many are known
 
     // ---- the job ----
     PrintJob& job() { return job_; }
@@ -67,6 +77,8 @@ public:
     void showPreview();
     void displayPage(int page);
     int pageDisplaying() const { return pageDisplaying_; }
+    // True while the rest of the pages is being laid out between events.
+    bool layingOut() const;
 
     // Printing; both finish the job first. False when the device failed.
     bool printAll();
@@ -81,20 +93,31 @@ public:
     void LoadBtnClick();
     void zoom(bool in);
 
+    // Rows laid out in one slice between events.
+    static constexpr int kLayoutSliceRows = 2000;
+
 signals:
     void closed();
+    // More pages are known; `complete` once they all are.
+    void pagesKnown(int count, bool complete);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void paintPage(QPainter& painter);
+    void layoutSlice();
+    void showLayoutState();
+    void stopLayout();
+    // Lays out what is left at once (printing and saving need every page).
+    void finishLayout();
     bool printPages(int from, int to);
 
     Dialogs& dialogs_;
     PrintJob job_;
     std::unique_ptr<PrintDevice> device_;
     int pageDisplaying_ = 1;
+    QTimer* layoutTimer_;
 };
 
 } // namespace zent

@@ -8,15 +8,6 @@
 
 namespace zent {
 
-namespace {
-
-const QPicture& emptyPicture() {
-    static const QPicture none;
-    return none;
-}
-
-} // namespace
-
 PrintJob::PrintJob() = default;
 
 PrintJob::~PrintJob() { clear(); }
@@ -26,6 +17,7 @@ void PrintJob::clear() {
         if (c && c->isActive()) c->end();
     canvases_.clear();
     pages_.clear();
+    source_.reset();
     current_ = 0;
     done_ = false;
 }
@@ -42,13 +34,18 @@ int PrintJob::newPage() {
     if (done_) return 0;
     pages_.push_back(std::make_unique<QPicture>());
     auto painter = std::make_unique<QPainter>(pages_.back().get());
-    // Sheet coordinates: the page image starts at the printing offset.
-    painter->translate(-metrics_.xOff(), -metrics_.yOff());
-    painter->setBrush(Qt::NoBrush);
-    painter->setFont(printerFont(QFont(QStringLiteral("Arial"), 10)));
+    pageDefaults(*painter);
     canvases_.push_back(std::move(painter));
     current_ = pageCount();
     return current_;
+}
+
+void PrintJob::pageDefaults(QPainter& painter) const {
+    // Sheet coordinates: the page image starts at the printing offset.
+    painter.translate(-metrics_.xOff(), -metrics_.yOff());
+    painter.setPen(QPen());
+    painter.setBrush(Qt::NoBrush);
+    painter.setFont(printerFont(QFont(QStringLiteral("Arial"), 10)));
 }
 
 void PrintJob::donePrinting() {
@@ -68,13 +65,40 @@ void PrintJob::adoptPages(const PageMetrics& metrics, std::vector<QPicture> page
     done_ = true;
 }
 
+void PrintJob::adoptSource(std::unique_ptr<PageSource> source) {
+    for (auto& c : canvases_)
+        if (c->isActive()) c->end();
+    canvases_.clear();
+    pages_.clear();
+    source_ = std::move(source);
+    current_ = 0;
+    done_ = true;
+}
+
+bool PrintJob::layoutMore(int rows) { return !source_ || source_->layoutMore(rows); }
+
+void PrintJob::layoutUntil(int pages) {
+    while (source_ && !source_->complete() && source_->pagesKnown() < pages) source_->layoutMore(256);
+}
+
+void PrintJob::finishLayout() {
+    while (!layoutMore(1 << 16)) {
+    }
+}
+
 void PrintJob::setCurrentPage(int page) {
     if (page >= 1 && page <= pageCount()) current_ = page;
 }
 
-const QPicture& PrintJob::page(int number) const {
-    if (!done_ || number < 1 || number > pageCount()) return emptyPicture();
-    return *pages_[size_t(number - 1)];
+QPicture PrintJob::page(int number) const {
+    if (!done_ || number < 1 || number > pageCount()) return QPicture();
+    if (!source_) return *pages_[size_t(number - 1)];
+    QPicture picture;
+    QPainter painter(&picture);
+    pageDefaults(painter);
+    source_->drawPage(number, painter, metrics_);
+    painter.end();
+    return picture;
 }
 
 QPainter* PrintJob::canvas() const {
@@ -261,6 +285,12 @@ void PrintJob::renderPage(int number, QPainter& painter, const QRectF& target) c
     painter.translate(target.topLeft());
     painter.scale(target.width() / metrics_.printable.width(), target.height() / metrics_.printable.height());
     painter.setClipRect(QRect(QPoint(), metrics_.printable.size()));
+    if (source_) {
+        pageDefaults(painter);
+        source_->drawPage(number, painter, metrics_);
+        painter.restore();
+        return;
+    }
     // A picture played on a device of another resolution is scaled by the
     // ratio of the two; the page is already in the target's measure.
     const QPicture& page = *pages_[size_t(number - 1)];

@@ -16,6 +16,10 @@
 //
 // Fonts given in points are sized for the printer's resolution; fonts given
 // in pixels are taken as printer pixels.
+//
+// A long listing is not recorded at all: its pages come from a PageSource
+// that lays them out a slice at a time and draws each page when it is shown
+// or printed, so the first page is there long before the last is laid out.
 #include "PageMetrics.h"
 
 #include <QFont>
@@ -41,6 +45,21 @@ struct DrawList {
     int count() const { return grid ? 2 : 0; }
 };
 
+// Pages laid out bit by bit and drawn when they are needed.
+class PageSource {
+public:
+    virtual ~PageSource() = default;
+    // Pages laid out so far (numbered from 1); they never change once laid out.
+    virtual int pagesKnown() const = 0;
+    // True once every page is laid out.
+    virtual bool complete() const = 0;
+    // Lays out at most about `rows` more rows; true once complete.
+    virtual bool layoutMore(int rows) = 0;
+    // Draws page `number` (1 to pagesKnown()) in sheet coordinates on a
+    // painter that has a new page's defaults.
+    virtual void drawPage(int number, QPainter& sheet, const PageMetrics& metrics) const = 0;
+};
+
 class PrintJob {
 public:
     PrintJob();
@@ -58,16 +77,29 @@ public:
     void donePrinting();
     // A finished job made of these pages (as loaded from a file).
     void adoptPages(const PageMetrics& metrics, std::vector<QPicture> pages);
+    // A finished job whose pages `source` lays out and draws (any pages drawn
+    // so far are dropped); pageCount() grows as the layout goes on.
+    void adoptSource(std::unique_ptr<PageSource> source);
     void clear();
+
+    // True once every page is known (always for recorded pages).
+    bool layoutComplete() const { return !source_ || source_->complete(); }
+    // Lays out at most about `rows` more rows of a source's pages; true once complete.
+    bool layoutMore(int rows);
+    // Lays out until `pages` pages are known or the layout is complete.
+    void layoutUntil(int pages);
+    void finishLayout();
 
     bool done() const { return done_; }
     bool recording() const { return !done_ && current_ > 0; }
-    int pageCount() const { return int(pages_.size()); }
+    // The pages known so far: all of them once layoutComplete().
+    int pageCount() const { return source_ ? source_->pagesKnown() : int(pages_.size()); }
     int currentPage() const { return current_; }
     void setCurrentPage(int page); // 1 to pageCount(), otherwise ignored
     const PageMetrics& metrics() const { return metrics_; }
-    // Readable once the job is done; page numbers from 1.
-    const QPicture& page(int number) const;
+    // A finished page as a picture (what page files hold); an empty picture
+    // for a job not done or a page not known.
+    QPicture page(int number) const;
 
     // ---- measures and margins ----
     int xInch(double inches) const { return int(metrics_.dpiX * inches); }
@@ -126,11 +158,14 @@ public:
 
 private:
     QPainter* canvas() const; // the current page's recording painter, or null
+    // A new page's drawing state, in sheet coordinates.
+    void pageDefaults(QPainter& painter) const;
     void drawAligned(int x, int y, const QString& text, Qt::Alignment alignment, const QRect* clip);
 
     PageMetrics metrics_;
     std::vector<std::unique_ptr<QPicture>> pages_; // the painters below hold their addresses
     std::vector<std::unique_ptr<QPainter>> canvases_;
+    std::unique_ptr<PageSource> source_; // pages drawn on demand instead of recorded ones
     int current_ = 0;
     bool done_ = false;
     QRect margin_;

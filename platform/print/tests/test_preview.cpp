@@ -4,12 +4,14 @@
 
 #include "Dialogs.h"
 #include "PdfText.h"
+#include "ReportLayout.h"
 #include "TestApp.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -37,6 +39,37 @@ protected:
         }
     }
     bool enabled(Button* b) const { return b->isEnabled(); }
+
+    // A listing of `rows` rows whose rows are read as its pages are laid
+    // out; `alive` lives as long as the reader, `reads` counts the rows read.
+    static ReportSpec listing() {
+        ReportSpec s;
+        s.area = QRectF(48, 48, 720, 960);
+        s.header.height = 24;
+        s.header.texts = {{QRectF(0, 0, 300, 24), QStringLiteral("Listing page {page}"), reportFont("Arial", 13)}};
+        s.rowHeight = 24;
+        s.columns = {{0, 300, Qt::AlignLeft | Qt::AlignVCenter, reportFont("Arial", 13)}};
+        return s; // 39 rows a page
+    }
+    void makeListing(int rows) {
+        window->newJob();
+        alive = std::make_shared<int>(0);
+        reads = 0;
+        window->job().adoptSource(std::make_unique<ReportPager>(
+            listing(), [this, rows, token = alive, next = 0](QStringList& row) mutable {
+                if (next >= rows) return false;
+                ++reads;
+                row = QStringList{QStringLiteral("Row %1").arg(next++)};
+                return true;
+            }));
+    }
+    void key(int k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(window->PaintBox1, &press);
+    }
+
+    std::shared_ptr<int> alive;
+    int reads = 0;
 
     ScriptedDialogs dialogs;
     QTemporaryDir dir;
@@ -134,6 +167,103 @@ TEST_F(PreviewTest, PageFilesComeBackAndBadOnesChangeNothing) {
     EXPECT_EQ(dialogs.last()->kind, DialogKind::Error);
     EXPECT_EQ(window->job().pageCount(), 3);
     EXPECT_EQ(window->pageDisplaying(), 3);
+}
+
+// A long listing shows page 1 at once and can be paged and read while the
+// rest is laid out between events; the count appears when it is known.
+TEST_F(PreviewTest, FirstPageShowsWhileTheRestIsLaidOut) {
+    const int rows = 20 * PreviewWindow::kLayoutSliceRows;
+    const int pages = (rows + 38) / 39;
+    makeListing(rows);
+    std::weak_ptr<int> reader = alive;
+    alive.reset();
+    QSignalSpy known(window.get(), &PreviewWindow::pagesKnown);
+    window->showPreview();
+    PrintJob& job = window->job();
+    ASSERT_GE(job.pageCount(), 1);
+    EXPECT_FALSE(job.layoutComplete());
+    EXPECT_TRUE(window->layingOut());
+    EXPECT_EQ(window->pageDisplaying(), 1);
+    EXPECT_EQ(window->Panel2->caption(), QStringLiteral("Page 1 of ..."));
+    EXPECT_TRUE(window->PagesLbl->isVisible());
+    EXPECT_EQ(window->PagesLbl->text(), QStringLiteral("%1 pages laid out so far").arg(job.pageCount()));
+    EXPECT_FALSE(window->PagesLbl->accessibleName().isEmpty());
+    EXPECT_FALSE(test::inkBox(test::jobPageImage(job, 1)).isEmpty());
+
+    // Keys and buttons turn the pages that are known.
+    EXPECT_TRUE(enabled(window->NextBtn));
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(window->pageDisplaying(), 2);
+    EXPECT_EQ(window->Panel2->caption(), QStringLiteral("Page 2 of ..."));
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(window->pageDisplaying(), 1);
+
+    // The layout goes on by itself, and says when it is done.
+    do {
+        ASSERT_TRUE(known.wait(60000));
+    } while (!known.last().at(1).toBool());
+    EXPECT_EQ(known.last().at(0).toInt(), pages);
+    EXPECT_TRUE(job.layoutComplete());
+    EXPECT_FALSE(window->layingOut());
+    EXPECT_FALSE(window->PagesLbl->isVisible());
+    EXPECT_TRUE(reader.expired()); // the reader is let go once it has given every row
+    EXPECT_EQ(job.pageCount(), pages);
+    EXPECT_EQ(window->Panel2->caption(), QStringLiteral("Page 1 of %1").arg(pages));
+    key(Qt::Key_End);
+    EXPECT_EQ(window->pageDisplaying(), pages);
+    EXPECT_FALSE(enabled(window->NextBtn));
+    key(Qt::Key_Home);
+    EXPECT_EQ(window->pageDisplaying(), 1);
+}
+
+// Closing the preview, or destroying it, while pages are still laid out
+// stops the work and lets go of the rows' reader.
+TEST_F(PreviewTest, ClosingMidLayoutStopsTheWork) {
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "closed");
+        makeListing(50 * PreviewWindow::kLayoutSliceRows);
+        std::weak_ptr<int> reader = alive;
+        alive.reset();
+        QSignalSpy closed(window.get(), &PreviewWindow::closed);
+        QSignalSpy known(window.get(), &PreviewWindow::pagesKnown);
+        window->showPreview();
+        ASSERT_TRUE(known.wait(60000)); // under way between events
+        ASSERT_FALSE(window->job().layoutComplete());
+        if (destroy) {
+            window.reset();
+            EXPECT_TRUE(reader.expired());
+            window = std::make_unique<PreviewWindow>(QStringLiteral("Printpreview"), QStringLiteral("Preview"), dialogs);
+            continue;
+        }
+        window->Button6->click();
+        EXPECT_EQ(closed.count(), 1);
+        EXPECT_FALSE(window->layingOut());
+        EXPECT_TRUE(reader.expired());
+        EXPECT_EQ(window->job().pageCount(), 0);
+        const int readsAtClose = reads;
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(reads, readsAtClose);
+    }
+}
+
+// Printing before the layout is done prints every page.
+TEST_F(PreviewTest, PrintingMidLayoutPrintsEveryPage) {
+    if (!test::havePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+    const int rows = 3 * PreviewWindow::kLayoutSliceRows;
+    const int pages = (rows + 38) / 39;
+    makeListing(rows);
+    window->preview();
+    ASSERT_FALSE(window->job().layoutComplete());
+    dialogs.answerNextPrint(PrintChoice{PrintChoice::Range::All, 0, 0});
+    window->PrintBtn->click();
+    EXPECT_EQ(dialogs.last()->text, QStringLiteral("1-%1").arg(pages));
+    ASSERT_EQ(device->documents().size(), 1);
+    EXPECT_EQ(test::pdfPageCount(device->documents()[0]), pages);
+    EXPECT_TRUE(test::pdfPageText(device->documents()[0], pages)
+                    .contains(QStringLiteral("Row %1").arg(rows - 1)));
+    EXPECT_FALSE(window->layingOut());
+    EXPECT_EQ(window->Panel2->caption(), QStringLiteral("Page 1 of %1").arg(pages));
 }
 
 TEST_F(PreviewTest, ClosingTellsTheCaller) {

@@ -286,6 +286,61 @@ TEST_F(PageFileTest, DamagedFilesAreRefused) {
     }
 }
 
+// ---- pages laid out page by page ----
+
+void expectSamePage(const ReportPage& got, const ReportPage& want) {
+    EXPECT_EQ(got.firstRow, want.firstRow);
+    EXPECT_EQ(got.rowCount, want.rowCount);
+    ASSERT_EQ(got.texts.size(), want.texts.size());
+    for (size_t i = 0; i < got.texts.size(); ++i) {
+        EXPECT_EQ(got.texts[i].rect, want.texts[i].rect);
+        EXPECT_EQ(got.texts[i].text, want.texts[i].text);
+        EXPECT_EQ(got.texts[i].font, want.texts[i].font);
+        EXPECT_EQ(got.texts[i].flags, want.texts[i].flags);
+    }
+    EXPECT_EQ(got.lines, want.lines);
+}
+
+// Rows handed out one at a time, as a dataset walk gives them.
+ReportRowReader readerOf(std::vector<QStringList> all) {
+    auto at = std::make_shared<size_t>(0);
+    auto rows = std::make_shared<std::vector<QStringList>>(std::move(all));
+    return [at, rows](QStringList& row) {
+        if (*at >= rows->size()) return false;
+        row = (*rows)[(*at)++];
+        return true;
+    };
+}
+
+// Page by page, with every row at hand or read a few at a time, the pages
+// are those of the whole layout; a page once known never changes.
+TEST(ReportLayoutTest, PagerGivesThePagesOfTheWholeLayout) {
+    for (bool whenEmpty : {true, false}) {
+        ReportSpec spec = listing();
+        spec.printWhenEmpty = whenEmpty;
+        for (int n : {0, 1, 31, 32, 33, 32 + 34, 32 + 34 + 5, 400}) {
+            SCOPED_TRACE(::testing::Message() << n << " rows, printWhenEmpty " << whenEmpty);
+            const std::vector<ReportPage> want = layoutReport(spec, rows(n));
+            ReportPager atOnce(spec, rows(n));
+            EXPECT_TRUE(atOnce.complete());
+            ASSERT_EQ(atOnce.pagesKnown(), int(want.size()));
+            for (size_t p = 0; p < want.size(); ++p) expectSamePage(atOnce.page(int(p) + 1), want[p]);
+
+            ReportPager bit(spec, readerOf(rows(n)));
+            int known = 0;
+            while (!bit.layoutMore(7)) {
+                ASSERT_GE(bit.pagesKnown(), known);
+                known = bit.pagesKnown();
+                ASSERT_LE(known, int(want.size()));
+                if (known > 0) expectSamePage(bit.page(known), want[size_t(known - 1)]);
+                EXPECT_TRUE(bit.page(known + 1).texts.empty()); // not known yet
+            }
+            ASSERT_EQ(bit.pagesKnown(), int(want.size()));
+            for (size_t p = 0; p < want.size(); ++p) expectSamePage(bit.page(int(p) + 1), want[p]);
+        }
+    }
+}
+
 // ---- PDF output, read back by an independent reader ----
 
 TEST_F(PrintJobTest, PageNumbersReachEveryPageOfThePdf) {
@@ -316,6 +371,67 @@ TEST_F(PrintJobTest, PageNumbersReachEveryPageOfThePdf) {
     for (int p = 1; p <= 3; ++p) EXPECT_TRUE(test::pdfPageText(pdf, p).contains(QStringLiteral("Page %1 of 3").arg(p)));
     EXPECT_TRUE(test::pdfPageText(pdf, 1).contains(QStringLiteral("First sheet")));
     EXPECT_TRUE(test::pdfPageText(pdf, 3).contains(QStringLiteral("Third sheet")));
+}
+
+// A listing drawn page by page on demand prints, shows and saves exactly the
+// pages the recorded listing did.
+TEST_F(PrintJobTest, ListingDrawnOnDemandMatchesTheRecordedOne) {
+    QTemporaryDir dir;
+    auto device = PrinterDevice::pdf(dir.filePath(QStringLiteral("list%1.pdf")), 100);
+    ReportSpec spec = listing();
+    spec.header.lines = {QLineF(0, 24, 200, 24)}; // under the header's text: kept on every kind of page
+    PrintJob recorded, onDemand;
+    recorded.newJob(device->metrics());
+    printReport(recorded, layoutReport(spec, rows(80)));
+    recorded.donePrinting();
+    onDemand.newJob(device->metrics());
+    onDemand.adoptSource(std::make_unique<ReportPager>(spec, readerOf(rows(80))));
+    onDemand.finishLayout();
+    ASSERT_EQ(recorded.pageCount(), 3);
+    ASSERT_EQ(onDemand.pageCount(), 3);
+    EXPECT_TRUE(onDemand.done());
+    EXPECT_EQ(onDemand.textWidth(QStringLiteral("X")), -1); // nothing draws on it
+
+    const QString stm = dir.filePath(QStringLiteral("list.stm"));
+    QString error;
+    ASSERT_TRUE(savePageStream(stm, onDemand, &error)) << error.toStdString();
+    auto loaded = loadPageStream(stm, &error);
+    ASSERT_TRUE(loaded) << error.toStdString();
+    PrintJob reloaded;
+    reloaded.adoptPages(device->metrics(), std::move(*loaded));
+    ASSERT_EQ(reloaded.pageCount(), 3);
+    for (int p = 1; p <= 3; ++p) {
+        SCOPED_TRACE(p);
+        const QImage want = render(recorded, p);
+        EXPECT_FALSE(inked(want).isEmpty());
+        EXPECT_EQ(render(onDemand, p), want);
+        EXPECT_EQ(render(reloaded, p), want);
+    }
+
+    if (!test::havePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+    for (const PrintJob* job : {&recorded, &onDemand}) {
+        ASSERT_TRUE(device->begin(QStringLiteral("listing")));
+        for (int p = 1; p <= job->pageCount(); ++p) {
+            if (p > 1) {
+                ASSERT_TRUE(device->newPage());
+            }
+            QPainter* painter = device->painter();
+            job->renderPage(p, *painter, QRectF(0, 0, painter->device()->width(), painter->device()->height()));
+        }
+        ASSERT_TRUE(device->end());
+    }
+    ASSERT_EQ(device->documents().size(), 2);
+    const QString& was = device->documents()[0];
+    const QString& now = device->documents()[1];
+    ASSERT_EQ(test::pdfPageCount(now), 3);
+    EXPECT_EQ(test::pdfPageCount(was), 3);
+    for (int p = 1; p <= 3; ++p) {
+        const QString text = test::pdfPageText(now, p);
+        EXPECT_TRUE(text.contains(QStringLiteral("Page %1").arg(p)));
+        EXPECT_EQ(text, test::pdfPageText(was, p));
+        EXPECT_EQ(test::pdfPageImage(now, p, 50, dir.filePath(QStringLiteral("now"))),
+                  test::pdfPageImage(was, p, 50, dir.filePath(QStringLiteral("was"))));
+    }
 }
 
 } // namespace
