@@ -18,8 +18,8 @@ namespace {
 constexpr int kApplicationId = 0x5A4C3242;
 constexpr int kSchemaVersion = 1;
 constexpr const char* kDateFormat = "yyyy-MM-dd";
-// Logbooks up to this size (some 20,000 contacts) are checked whole before they are opened.
-constexpr qint64 kWholeCheckBytes = 4 * 1024 * 1024;
+// Logbooks up to this size (some 4,000 contacts) are checked whole before they are opened.
+constexpr qint64 kWholeCheckBytes = 1024 * 1024;
 
 QString sqlError(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
