@@ -44,12 +44,16 @@ QByteArray columnList(const std::vector<int>& fields = allFields()) {
     return cols;
 }
 
-// The index of each named order; DATE orders by date and time.
+// The index of each named order (DATE orders by date and time), and the
+// callsign and band filters in date order, the order the operator logs in:
+// these list the contacts of a callsign or a band from the index alone.
 QByteArray indexSql(bool ifMissing) {
     const QByteArray create = ifMissing ? "CREATE INDEX IF NOT EXISTS \"" : "CREATE INDEX \"";
     QByteArray sql = create + "DATE\" ON contacts(\"DATE\", \"TIME\");\n";
     for (const char* name : {"BAND", "STATION", "STATE", "QTH", "GRIDSQR", "ID", "TENTEN"})
         sql += create + name + "\" ON contacts(\"" + name + "\");\n";
+    for (const char* name : {"STATION", "BAND"})
+        sql += create + name + "_DATE\" ON contacts(\"" + name + "\", \"DATE\", \"TIME\");\n";
     return sql;
 }
 
@@ -579,7 +583,8 @@ std::optional<qint64> LogbookStore::highestId() const {
 
 bool LogbookStore::hasContact(const QString& call, qint64 band) const {
     if (!db_ || call.isEmpty()) return false;
-    Statement st(db_, "SELECT 1 FROM contacts WHERE \"STATION\" = ?1 AND \"BAND\" = ?2 LIMIT 1");
+    // Found through the callsign's index: a band has far more contacts than a callsign.
+    Statement st(db_, "SELECT 1 FROM contacts WHERE \"STATION\" = ?1 AND +\"BAND\" = ?2 LIMIT 1");
     if (!st) return false;
     bindText(st.st, 1, call);
     sqlite3_bind_int64(st.st, 2, band);

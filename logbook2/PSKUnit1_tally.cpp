@@ -1,13 +1,12 @@
 // The DX / WAS page: the Worked All States and DXCC tallies.
 #include "PSKUnit1.h"
 
-#include "Dialogs.h"
-
 #include "LogCountry.h"
 #include "ReferenceTables.h"
 #include "Tally.h"
 
 #include "CT.h"
+#include "Dialogs.h"
 #include "SapiMarkup.h"
 
 #include <QApplication>

@@ -310,7 +310,7 @@ TEST(LogbookStore, MissingOrderIndexesAreMadeWhenOpenedForWriting) {
         return n;
     };
     const int all = indexes();
-    EXPECT_EQ(all, 8);
+    EXPECT_EQ(all, 10); // one for each order, and the callsign and band in date order
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
