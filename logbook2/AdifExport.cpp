@@ -72,7 +72,7 @@ QByteArray adifRecordOf(const TQsoRecord& r) {
 }
 
 QByteArray adifOfLogbook(const LogbookStore& store, const QString& logbookFileName,
-                         const std::function<void(int)>& progress) {
+                         const std::function<void(int)>& progress, QString* error) {
     std::string out;
     out.reserve(std::size_t(store.count()) * 320 + 128);
     adif::Writer w(out);
@@ -81,10 +81,13 @@ QByteArray adifOfLogbook(const LogbookStore& store, const QString& logbookFileNa
     w.line(std::string_view(about.constData(), std::size_t(about.size())));
     w.field("ADIF_VER", "1.00");
     w.endHeader();
-    for (int i = 0; i < store.count(); ++i) {
-        writeRecord(w, store.row(i));
-        if (progress) progress(i + 1);
-    }
+    int written = 0;
+    const bool read = store.forEach(QString(), std::nullopt, {}, [&](LogbookStore::ContactId, const TQsoRecord& r) {
+        writeRecord(w, r);
+        if (progress) progress(++written);
+        return true;
+    }, error);
+    if (!read) return {}; // part of a logbook is no export of it
     return QByteArray(out.data(), qsizetype(out.size()));
 }
 

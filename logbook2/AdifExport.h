@@ -22,9 +22,10 @@ std::optional<QString> adifBandOfContact(const QString& freq, std::optional<qint
 QByteArray adifRecordOf(const TQsoRecord& r);
 
 // The whole file for a logbook; `logbookFileName` goes into the header's free-text line.
-// `progress(done)` is called after each contact when given.
+// `progress(done)` is called after each contact when given. Empty when the
+// logbook could not be read to its end (*error says why).
 QByteArray adifOfLogbook(const LogbookStore& store, const QString& logbookFileName,
-                         const std::function<void(int done)>& progress = {});
+                         const std::function<void(int done)>& progress = {}, QString* error = nullptr);
 
 // The export's file name for a logbook file: the name before its first ".",
 // cut to 8 characters (`*truncated` says so), with ".txt" or ".adi".

@@ -100,43 +100,6 @@ LogItOutcome buildContact(const EntryFields& f, const RadioState& radio, const S
 
 qint64 nextContactId(std::optional<qint64> highestId) { return highestId ? *highestId + 1 : 1; }
 
-void CallIndex::rebuild(std::vector<Contact> contacts) {
-    keys_.clear();
-    keys_.reserve(contacts.size());
-    for (int i = 0; i < int(contacts.size()); ++i) keys_.push_back(Key{std::move(contacts[i].call), i, contacts[i].band});
-    std::sort(keys_.begin(), keys_.end());
-}
-
-void CallIndex::appended(Contact contact, int row) {
-    Key k{std::move(contact.call), row, contact.band};
-    const auto at = std::upper_bound(keys_.begin(), keys_.end(), k);
-    keys_.insert(at, std::move(k));
-}
-
-namespace {
-template <typename It>
-It firstAtLeast(It begin, It end, const QString& call) {
-    return std::lower_bound(begin, end, call, [](const auto& k, const QString& c) { return k.call < c; });
-}
-} // namespace
-
-std::vector<int> CallIndex::matches(const QString& call, bool exact) const {
-    std::vector<int> out;
-    for (auto it = firstAtLeast(keys_.begin(), keys_.end(), call); it != keys_.end(); ++it) {
-        if (exact ? it->call != call : !it->call.startsWith(call)) break;
-        out.push_back(it->row);
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-bool CallIndex::isDuplicate(const QString& call, qint64 band) const {
-    if (call.isEmpty()) return false;
-    for (auto it = firstAtLeast(keys_.begin(), keys_.end(), call); it != keys_.end() && it->call == call; ++it)
-        if (it->band == band) return true;
-    return false;
-}
-
 QString loggedName(const QString& name) {
     QString n = name.toUpper();
     if (n.size() >= 20) n.truncate(19);

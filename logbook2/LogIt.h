@@ -1,6 +1,5 @@
 #pragma once
-// Building the contact that Log It appends, and the callsign look-ups of the
-// entry page (grid filter and duplicate check).
+// Building the contact that Log It appends.
 #include "LogbookSchema.h"
 
 #include <QDateTime>
@@ -47,33 +46,6 @@ LogItOutcome buildContact(const EntryFields& f, const RadioState& radio, const S
 // The running number of the next contact: one more than the highest ID of
 // the whole logbook (1 for a logbook without numbers).
 qint64 nextContactId(std::optional<qint64> highestId);
-
-// The callsigns of a logbook, sorted, for the grid filter and the duplicate check.
-class CallIndex {
-public:
-    struct Contact {
-        QString call;
-        std::optional<qint64> band;
-    };
-    // contacts[i] is row i.
-    void rebuild(std::vector<Contact> contacts);
-    // A contact appended as row `row`.
-    void appended(Contact contact, int row);
-
-    // Rows (ascending positions) whose callsign equals `call` (exact) or begins with it.
-    std::vector<int> matches(const QString& call, bool exact) const;
-    // A contact with this callsign on this band exists.
-    bool isDuplicate(const QString& call, qint64 band) const;
-
-private:
-    struct Key {
-        QString call;
-        int row;
-        std::optional<qint64> band;
-        bool operator<(const Key& o) const { return call != o.call ? call < o.call : row < o.row; }
-    };
-    std::vector<Key> keys_;
-};
 
 // A name as the contact keeps it: upper case, cut to 19 characters when it has 20 or more.
 QString loggedName(const QString& name);

@@ -7,7 +7,8 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
+#include <limits>
+#include <unordered_map>
 
 namespace zent::log2 {
 
@@ -17,19 +18,43 @@ namespace {
 constexpr int kApplicationId = 0x5A4C3242;
 constexpr int kSchemaVersion = 1;
 constexpr const char* kDateFormat = "yyyy-MM-dd";
+// Logbooks up to this size (some 4,000 contacts) are checked whole before they are opened.
+constexpr qint64 kWholeCheckBytes = 1024 * 1024;
 
 QString sqlError(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
+const std::vector<int>& allFields() {
+    static const std::vector<int> all = [] {
+        std::vector<int> v(kFieldCount);
+        for (int i = 0; i < kFieldCount; ++i) v[size_t(i)] = i;
+        return v;
+    }();
+    return all;
+}
+
 // The column list, from our own table of fields (never from outside text).
-QByteArray columnList() {
+QByteArray columnList(const std::vector<int>& fields = allFields()) {
     QByteArray cols;
-    for (const auto& f : logbookFields()) {
+    for (int i : fields) {
         if (!cols.isEmpty()) cols += ", ";
         cols += '"';
-        cols += f.name;
+        cols += logbookFields()[size_t(i)].name;
         cols += '"';
     }
     return cols;
+}
+
+// The index of each named order (DATE orders by date and time), and the
+// callsign and band filters in date order, the order the operator logs in:
+// these list the contacts of a callsign or a band from the index alone.
+QByteArray indexSql(bool ifMissing) {
+    const QByteArray create = ifMissing ? "CREATE INDEX IF NOT EXISTS \"" : "CREATE INDEX \"";
+    QByteArray sql = create + "DATE\" ON contacts(\"DATE\", \"TIME\");\n";
+    for (const char* name : {"BAND", "STATION", "STATE", "QTH", "GRIDSQR", "ID", "TENTEN"})
+        sql += create + name + "\" ON contacts(\"" + name + "\");\n";
+    for (const char* name : {"STATION", "BAND"})
+        sql += create + name + "_DATE\" ON contacts(\"" + name + "\", \"DATE\", \"TIME\");\n";
+    return sql;
 }
 
 QByteArray createSql() {
@@ -48,10 +73,7 @@ QByteArray createSql() {
         }
     }
     sql += ");\n";
-    // The named orders; DATE orders by date and time.
-    sql += "CREATE INDEX \"DATE\" ON contacts(\"DATE\", \"TIME\");\n";
-    for (const char* name : {"BAND", "STATION", "STATE", "QTH", "GRIDSQR", "ID", "TENTEN"})
-        sql += QByteArray("CREATE INDEX \"") + name + "\" ON contacts(\"" + name + "\");\n";
+    sql += indexSql(false);
     sql += "PRAGMA application_id = " + QByteArray::number(kApplicationId) + ";\n";
     sql += "PRAGMA user_version = " + QByteArray::number(kSchemaVersion) + ";\n";
     return sql;
@@ -63,6 +85,11 @@ struct Statement {
     ~Statement() { sqlite3_finalize(st); }
     explicit operator bool() const { return st != nullptr; }
 };
+
+void bindText(sqlite3_stmt* st, int pos, const QString& text) {
+    const QByteArray t = text.toUtf8();
+    sqlite3_bind_text(st, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+}
 
 void bindRecord(sqlite3_stmt* st, const TQsoRecord& r) {
     for (int i = 0; i < kFieldCount; ++i) {
@@ -109,22 +136,85 @@ QDate parseDate(const char* p, int n) {
     return QDate(v[0], v[1], v[2]);
 }
 
-// Where each field lives in a packed row: its text slot or number slot, -1 elsewhere.
-struct Slots {
-    std::array<int, kFieldCount> text{};
-    std::array<int, kFieldCount> number{};
-    Slots() {
-        int t = 0, n = 0;
-        for (int i = 0; i < kFieldCount; ++i) {
-            const FieldType type = logbookFields()[i].type;
-            text[i] = type == FieldType::Text ? t++ : -1;
-            number[i] = type == FieldType::Number ? n++ : -1;
+// Reads `fields` from the statement's columns from `firstCol` on into a record.
+void readFields(sqlite3_stmt* st, int firstCol, const std::vector<int>& fields, TQsoRecord& r) {
+    for (size_t k = 0; k < fields.size(); ++k) {
+        const int field = fields[k];
+        const int col = firstCol + int(k);
+        const bool null = sqlite3_column_type(st, col) == SQLITE_NULL;
+        switch (logbookFields()[size_t(field)].type) {
+        case FieldType::Date: {
+            const auto* t = null ? nullptr : reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+            r.DATE = t ? parseDate(t, sqlite3_column_bytes(st, col)) : QDate();
+            break;
+        }
+        case FieldType::Number:
+            *r.number(field) = null ? std::nullopt : std::optional<qint64>(sqlite3_column_int64(st, col));
+            break;
+        case FieldType::Text: {
+            const auto* t = null ? nullptr : reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+            const int n = t ? sqlite3_column_bytes(st, col) : 0;
+            bool ascii = true;
+            for (int i = 0; i < n && ascii; ++i) ascii = (unsigned char)t[i] < 0x80;
+            QString text = ascii ? QString::fromLatin1(t, n) : QString::fromUtf8(t, n);
+            const int size = logbookFields()[size_t(field)].size;
+            if (text.size() > size) text.truncate(size);
+            *r.text(field) = std::move(text);
+            break;
+        }
         }
     }
+}
+
+// A named order as SQL: the key columns, then the row id, so that ties keep
+// file order and every contact has one place.
+struct OrderSql {
+    int key1 = -1, key2 = -1; // fields; none for file order
+    QByteArray ascending, descending;
 };
-const Slots& slots_() {
-    static const Slots s;
-    return s;
+
+OrderSql orderSql(const QString& orderName) {
+    OrderSql o;
+    const QString name = orderName == QLatin1String("NUMBER") ? QStringLiteral("ID") : orderName;
+    if (LogbookStore::sortOrderNames().contains(name)) {
+        o.key1 = fieldIndex(name);
+        if (o.key1 == fDATE) o.key2 = fTIME;
+    }
+    for (int f : {o.key1, o.key2}) {
+        if (f < 0) continue;
+        const QByteArray col = QByteArray("\"") + logbookFields()[size_t(f)].name + "\"";
+        o.ascending += col + ", ";
+        o.descending += col + " DESC, ";
+    }
+    o.ascending += "rowid";
+    o.descending += "rowid DESC";
+    return o;
+}
+
+// A filter as a WHERE condition; bindFilter binds its values.
+QByteArray whereOf(const LogbookStore::Filter& f) {
+    switch (f.kind) {
+    case LogbookStore::Filter::Kind::Call: return "\"STATION\" = ?1";
+    case LogbookStore::Filter::Kind::CallPrefix: return "\"STATION\" >= ?1 AND \"STATION\" < ?2";
+    case LogbookStore::Filter::Kind::Band: return "\"BAND\" = ?1";
+    }
+    return "1";
+}
+
+void bindFilter(sqlite3_stmt* st, const LogbookStore::Filter& f) {
+    switch (f.kind) {
+    case LogbookStore::Filter::Kind::Call: bindText(st, 1, f.call); break;
+    case LogbookStore::Filter::Kind::CallPrefix: {
+        // Every UTF-8 text that begins with the prefix sorts below the prefix
+        // followed by F4 90, which no UTF-8 text holds.
+        const QByteArray low = f.call.toUtf8();
+        const QByteArray high = low + "\xF4\x90";
+        sqlite3_bind_text(st, 1, low.constData(), int(low.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, high.constData(), int(high.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case LogbookStore::Filter::Kind::Band: sqlite3_bind_int64(st, 1, f.band); break;
+    }
 }
 
 } // namespace
@@ -208,7 +298,10 @@ LogbookStore::OpenResult LogbookStore::checkBeforeOpening(const QString& path, Q
         if (rc != SQLITE_DONE) {
             reason = sqlError(db);
             columns.clear();
-        } else if (!columns.isEmpty() || ours) {
+        } else if ((!columns.isEmpty() || ours) && QFileInfo(path).size() <= kWholeCheckBytes) {
+            // A whole check reads every page of the file, which for a large
+            // logbook costs far more than opening it; there damage shows
+            // when the damaged part is read, and that reader reports it.
             Statement check(db, "PRAGMA quick_check(1)");
             const int crc = check ? sqlite3_step(check.st) : sqlite3_errcode(db);
             if (crc == SQLITE_ROW) {
@@ -239,117 +332,13 @@ QString notALogbookMessage(const QString& fileName) {
         .arg(fileName);
 }
 
-// Builds packed rows straight from the database's columns.
-struct RowPacker {
-    QString buffer;
-    LogbookStore::Packed read(sqlite3_stmt* st, int firstCol) {
-        LogbookStore::Packed p;
-        buffer.resize(0);
-        const Slots& sl = slots_();
-        for (int i = 0; i < kFieldCount; ++i) {
-            const int col = firstCol + i;
-            const bool null = sqlite3_column_type(st, col) == SQLITE_NULL;
-            switch (logbookFields()[i].type) {
-            case FieldType::Date:
-                if (!null) {
-                    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-                    p.date = t ? parseDate(t, sqlite3_column_bytes(st, col)) : QDate();
-                }
-                break;
-            case FieldType::Number:
-                if (!null) {
-                    p.numbers[sl.number[i]] = sqlite3_column_int64(st, col);
-                    p.hasNumber |= quint8(1u << sl.number[i]);
-                }
-                break;
-            case FieldType::Text: {
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-                const int n = null || !t ? 0 : sqlite3_column_bytes(st, col);
-                const qsizetype start = buffer.size();
-                bool ascii = true;
-                for (int k = 0; k < n && ascii; ++k) ascii = (unsigned char)t[k] < 0x80;
-                if (ascii) buffer.append(QLatin1StringView(t, n));
-                else buffer.append(QString::fromUtf8(t, n));
-                const qsizetype limit = start + logbookFields()[i].size;
-                if (buffer.size() > limit) buffer.truncate(limit);
-                p.ends[sl.text[i]] = quint16(buffer.size());
-                break;
-            }
-            }
-        }
-        p.texts = QString(buffer.constData(), buffer.size());
-        return p;
+bool LogbookStore::Filter::matches(const TQsoRecord& r) const {
+    switch (kind) {
+    case Kind::Call: return r.STATION == call;
+    case Kind::CallPrefix: return r.STATION.startsWith(call);
+    case Kind::Band: return r.BAND == band;
     }
-};
-
-LogbookStore::Packed LogbookStore::pack(const TQsoRecord& record) {
-    Packed p;
-    const Slots& sl = slots_();
-    QString all;
-    for (int i = 0; i < kFieldCount; ++i) {
-        if (sl.text[i] >= 0) {
-            all += const_cast<TQsoRecord&>(record).text(i)->left(logbookFields()[i].size);
-            p.ends[sl.text[i]] = quint16(all.size());
-        } else if (sl.number[i] >= 0) {
-            if (const auto& n = *const_cast<TQsoRecord&>(record).number(i)) {
-                p.numbers[sl.number[i]] = *n;
-                p.hasNumber |= quint8(1u << sl.number[i]);
-            }
-        }
-    }
-    p.date = record.DATE;
-    p.texts = all;
-    return p;
-}
-
-QStringView LogbookStore::text(int row, int field) const {
-    if (row < 0 || row >= count() || field < 0 || field >= kFieldCount) return {};
-    const int slot = slots_().text[field];
-    if (slot < 0) return {};
-    const Packed& p = rows_[row];
-    const int start = slot ? p.ends[slot - 1] : 0;
-    return QStringView(p.texts).mid(start, p.ends[slot] - start);
-}
-
-std::optional<qint64> LogbookStore::number(int row, int field) const {
-    if (row < 0 || row >= count() || field < 0 || field >= kFieldCount) return std::nullopt;
-    const int slot = slots_().number[field];
-    if (slot < 0 || !(rows_[row].hasNumber & (1u << slot))) return std::nullopt;
-    return rows_[row].numbers[slot];
-}
-
-QDate LogbookStore::date(int row) const { return (row >= 0 && row < count()) ? rows_[row].date : QDate(); }
-
-QVariant LogbookStore::value(int row, int field) const {
-    if (row < 0 || row >= count() || field < 0 || field >= kFieldCount) return {};
-    switch (logbookFields()[field].type) {
-    case FieldType::Date: return rows_[row].date.isValid() ? QVariant(rows_[row].date) : QVariant();
-    case FieldType::Number: {
-        const auto n = number(row, field);
-        return n ? QVariant(*n) : QVariant();
-    }
-    case FieldType::Text: return text(row, field).toString();
-    }
-    return {};
-}
-
-TQsoRecord LogbookStore::row(int row) const {
-    TQsoRecord r;
-    if (row < 0 || row >= count()) return r;
-    r.DATE = rows_[row].date;
-    const Slots& sl = slots_();
-    for (int i = 0; i < kFieldCount; ++i) {
-        if (sl.text[i] >= 0) *r.text(i) = text(row, i).toString();
-        else if (sl.number[i] >= 0) *r.number(i) = number(row, i);
-    }
-    return r;
-}
-
-std::optional<qint64> LogbookStore::highestId() const {
-    std::optional<qint64> top;
-    for (int i = 0; i < count(); ++i)
-        if (const auto id = number(i, fID); id && (!top || *id > *top)) top = id;
-    return top;
+    return false;
 }
 
 LogbookStore::~LogbookStore() { close(); }
@@ -420,46 +409,42 @@ LogbookStore::OpenResult LogbookStore::open(const QString& path, QString* error,
         close();
         return OpenResult::Failed;
     }
-    {
-        Statement count(db_, "SELECT count(*) FROM contacts");
-        if (count && sqlite3_step(count.st) == SQLITE_ROW) {
-            const auto n = size_t(std::max<sqlite3_int64>(0, sqlite3_column_int64(count.st, 0)));
-            rows_.reserve(n);
-            rowIds_.reserve(n);
-        }
-    }
-    Statement st(db_, "SELECT rowid, " + columnList() + " FROM contacts ORDER BY rowid");
-    if (!st) {
-        fail(error, QStringLiteral("Could not read %1").arg(name));
+    // Every order the grids offer reads through its index; a logbook that
+    // lacks one (written by another program) gets it now, once. When all are
+    // there this only looks them up.
+    if (access == Access::ReadWrite && !exec(("BEGIN;\n" + indexSql(true) + "COMMIT;").constData(), error)) {
+        exec("ROLLBACK", nullptr);
         close();
         return OpenResult::Failed;
     }
-    int rc;
-    RowPacker packer;
-    while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
-        rowIds_.push_back(sqlite3_column_int64(st.st, 0));
-        rows_.push_back(packer.read(st.st, 1));
-    }
-    if (rc != SQLITE_DONE) {
+    Statement count(db_, "SELECT count(*) FROM contacts");
+    const int rc = count ? sqlite3_step(count.st) : sqlite3_errcode(db_);
+    if (rc != SQLITE_ROW) {
         const bool damaged = isCorruption(rc);
         if (damaged && error) *error = damagedLogbookMessage(name, sqlError(db_));
         else fail(error, QStringLiteral("Could not read %1").arg(name));
         close();
         return damaged ? OpenResult::Damaged : OpenResult::Failed;
     }
+    count_ = int(std::clamp<sqlite3_int64>(sqlite3_column_int64(count.st, 0), 0, std::numeric_limits<int>::max()));
     path_ = path;
     return OpenResult::Opened;
 }
 
 void LogbookStore::close() {
+    sqlite3_finalize(byId_);
+    byId_ = nullptr;
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
     path_.clear();
-    rows_.clear();
-    rowIds_.clear();
+    count_ = 0;
+    lastAppended_ = 0;
+    changed();
 }
 
-bool LogbookStore::fail(QString* error, const QString& what) {
+void LogbookStore::changed() { filePages_.clear(); }
+
+bool LogbookStore::fail(QString* error, const QString& what) const {
     if (error) *error = what + QStringLiteral(": ") + (db_ ? sqlError(db_) : QStringLiteral("no logbook open"));
     return false;
 }
@@ -472,32 +457,33 @@ bool LogbookStore::exec(const char* sql, QString* error) {
     return ok;
 }
 
+namespace {
+QByteArray insertSql() {
+    QByteArray marks;
+    for (int i = 0; i < kFieldCount; ++i) marks += i ? ", ?" : "?";
+    return "INSERT INTO contacts (" + columnList() + ") VALUES (" + marks + ")";
+}
+} // namespace
+
 bool LogbookStore::append(const TQsoRecord& record, QString* error) {
     if (!db_) return fail(error, QStringLiteral("Cannot log"));
     TQsoRecord r = record;
     r.fitToSizes();
-    QByteArray marks;
-    for (int i = 0; i < kFieldCount; ++i) marks += i ? ", ?" : "?";
-    Statement st(db_, "INSERT INTO contacts (" + columnList() + ") VALUES (" + marks + ")");
+    Statement st(db_, insertSql());
     if (!st) return fail(error, QStringLiteral("Could not write the contact"));
     bindRecord(st.st, r);
     // One statement outside a transaction is its own transaction.
     if (sqlite3_step(st.st) != SQLITE_DONE) return fail(error, QStringLiteral("Could not write the contact"));
-    rowIds_.push_back(sqlite3_last_insert_rowid(db_));
-    rows_.push_back(pack(r));
+    lastAppended_ = sqlite3_last_insert_rowid(db_);
+    ++count_;
+    changed();
     return true;
 }
 
 bool LogbookStore::appendMany(const std::vector<TQsoRecord>& records, QString* error) {
     if (!db_) return fail(error, QStringLiteral("Cannot log"));
-    QByteArray marks;
-    for (int i = 0; i < kFieldCount; ++i) marks += i ? ", ?" : "?";
-    Statement st(db_, "INSERT INTO contacts (" + columnList() + ") VALUES (" + marks + ")");
+    Statement st(db_, insertSql());
     if (!st || !exec("BEGIN IMMEDIATE", error)) return fail(error, QStringLiteral("Could not write the contacts"));
-    std::vector<Packed> added;
-    std::vector<qint64> ids;
-    added.reserve(records.size());
-    ids.reserve(records.size());
     for (const TQsoRecord& record : records) {
         TQsoRecord r = record;
         r.fitToSizes();
@@ -508,20 +494,20 @@ bool LogbookStore::appendMany(const std::vector<TQsoRecord>& records, QString* e
             exec("ROLLBACK", nullptr);
             return false;
         }
-        ids.push_back(sqlite3_last_insert_rowid(db_));
-        added.push_back(pack(r));
     }
+    const ContactId last = sqlite3_last_insert_rowid(db_);
     if (!exec("COMMIT", error)) {
         exec("ROLLBACK", nullptr);
         return false;
     }
-    rows_.insert(rows_.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
-    rowIds_.insert(rowIds_.end(), ids.begin(), ids.end());
+    if (!records.empty()) lastAppended_ = last;
+    count_ += int(records.size());
+    changed();
     return true;
 }
 
-bool LogbookStore::update(int row, const TQsoRecord& record, QString* error) {
-    if (!db_ || row < 0 || row >= count()) return fail(error, QStringLiteral("Could not change the contact"));
+bool LogbookStore::updateContact(ContactId id, const TQsoRecord& record, QString* error) {
+    if (!db_) return fail(error, QStringLiteral("Could not change the contact"));
     TQsoRecord r = record;
     r.fitToSizes();
     QByteArray set;
@@ -532,21 +518,77 @@ bool LogbookStore::update(int row, const TQsoRecord& record, QString* error) {
     Statement st(db_, "UPDATE contacts SET " + set + " WHERE rowid = ?");
     if (!st) return fail(error, QStringLiteral("Could not change the contact"));
     bindRecord(st.st, r);
-    sqlite3_bind_int64(st.st, kFieldCount + 1, rowIds_[row]);
+    sqlite3_bind_int64(st.st, kFieldCount + 1, id);
     if (sqlite3_step(st.st) != SQLITE_DONE) return fail(error, QStringLiteral("Could not change the contact"));
-    rows_[row] = pack(r);
+    if (sqlite3_changes(db_) != 1) {
+        if (error) *error = QStringLiteral("Could not change the contact: it is no longer in the logbook");
+        return false;
+    }
+    changed();
     return true;
 }
 
-bool LogbookStore::remove(int row, QString* error) {
-    if (!db_ || row < 0 || row >= count()) return fail(error, QStringLiteral("Could not delete the contact"));
+bool LogbookStore::removeContact(ContactId id, QString* error) {
+    if (!db_) return fail(error, QStringLiteral("Could not delete the contact"));
     Statement st(db_, "DELETE FROM contacts WHERE rowid = ?");
     if (!st) return fail(error, QStringLiteral("Could not delete the contact"));
-    sqlite3_bind_int64(st.st, 1, rowIds_[row]);
+    sqlite3_bind_int64(st.st, 1, id);
     if (sqlite3_step(st.st) != SQLITE_DONE) return fail(error, QStringLiteral("Could not delete the contact"));
-    rows_.erase(rows_.begin() + row);
-    rowIds_.erase(rowIds_.begin() + row);
+    if (sqlite3_changes(db_) != 1) {
+        if (error) *error = QStringLiteral("Could not delete the contact: it is no longer in the logbook");
+        return false;
+    }
+    --count_;
+    changed();
     return true;
+}
+
+bool LogbookStore::update(int row, const TQsoRecord& record, QString* error) {
+    const ContactId id = idAt(row);
+    if (!id) return fail(error, QStringLiteral("Could not change the contact"));
+    return updateContact(id, record, error);
+}
+
+bool LogbookStore::remove(int row, QString* error) {
+    const ContactId id = idAt(row);
+    if (!id) return fail(error, QStringLiteral("Could not delete the contact"));
+    return removeContact(id, error);
+}
+
+sqlite3_stmt* LogbookStore::byIdStatement() const {
+    if (!byId_ && db_) {
+        const QByteArray sql = "SELECT " + columnList() + " FROM contacts WHERE rowid = ?";
+        sqlite3_prepare_v3(db_, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &byId_, nullptr);
+    }
+    return byId_;
+}
+
+std::optional<TQsoRecord> LogbookStore::contact(ContactId id) const {
+    sqlite3_stmt* st = byIdStatement();
+    if (!st) return std::nullopt;
+    sqlite3_reset(st);
+    sqlite3_bind_int64(st, 1, id);
+    std::optional<TQsoRecord> r;
+    if (sqlite3_step(st) == SQLITE_ROW) readFields(st, 0, allFields(), r.emplace());
+    sqlite3_reset(st);
+    return r;
+}
+
+std::optional<qint64> LogbookStore::highestId() const {
+    if (!db_) return std::nullopt;
+    Statement st(db_, "SELECT max(\"ID\") FROM contacts");
+    if (!st || sqlite3_step(st.st) != SQLITE_ROW || sqlite3_column_type(st.st, 0) == SQLITE_NULL) return std::nullopt;
+    return sqlite3_column_int64(st.st, 0);
+}
+
+bool LogbookStore::hasContact(const QString& call, qint64 band) const {
+    if (!db_ || call.isEmpty()) return false;
+    // Found through the callsign's index: a band has far more contacts than a callsign.
+    Statement st(db_, "SELECT 1 FROM contacts WHERE \"STATION\" = ?1 AND +\"BAND\" = ?2 LIMIT 1");
+    if (!st) return false;
+    bindText(st.st, 1, call);
+    sqlite3_bind_int64(st.st, 2, band);
+    return sqlite3_step(st.st) == SQLITE_ROW;
 }
 
 const QStringList& LogbookStore::sortOrderNames() {
@@ -556,30 +598,175 @@ const QStringList& LogbookStore::sortOrderNames() {
     return names;
 }
 
-std::vector<int> LogbookStore::sortedRows(const QString& orderName) const {
-    std::vector<int> order(rows_.size());
-    std::iota(order.begin(), order.end(), 0);
-    const QString name = orderName == QLatin1String("NUMBER") ? QStringLiteral("ID") : orderName;
-    if (!sortOrderNames().contains(name)) return order;
-    const int field = fieldIndex(name);
-    auto numberLess = [](const std::optional<qint64>& a, const std::optional<qint64>& b) {
-        if (!a || !b) return !a && b.has_value();
-        return *a < *b;
+std::vector<LogbookStore::ContactId> LogbookStore::ids(const QString& order, const Filter& filter) const {
+    std::vector<ContactId> out;
+    if (!db_) return out;
+    Statement st(db_, "SELECT rowid FROM contacts WHERE " + whereOf(filter) + " ORDER BY " + orderSql(order).ascending);
+    if (!st) return out;
+    bindFilter(st.st, filter);
+    while (sqlite3_step(st.st) == SQLITE_ROW) out.push_back(sqlite3_column_int64(st.st, 0));
+    return out;
+}
+
+std::vector<std::pair<LogbookStore::ContactId, TQsoRecord>> LogbookStore::window(const QString& order, int from,
+                                                                                   int limit) const {
+    std::vector<std::pair<ContactId, TQsoRecord>> out;
+    if (!db_ || from < 0 || from >= count_ || limit <= 0) return out;
+    limit = std::min(limit, count_ - from);
+    // Stepping over rows costs one entry of the order's index each (the ids
+    // come from the index alone): start from the nearer end, then read the
+    // few contacts by id.
+    const int fromEnd = count_ - from - limit;
+    const bool backwards = fromEnd < from;
+    const OrderSql o = orderSql(order);
+    std::vector<ContactId> ids;
+    ids.reserve(size_t(limit));
+    {
+        Statement st(db_, "SELECT rowid FROM contacts ORDER BY " + (backwards ? o.descending : o.ascending) +
+                              " LIMIT ?1 OFFSET ?2");
+        if (!st) return out;
+        sqlite3_bind_int(st.st, 1, limit);
+        sqlite3_bind_int(st.st, 2, backwards ? fromEnd : from);
+        while (sqlite3_step(st.st) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(st.st, 0));
+    }
+    if (backwards) std::reverse(ids.begin(), ids.end());
+    out.reserve(ids.size());
+    for (ContactId id : ids) out.emplace_back(id, contact(id).value_or(TQsoRecord()));
+    return out;
+}
+
+std::optional<int> LogbookStore::countAfter(const QString& order, ContactId id, int limit) const {
+    return countBeside(order, id, true, limit);
+}
+
+std::optional<int> LogbookStore::countBefore(const QString& order, ContactId id, int limit) const {
+    return countBeside(order, id, false, limit);
+}
+
+std::optional<int> LogbookStore::countBeside(const QString& order, ContactId id, bool after, int limit) const {
+    if (!db_) return std::nullopt;
+    const OrderSql o = orderSql(order);
+    // count(*) of at most `limit` rows (none: all); nothing when there are more.
+    auto count = [&](const QByteArray& where, auto bind) -> std::optional<int> {
+        const QByteArray sql = limit > 0 ? "SELECT count(*) FROM (SELECT 1 FROM contacts WHERE " + where + " LIMIT ?9)"
+                                         : "SELECT count(*) FROM contacts WHERE " + where;
+        Statement st(db_, sql);
+        if (!st) return std::nullopt;
+        bind(st.st);
+        if (limit > 0) sqlite3_bind_int(st.st, 9, limit + 1);
+        if (sqlite3_step(st.st) != SQLITE_ROW) return std::nullopt;
+        const int n = int(sqlite3_column_int64(st.st, 0));
+        if (limit > 0 && n > limit) return std::nullopt;
+        return n;
     };
-    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-        switch (field) {
-        case fDATE: {
-            const QDate a = rows_[x].date, b = rows_[y].date;
-            if (a != b) return a < b; // an empty date sorts first
-            return text(x, fTIME) < text(y, fTIME);
-        }
-        case fBAND:
-        case fID:
-        case fTENTEN: return numberLess(number(x, field), number(y, field));
-        default: return text(x, field) < text(y, field);
-        }
+    const char* cmp = after ? " > " : " < ";
+    if (o.key1 < 0)
+        return count(QByteArray("rowid") + cmp + "?3", [id](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, id); });
+    // The contact's own keys.
+    const QByteArray k1 = QByteArray("\"") + logbookFields()[size_t(o.key1)].name + "\"";
+    const QByteArray k2 = o.key2 >= 0 ? QByteArray("\"") + logbookFields()[size_t(o.key2)].name + "\"" : QByteArray();
+    Statement anchor(db_, "SELECT " + k1 + (k2.isEmpty() ? QByteArray() : ", " + k2) + " FROM contacts WHERE rowid = ?1");
+    if (!anchor) return std::nullopt;
+    sqlite3_bind_int64(anchor.st, 1, id);
+    if (sqlite3_step(anchor.st) != SQLITE_ROW) return std::nullopt;
+    const bool keyNull = sqlite3_column_type(anchor.st, 0) == SQLITE_NULL;
+    auto bindAnchor = [&](sqlite3_stmt* s) {
+        sqlite3_bind_value(s, 1, sqlite3_column_value(anchor.st, 0));
+        if (!k2.isEmpty()) sqlite3_bind_value(s, 2, sqlite3_column_value(anchor.st, 1));
+        sqlite3_bind_int64(s, 3, id);
+    };
+    // Larger (smaller) keys, or equal keys and a larger (smaller) id. An
+    // empty first key sorts before every value; only the first key can be
+    // empty, and a comparison with an empty key is never true, so the empty
+    // keys are counted on their own.
+    const QByteArray rest = k2.isEmpty() ? QByteArray("rowid") + cmp + "?3" : "(" + k2 + ", rowid)" + cmp + "(?2, ?3)";
+    if (keyNull) {
+        const auto empties = count(k1 + " IS NULL AND " + rest, bindAnchor);
+        if (!after || !empties) return empties;
+        const auto valued = count(k1 + " IS NOT NULL", [](sqlite3_stmt*) {});
+        if (!valued || (limit > 0 && *empties + *valued > limit)) return std::nullopt;
+        return *empties + *valued;
+    }
+    const QByteArray keys = k2.isEmpty() ? "(" + k1 + ", rowid)" + cmp + "(?1, ?3)"
+                                         : "(" + k1 + ", " + k2 + ", rowid)" + cmp + "(?1, ?2, ?3)";
+    const auto valued = count(keys, bindAnchor);
+    if (after || !valued) return valued;
+    const auto empties = count(k1 + " IS NULL", [](sqlite3_stmt*) {});
+    if (!empties || (limit > 0 && *empties + *valued > limit)) return std::nullopt;
+    return *empties + *valued;
+}
+
+bool LogbookStore::forEach(const QString& order, const std::optional<Filter>& filter, const std::vector<int>& fields,
+                           const std::function<bool(ContactId, const TQsoRecord&)>& visit, QString* error) const {
+    if (!db_) return fail(error, QStringLiteral("No logbook is open"));
+    const std::vector<int>& cols = fields.empty() ? allFields() : fields;
+    Statement st(db_, "SELECT rowid, " + columnList(cols) + " FROM contacts" +
+                          (filter ? " WHERE " + whereOf(*filter) : QByteArray()) + " ORDER BY " +
+                          orderSql(order).ascending);
+    if (!st) return fail(error, QStringLiteral("Could not read the logbook"));
+    if (filter) bindFilter(st.st, *filter);
+    TQsoRecord r;
+    int rc;
+    while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
+        readFields(st.st, 1, cols, r);
+        if (!visit(sqlite3_column_int64(st.st, 0), r)) return true;
+    }
+    if (rc != SQLITE_DONE) return fail(error, QStringLiteral("Could not read the logbook"));
+    return true;
+}
+
+std::vector<int> LogbookStore::sortedRows(const QString& orderName) const {
+    std::unordered_map<ContactId, int> position;
+    std::vector<int> out;
+    forEach(QString(), std::nullopt, {fID}, [&](ContactId id, const TQsoRecord&) {
+        position.emplace(id, int(position.size()));
+        return true;
     });
-    return order;
+    forEach(orderName, std::nullopt, {fID}, [&](ContactId id, const TQsoRecord&) {
+        out.push_back(position[id]);
+        return true;
+    });
+    return out;
+}
+
+// ---- file order by position
+
+namespace {
+constexpr int kFilePage = 64;
+constexpr size_t kFilePagesKept = 64;
+} // namespace
+
+const LogbookStore::FilePage& LogbookStore::filePage(int page) const {
+    auto it = filePages_.find(page);
+    if (it == filePages_.end()) {
+        if (filePages_.size() >= kFilePagesKept) {
+            auto oldest = std::min_element(filePages_.begin(), filePages_.end(),
+                                           [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+            filePages_.erase(oldest);
+        }
+        it = filePages_.emplace(page, FilePage{window(QString(), page * kFilePage, kFilePage), 0}).first;
+    }
+    it->second.used = ++pageUse_;
+    return it->second;
+}
+
+LogbookStore::ContactId LogbookStore::idAt(int row) const {
+    if (row < 0 || row >= count_) return 0;
+    const FilePage& p = filePage(row / kFilePage);
+    const size_t at = size_t(row % kFilePage);
+    return at < p.rows.size() ? p.rows[at].first : 0;
+}
+
+TQsoRecord LogbookStore::row(int row) const {
+    if (row < 0 || row >= count_) return {};
+    const FilePage& p = filePage(row / kFilePage);
+    const size_t at = size_t(row % kFilePage);
+    return at < p.rows.size() ? p.rows[at].second : TQsoRecord();
+}
+
+QVariant LogbookStore::value(int row, int field) const {
+    if (field < 0 || field >= kFieldCount) return {};
+    return this->row(row).value(field);
 }
 
 } // namespace zent::log2

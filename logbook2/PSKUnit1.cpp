@@ -1115,6 +1115,9 @@ void TForm1::logContact(bool direct) {
     model_->setSortOrder(QStringLiteral("DATE"));
     model_->rowAppended();
     StaticText1->hide();
+    // Log It ends on the newest row: the cursor's contact need not be looked
+    // for again when emptying the callsign lifts its filter.
+    DBGrid1->setCurrentIndex(QModelIndex());
     emptyEntryFields(direct);
     LogEdit3->setFocus();
 }

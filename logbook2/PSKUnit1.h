@@ -307,7 +307,7 @@ private:
     QStringList wordList_;
     QStringList announceList_;
     bool paused_ = false;
-    int cursorContact_ = -1; // the contact at the cursor while the rows are rebuilt
+    LogGridModel::ContactId cursorContact_ = 0; // the contact at the cursor while the rows are rebuilt
     std::unique_ptr<TallyResult> lastTally_;
     ActiveField active_ = ActiveField::None;
     TADIFform* adif_ = nullptr;

@@ -179,14 +179,9 @@ void TForm1::bindReview() {
     // A re-sort, a new filter or an edited callsign rebuilds the rows: the
     // cursor stays on the contact it was on when that contact is still shown.
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
-            [this] { cursorContact_ = model_->storeRow(currentGridRow()); });
+            [this] { cursorContact_ = model_->contactAt(currentGridRow()); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        if (cursorContact_ >= 0)
-            for (int i = 0; i < model_->rowCount(); ++i)
-                if (model_->storeRow(i) == cursorContact_) {
-                    setCurrentGridRow(i);
-                    break;
-                }
+        if (cursorContact_) setCurrentGridRow(model_->gridRowOf(cursorContact_));
         showCurrentRowOnViewPage();
     });
 }
@@ -208,9 +203,7 @@ void TForm1::setCurrentGridRow(int row) {
 }
 
 std::optional<TQsoRecord> TForm1::currentRecord() const {
-    const int row = model_->storeRow(currentGridRow());
-    if (row < 0) return std::nullopt;
-    return store_.row(row);
+    return model_->recordAt(currentGridRow());
 }
 
 void TForm1::showCurrentRowOnViewPage() {
@@ -294,20 +287,19 @@ void TForm1::Button31Click() {
     haltSpeech();
     const QString call = Edit21->text().trimmed().toUpper();
     const QString spoken = escapeOutside(call);
-    // The first grid row from `from` on whose callsign fits.
-    auto findFrom = [this](int from, auto fits) {
-        for (int i = from; i < model_->rowCount(); ++i)
-            if (fits(store_.text(model_->storeRow(i), fSTATION))) return i;
-        return -1;
-    };
-    const int found = call.isEmpty() ? -1 : findFrom(0, [&call](QStringView s) { return s == call; });
+    // The first contact shown with this callsign, in grid order.
+    const std::vector<LogGridModel::ContactId> exact =
+        call.isEmpty() ? std::vector<LogGridModel::ContactId>() : model_->shownWithCall(call, true);
+    const int found = exact.empty() ? -1 : model_->gridRowOf(exact.front());
     if (found < 0) {
         say(QStringLiteral("The callsign.") + spoken + QStringLiteral(". was not found in your log."));
     } else {
         setCurrentGridRow(found);
         readEntryIfViewing();
-        // Further contacts with this callsign, or one beginning with it, after the one found.
-        const int more = findFrom(found + 1, [&call](QStringView s) { return s.startsWith(call); });
+        // The next contact with this callsign, or one beginning with it, after the one found.
+        const std::vector<LogGridModel::ContactId> begins = model_->shownWithCall(call, false);
+        const auto at = std::find(begins.begin(), begins.end(), exact.front());
+        const int more = at == begins.end() || at + 1 == begins.end() ? -1 : model_->gridRowOf(*(at + 1));
         if (more < 0) {
             say(QStringLiteral("additional instances of callsign.") + spoken + QStringLiteral(". were not found."));
         } else {
@@ -352,9 +344,8 @@ void TForm1::navigatorInsert() {
         if (svc_.dialogs) svc_.dialogs->error(QString(), error);
         return;
     }
-    model_->reload();
-    for (int i = 0; i < model_->rowCount(); ++i)
-        if (model_->storeRow(i) == store_.count() - 1) setCurrentGridRow(i);
+    model_->rowAppended();
+    setCurrentGridRow(model_->gridRowOf(store_.lastAppended()));
     DBGrid3->setFocus();
 }
 

@@ -6,6 +6,7 @@
 #include "Tally.h"
 
 #include "CT.h"
+#include "Dialogs.h"
 #include "SapiMarkup.h"
 
 #include <QApplication>
@@ -192,12 +193,20 @@ void TForm1::runTally(bool states) {
 
     // The contacts the grids show: under the current filter, in the current order.
     std::vector<TallyContact> contacts;
-    contacts.reserve(model_->rowCount());
-    for (int i = 0; i < model_->rowCount(); ++i) {
-        const int row = model_->storeRow(i);
-        contacts.push_back({store_.text(row, fSTATE).toString(), store_.text(row, fPREFIX).toString(),
-                            store_.text(row, fMODE).toString(), store_.text(row, fQSLS).toString(),
-                            store_.text(row, fQSLR).toString(), store_.number(row, fBAND)});
+    contacts.reserve(size_t(model_->rowCount()));
+    QString readError;
+    const bool read = model_->forEachShown({fSTATE, fPREFIX, fMODE, fQSLS, fQSLR, fBAND},
+                                           [&contacts](LogGridModel::ContactId, const TQsoRecord& r) {
+                                               contacts.push_back({r.STATE, r.PREFIX, r.MODE, r.QSLS, r.QSLR, r.BAND});
+                                               return true;
+                                           },
+                                           &readError);
+    if (!read) {
+        // A tally of part of the logbook would be a wrong answer.
+        Panel7->setCaption(QStringLiteral("WAS / DXCC TALLIES"));
+        say(escapeOutside(readError));
+        if (svc_.dialogs) svc_.dialogs->error(QString(), readError);
+        return;
     }
     auto result = std::make_unique<TallyResult>(states ? tallyStates(reference, contacts) : tallyDxcc(reference, contacts));
 

@@ -54,17 +54,19 @@ ReportSpec logbookListingSpec() {
 
 std::vector<QStringList> logbookListingRows(const LogGridModel& model, const LogbookStore& store) {
     std::vector<QStringList> rows;
+    if (!store.isOpen()) return rows;
     rows.reserve(size_t(model.rowCount()));
-    for (int g = 0; g < model.rowCount(); ++g) {
-        const int row = model.storeRow(g);
-        QStringList fields;
+    const std::vector<int> fields(std::begin(kListingFields), std::end(kListingFields));
+    model.forEachShown(fields, [&rows](LogGridModel::ContactId, const TQsoRecord& r) {
+        QStringList line;
         for (int f : kListingFields) {
-            const QVariant v = store.value(row, f);
-            if (f == fDATE) fields << (v.isValid() ? v.toDate().toString(QStringLiteral("MM/dd/yyyy")) : QString());
-            else fields << (v.isValid() ? v.toString() : QString());
+            const QVariant v = r.value(f);
+            if (f == fDATE) line << (v.isValid() ? v.toDate().toString(QStringLiteral("MM/dd/yyyy")) : QString());
+            else line << (v.isValid() ? v.toString() : QString());
         }
-        rows.push_back(std::move(fields));
-    }
+        rows.push_back(std::move(line));
+        return true;
+    });
     return rows;
 }
 

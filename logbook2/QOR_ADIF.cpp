@@ -293,9 +293,15 @@ void TADIFform::BitBtn1Click() {
     StaticText1->setCaption(QStringLiteral("Converting Logbook to an ADIF. Please WAIT ..."));
     ProgressBar1->setMaximum(std::max(1, adifDb_.count()));
     ProgressBar1->setValue(0);
+    QString readError;
     const QByteArray text = adifOfLogbook(adifDb_, name, [this](int done) {
         if (done % 500 == 0) ProgressBar1->setValue(done);
-    });
+    }, &readError);
+    if (text.isEmpty()) {
+        StaticText1->setCaption(QStringLiteral("Not converted: %1").arg(readError));
+        dialogs_.error(QString(), readError);
+        return;
+    }
     ProgressBar1->setValue(adifDb_.count());
 
     bool truncated = false;

@@ -13,3 +13,8 @@ zent_add_gtest(test_logbook2_review LABEL logbook2
   SOURCES ${_d}/tests/test_tally.cpp ${_d}/tests/test_readers.cpp ${_d}/tests/test_review.cpp
           ${_d}/tests/test_keys.cpp ${_d}/tests/test_tools.cpp ${_d}/tests/WindowFixture.h
   LIBS zent_logbook2 Qt6::Test zent_test_lsan)
+
+# The log grid reading its rows on demand: orders, filters, Log It in place, edits and deletes.
+zent_add_gtest(test_logbook2_grid_model LABEL logbook2
+  SOURCES ${_d}/tests/test_grid_model.cpp ${_d}/tests/WindowFixture.h
+  LIBS zent_logbook2 Qt6::Test zent_test_lsan)

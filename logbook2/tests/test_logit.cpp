@@ -160,24 +160,3 @@ TEST(NextContactId, OneForEmptyThenOneMoreThanTheHighest) {
     EXPECT_EQ(nextContactId(1), 2);
     EXPECT_EQ(nextContactId(41), 42);
 }
-
-TEST(CallIndex, FilterAndDuplicateOnTheSameBand) {
-    std::vector<CallIndex::Contact> rows{{"K5ABC", 20}, {"K5AB", 40}, {"W1AW", 20}, {"K5ABC", 15}, {"K5XY", std::nullopt}};
-    CallIndex idx;
-    idx.rebuild(rows);
-    EXPECT_EQ(idx.matches("K5ABC", true), (std::vector<int>{0, 3}));
-    EXPECT_EQ(idx.matches("K5", false), (std::vector<int>{0, 1, 3, 4}));
-    EXPECT_EQ(idx.matches("K5AB", true), (std::vector<int>{1}));
-    EXPECT_EQ(idx.matches("", false).size(), 5u);
-    EXPECT_TRUE(idx.matches("K6", false).empty());
-    EXPECT_TRUE(idx.matches("K5'A", false).empty());
-
-    EXPECT_TRUE(idx.isDuplicate("K5ABC", 20));
-    EXPECT_TRUE(idx.isDuplicate("K5ABC", 15));
-    EXPECT_FALSE(idx.isDuplicate("K5ABC", 40));
-    EXPECT_FALSE(idx.isDuplicate("K5", 20)); // a prefix is not a contact
-    EXPECT_FALSE(idx.isDuplicate("K5XY", 0));
-    idx.appended({"K5", 20}, 5);
-    EXPECT_TRUE(idx.isDuplicate("K5", 20));
-    EXPECT_EQ(idx.matches("K5", true), (std::vector<int>{5}));
-}

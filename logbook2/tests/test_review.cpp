@@ -34,7 +34,7 @@ void fixture(WindowBench& b) {
 
 QStringList shownCalls(TForm1& f) {
     QStringList calls;
-    for (int i = 0; i < f.model().rowCount(); ++i) calls << f.store().row(f.model().storeRow(i)).STATION;
+    for (int i = 0; i < f.model().rowCount(); ++i) calls << f.model().recordAt(i)->STATION;
     return calls;
 }
 
@@ -185,10 +185,10 @@ TEST(Review, NavigatorMovesInsertsAndDeletesAtOnce) {
 
     // An edit in the editing grid is written at once, upper-cased; Cancel drops an open edit.
     f.NavLast->click();
-    const int row = f.model().storeRow(f.currentGridRow());
+    const LogGridModel::ContactId contact = f.model().contactAt(f.currentGridRow());
     EXPECT_TRUE(f.model().setData(f.model().index(f.currentGridRow(), 2), "n0new", Qt::EditRole));
-    EXPECT_EQ(f.store().row(row).STATION, "N0NEW");
-    EXPECT_EQ(f.model().storeRow(f.currentGridRow()), row); // the cursor stays on the contact
+    EXPECT_EQ(f.store().contact(contact)->STATION, "N0NEW");
+    EXPECT_EQ(f.model().contactAt(f.currentGridRow()), contact); // the cursor stays on the contact
 }
 
 TEST(Review, GridOptions) {

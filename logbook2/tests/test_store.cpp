@@ -256,3 +256,76 @@ TEST(LogbookStore, ReadOnlyOpeningNeverChangesTheFile) {
     s.close();
     EXPECT_EQ(fileBytes(path), before);
 }
+
+TEST(LogbookStore, CallFilterAndDuplicateOnTheSameBand) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("c.cds");
+    ASSERT_TRUE(LogbookStore::create(path));
+    LogbookStore s;
+    ASSERT_EQ(s.open(path), LogbookStore::OpenResult::Opened);
+    TQsoRecord noBand = contact("K5XY", 5, 0, QDate(2020, 1, 1), "10:04");
+    noBand.BAND.reset();
+    ASSERT_TRUE(s.appendMany({contact("K5ABC", 1, 20, QDate(2020, 1, 1), "10:00"), contact("K5AB", 2, 40, QDate(2020, 1, 1), "10:01"),
+                              contact("W1AW", 3, 20, QDate(2020, 1, 1), "10:02"), contact("K5ABC", 4, 15, QDate(2020, 1, 1), "10:03"),
+                              noBand}));
+    using K = LogbookStore::Filter::Kind;
+    auto numbers = [&](K kind, const QString& call) {
+        std::vector<qint64> out;
+        for (auto id : s.ids("ID", LogbookStore::Filter{kind, call, 0})) out.push_back(*s.contact(id)->ID);
+        return out;
+    };
+    EXPECT_EQ(numbers(K::Call, "K5ABC"), (std::vector<qint64>{1, 4}));
+    EXPECT_EQ(numbers(K::CallPrefix, "K5"), (std::vector<qint64>{1, 2, 4, 5}));
+    EXPECT_EQ(numbers(K::Call, "K5AB"), (std::vector<qint64>{2}));
+    EXPECT_EQ(numbers(K::CallPrefix, "").size(), 5u);
+    EXPECT_TRUE(numbers(K::CallPrefix, "K6").empty());
+    EXPECT_TRUE(numbers(K::CallPrefix, "K5'A").empty());
+    EXPECT_EQ(numbers(K::Band, QString()), (std::vector<qint64>{}));
+
+    EXPECT_TRUE(s.hasContact("K5ABC", 20));
+    EXPECT_TRUE(s.hasContact("K5ABC", 15));
+    EXPECT_FALSE(s.hasContact("K5ABC", 40));
+    EXPECT_FALSE(s.hasContact("K5", 20)); // a prefix is not a contact
+    EXPECT_FALSE(s.hasContact("K5XY", 0));
+    ASSERT_TRUE(s.append(contact("K5", 6, 20, QDate(2020, 1, 1), "10:05")));
+    EXPECT_TRUE(s.hasContact("K5", 20));
+    EXPECT_EQ(numbers(K::Call, "K5"), (std::vector<qint64>{6}));
+    EXPECT_EQ(s.highestId(), 6);
+}
+
+TEST(LogbookStore, MissingOrderIndexesAreMadeWhenOpenedForWriting) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("noindex.cds");
+    ASSERT_TRUE(LogbookStore::create(path));
+    auto indexes = [&] {
+        sqlite3* db = nullptr;
+        int n = -1;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index'", -1, &st, nullptr);
+            if (st && sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int(st, 0);
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        return n;
+    };
+    const int all = indexes();
+    EXPECT_EQ(all, 10); // one for each order, and the callsign and band in date order
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "DROP INDEX \"DATE\"; DROP INDEX \"TENTEN\";", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const QByteArray before = fileBytes(path);
+    {
+        LogbookStore s; // read only: the file stays exactly as it is
+        ASSERT_EQ(s.open(path, nullptr, LogbookStore::Access::ReadOnly), LogbookStore::OpenResult::Opened);
+    }
+    EXPECT_EQ(fileBytes(path), before);
+    {
+        LogbookStore s;
+        ASSERT_EQ(s.open(path), LogbookStore::OpenResult::Opened);
+    }
+    EXPECT_EQ(indexes(), all);
+}
