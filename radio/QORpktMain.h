@@ -58,10 +58,13 @@ class QNetworkReply;
 class QTimer;
 class QGroupBox;
 class QMenu;
-class QPagedPaintDevice;
 class QProgressBar;
 class QSystemTrayIcon;
 class QTime;
+
+namespace zent {
+class PrintDevice;
+}
 
 namespace radio {
 
@@ -768,11 +771,13 @@ public:
     void RadioGroupRepeaterClick(zent::RadioGroup* group);
     void RadioGroup26Click();
     void CSVfiles1Click();
-    // Prints a grid on one page; false (and nothing printed) when no printer is there.
-    bool PrintStringGrid(zent::StringGrid* grid, const QString& title);
-    // Where printing goes; tests and systems without a printer replace it.
-    // Returns nullptr when there is no printer.
-    std::function<std::unique_ptr<QPagedPaintDevice>(const QString& title)> OpenPrinter;
+    // Prints a grid on one page where the operator chooses in the print
+    // dialog (a printer, or a PDF file when there is none).
+    enum class GridPrint { Printed, Cancelled, Failed };
+    GridPrint PrintStringGrid(zent::StringGrid* grid, const QString& title);
+    // What the print dialog works on and the page is drawn on: the system's
+    // printers and PDF output; tests give a PDF device.
+    std::function<std::unique_ptr<zent::PrintDevice>()> MakePrintDevice;
 
 private:
     void memoryStep(bool fromTimer);

@@ -7,6 +7,7 @@
 #include "CSVUnit.h"
 #include "FileNames.h"
 #include "GridDump.h"
+#include "PrintDevice.h"
 #include "QORpktMainUiHelpers.h"
 #include "QORpktMemories.h"
 #include "SapiMarkup.h"
@@ -24,8 +25,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -113,14 +112,6 @@ bool holdsChannelsInOrder(const zent::StringGrid* g, int n) {
     return true;
 }
 
-std::unique_ptr<QPagedPaintDevice> systemPrinter(const QString& title) {
-    if (QPrinterInfo::defaultPrinter().isNull() && QPrinterInfo::availablePrinters().isEmpty()) return nullptr;
-    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    p->setDocName(title);
-    if (!p->isValid()) return nullptr;
-    return p;
-}
-
 } // namespace
 
 // ---- building -------------------------------------------------------------------------------
@@ -129,7 +120,7 @@ void TPktForm1::bindMemories() {
     buildMemoryTab();
     buildRepeaterTab();
     bindMemoryHandlers();
-    OpenPrinter = systemPrinter;
+    MakePrintDevice = [] { return std::make_unique<zent::PrinterDevice>(); };
 }
 
 void TPktForm1::buildMemoryTab() {
@@ -469,12 +460,7 @@ void TPktForm1::bindMemoryHandlers() {
     auto openMemoryTab = [this] { PageControl1->setCurrentWidget(tabSheet(4)); };
     item("ViewInternalMemory1", "View / Select Internal Memory", openMemoryTab);
     item("IntMemory1", "Set Internal Memory", [this] {
-        TzentControl* k = windows_.zentControl;
-        if (!k) return;
-        if (auto* page = k->MainPage->findChild<zent::TabSheet*>(QStringLiteral("TabSheet2")))
-            k->MainPage->setActivePage(page);
-        k->show();
-        k->activateWindow();
+        if (TzentControl* k = windows_.zentControl) k->showMemoryPage();
     });
     item("ExtlMemory1", "Set/View External Memory", openMemoryTab);
 
@@ -666,11 +652,15 @@ void TPktForm1::Button131Click() {
 
 // ---- printing and appearance ------------------------------------------------------------
 
-bool TPktForm1::PrintStringGrid(zent::StringGrid* grid, const QString& title) {
-    std::unique_ptr<QPagedPaintDevice> device = OpenPrinter ? OpenPrinter(title) : nullptr;
-    if (!device) return false;
-    QPainter p;
-    if (!p.begin(device.get())) return false;
+TPktForm1::GridPrint TPktForm1::PrintStringGrid(zent::StringGrid* grid, const QString& title) {
+    std::unique_ptr<zent::PrintDevice> device = MakePrintDevice ? MakePrintDevice() : nullptr;
+    if (!device) return GridPrint::Failed;
+    // As every print path of the suite: the print dialog first. It offers
+    // PDF output as well, so a system without a printer prints too.
+    device->printer()->setDocName(title);
+    if (!station_.dialogs.print(device->printer(), 1, 1)) return GridPrint::Cancelled;
+    if (!device->begin(title) || !device->painter()) return GridPrint::Failed;
+    QPainter& p = *device->painter();
     p.setPen(Qt::black);
     QFont font(QStringLiteral("Times New Roman"), 12);
     font.setBold(true);
@@ -680,7 +670,7 @@ bool TPktForm1::PrintStringGrid(zent::StringGrid* grid, const QString& title) {
     QFont header(QStringLiteral("Times New Roman"), 7);
     header.setBold(true);
     const QFont cell(QStringLiteral("Times New Roman"), 7);
-    const int pageHeight = device->height();
+    const int pageHeight = p.device() ? p.device()->height() : 0;
     int left = 0;
     for (int c = 1; c < grid->colCount(); ++c) {
         const int right = left + 5 * grid->colWidth(c);
@@ -695,7 +685,7 @@ bool TPktForm1::PrintStringGrid(zent::StringGrid* grid, const QString& title) {
         }
         left = right;
     }
-    return p.end();
+    return device->end() ? GridPrint::Printed : GridPrint::Failed;
 }
 
 void TPktForm1::Button201Click() {
@@ -703,7 +693,7 @@ void TPktForm1::Button201Click() {
 }
 
 void TPktForm1::Button202Click() {
-    if (!PrintStringGrid(StringGrid1, QStringLiteral("Memories")))
+    if (PrintStringGrid(StringGrid1, QStringLiteral("Memories")) == GridPrint::Failed)
         station_.dialogs.showMessage(QStringLiteral("No Printer Found"));
 }
 

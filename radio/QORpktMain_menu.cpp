@@ -392,7 +392,8 @@ void TPktForm1::CheckBox25Click() {
 
 void TPktForm1::Button206Click() {
     const QString title = RadioGroup14->itemIndex() == 1 ? QStringLiteral("MENU B") : QStringLiteral("MENU A");
-    if (!PrintStringGrid(StringGrid3, title)) station_.dialogs.showMessage(QStringLiteral("No Printer Found"));
+    if (PrintStringGrid(StringGrid3, title) == GridPrint::Failed)
+        station_.dialogs.showMessage(QStringLiteral("No Printer Found"));
 }
 
 // ---- raw commands, serial number, editor ---------------------------------------------------

@@ -206,7 +206,10 @@ void TPktForm1::bindSpeech() {
         QObject::connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return a;
     };
-    QMenu* speech = menuBar()->addMenu(QStringLiteral("Speech"));
+    // Every letter of "Speech" already opens something (SPEECH, Exit, Beat
+    // Cancel, Programs, Help), and the menu bar leaves few free: Alt+L.
+    QMenu* speech = menuBar()->addMenu(QStringLiteral("Speech Too&ls"));
+    speech->setObjectName(QStringLiteral("Speech1"));
     // Captioned by its hint: a stray letter says nothing to a screen-reader user.
     SPEECH1 = item(speech, "SPEECH1", "Toggle Speech", &TPktForm1::SPEECH1Click);
     SPEECH1->setToolTip(QStringLiteral("Toggle Speech"));

@@ -430,6 +430,16 @@ void TzentControl::SpinEdit3Change() {
     send(request, 25);
 }
 
+void TzentControl::showMemoryPage() {
+    QString now = link_.operatingFrequency().trimmed();
+    if (now.isEmpty()) now = link_.vfoAFrequency().trimmed();
+    // Typed in by the operator, so the offset follows as it does for typing.
+    if (!now.isEmpty()) Edit13->setText(now);
+    if (auto* page = MainPage->findChild<zent::TabSheet*>(QStringLiteral("TabSheet2"))) MainPage->setActivePage(page);
+    show();
+    activateWindow();
+}
+
 void TzentControl::Button3Click() {
     const int bank = SpinEdit2->value();
     const int channel = SpinEdit3->value();
@@ -483,7 +493,8 @@ void TzentControl::writeChannel(const QString& answer) {
         return;
     }
     Edit17->setText(QString::fromStdString(mw.command));
-    send(mw.command, 20);
+    // One write: the radio takes the channel the first time, and a second
+    // write would only overwrite it with the same record.
     send(mw.command);
 }
 

@@ -84,6 +84,9 @@ public:
     void Edit13Change();
     void Edit18Change();
     void SpinEdit3Change();
+    // "Set Internal Memory": the memory page, its receive frequency taken
+    // from the frequency the radio is on now (VFO A's when none is shown).
+    void showMemoryPage();
     // Save New Memory Info: asks the radio for the channel, shows what it
     // holds, and writes the form into it once the operator agrees.
     void Button3Click();

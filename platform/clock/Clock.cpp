@@ -45,6 +45,12 @@ int64_t RealClock::nowMs() const {
     return timer.elapsed();
 }
 
+// How often a pause reads the ports. Each slice wakes the program (a system
+// call and a task switch, the largest cost of a program that pauses while the
+// radio answers byte by byte), and the driver keeps what arrives meanwhile:
+// even a flood of reports fills well under a kilobyte of its buffer in one.
+static constexpr int kPauseSliceMs = 10;
+
 void RealClock::pause(int ms) {
     if (ms <= 0) { runPumps(); return; }
     QElapsedTimer t;
@@ -52,7 +58,7 @@ void RealClock::pause(int ms) {
     while (t.elapsed() < ms) {
         runPumps();
         const int left = ms - int(t.elapsed());
-        if (left > 0) QThread::msleep(static_cast<unsigned long>(std::min(left, 2)));
+        if (left > 0) QThread::msleep(static_cast<unsigned long>(std::min(left, kPauseSliceMs)));
     }
     runPumps();
 }

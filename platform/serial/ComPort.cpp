@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace zent {
 
 ComPort::ComPort(QObject* parent) : ComPort(std::make_unique<QtSerialTransport>(), parent) {}
@@ -220,10 +222,18 @@ void ComPort::takePending() {
     while (!pending_.isEmpty()) {
         QByteArray chunk;
         chunk.swap(pending_);
-        if (!taps_.empty()) {
-            const auto taps = taps_;
-            for (const auto& t : taps)
-                if (t.fn) t.fn(chunk);
+        // A tap may add or remove taps. They are taken in the order of their
+        // ids (which only grow), each found by the id after the last one that
+        // ran, so the list is not copied for every chunk (byte by byte on a
+        // slow link). A tap added meanwhile sees the next chunk.
+        const int newest = nextTap_ - 1;
+        int last = 0;
+        for (;;) {
+            const auto next = std::find_if(taps_.begin(), taps_.end(), [last](const Tap& t) { return t.id > last; });
+            if (next == taps_.end() || next->id > newest) break;
+            last = next->id;
+            const auto fn = next->fn;  // the tap may remove itself while it runs
+            if (fn) fn(chunk);
         }
         packets_.append(chunk.constData(), chunk.size());
     }

@@ -107,9 +107,10 @@ void PacketDispatcher::lookAhead() {
         lookAhead_ = head_;
         lookScanned_ = 0;
     }
+    // Looked at for every read, so byte by byte on a slow link: the packets
+    // are only gathered once an answer is complete.
     std::vector<DataPacket*> coalesced;
-    for (DataPacket* p : packets_)
-        if (p->coalesced_ && p->enabled_ && p->handler_) coalesced.push_back(p);
+    bool gathered = false;
     for (;;) {
         const qsizetype avail = buf_.size() - lookAhead_;
         if (avail <= 0) break;
@@ -120,6 +121,11 @@ void PacketDispatcher::lookAhead() {
             break;
         }
         const qsizetype len = static_cast<const char*>(hit) - base;
+        if (!gathered) {
+            gathered = true;
+            for (DataPacket* p : packets_)
+                if (p->coalesced_ && p->enabled_ && p->handler_) coalesced.push_back(p);
+        }
         // The rest of an overlong run is dropped, never delivered.
         const bool dropped = discarding_ && lookAhead_ == head_;
         if (!dropped && !coalesced.empty()) {
@@ -218,7 +224,7 @@ void PacketDispatcher::offer(const char* answer, qsizetype len, qsizetype at) {
 void PacketDispatcher::compact() {
     if (head_ == 0) return;
     if (head_ >= buf_.size()) {
-        buf_.clear();
+        buf_.resize(0);  // keeps its room: the next answer is not a new allocation
     } else {
         buf_.remove(0, head_);
     }

@@ -343,6 +343,9 @@ void resolveButtonAccelerators(QWidget* window) {
     }
 }
 
+// A page of a tab or stack widget.
+bool isStackPage(const QWidget* w) { return !w->isWindow() && qobject_cast<const QStackedWidget*>(w->parentWidget()); }
+
 class AccessibilityWatcher : public QObject {
 public:
     using QObject::QObject;
@@ -355,6 +358,11 @@ protected:
         busy_ = true;
         if (auto* menu = qobject_cast<QMenu*>(w)) {
             if (e->type() == QEvent::Show) giveMenuAccelerators(menu);
+        } else if (e->type() == QEvent::Show && isStackPage(w) && w->window()->isVisible()) {
+            // A page not shown before has had no layout: when the window was
+            // ordered its controls all sat in one corner. Now they have
+            // their places.
+            orderTabsByReading(w->window());
         } else if (e->type() == QEvent::FocusIn || w->isWindow()) {
             QWidget* window = w->window();
             nameWindowControls(window);

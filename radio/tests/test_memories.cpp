@@ -4,9 +4,11 @@
 #include "Bench.h"
 
 #include "GridDump.h"
+#include "PrintDevice.h"
 
 #include <QAction>
-#include <QPdfWriter>
+#include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace radio;
@@ -402,28 +404,82 @@ TEST(ExternalMemories, DwellInSecondsOrMinutes) {
 
 // ---- printing and appearance ----------------------------------------------------------
 
-TEST(MemoryPrinting, NoPrinterIsToldOnlyByTheMenuButton) {
+// Both Print buttons offer the print dialog first, printer or no printer
+// (it offers PDF output too); cancelling it prints nothing and says nothing.
+TEST(MemoryPrinting, PrintOffersThePrintDialogEvenWithoutAPrinter) {
     MemBench b;
-    b.m().OpenPrinter = [](const QString&) { return std::unique_ptr<QPagedPaintDevice>(); };
-    b.m().Button201->click();
-    EXPECT_TRUE(b.bench.dialogs.records().empty());
-    b.m().Button202->click();
-    EXPECT_EQ(b.bench.dialogs.texts(), QStringList{"No Printer Found"});
+    for (zent::Button* print : {b.m().Button201, b.m().Button202}) {
+        b.bench.dialogs.clear();
+        b.bench.dialogs.answerNextPrint(std::nullopt);
+        print->click();
+        ASSERT_EQ(b.bench.dialogs.records().size(), 1u) << print->objectName().toStdString();
+        EXPECT_EQ(b.bench.dialogs.records()[0].kind, zent::DialogKind::Print);
+        EXPECT_EQ(b.bench.dialogs.records()[0].text, "1-1") << "one page";
+    }
 }
 
-TEST(MemoryPrinting, TheBankGoesOnOnePage) {
+// The message boxes shown, without the print dialogs.
+static QStringList messages(const zent::ScriptedDialogs& dialogs) {
+    QStringList out;
+    for (const auto& r : dialogs.records())
+        if (r.kind != zent::DialogKind::Print) out << r.text;
+    return out;
+}
+
+// A document that cannot be made is told by the "Print" of the tab's row
+// of buttons only; the bank's own button stays quiet.
+TEST(MemoryPrinting, FailureIsToldOnlyByTheMenuButton) {
     MemBench b;
-    const QString pdf = QDir(b.bench.dir.path()).filePath("bank.pdf");
-    QString titled;
-    b.m().OpenPrinter = [&](const QString& title) {
-        titled = title;
-        return std::unique_ptr<QPagedPaintDevice>(new QPdfWriter(pdf));
+    b.m().MakePrintDevice = [&b] {
+        return zent::PrinterDevice::pdf(QDir(b.bench.dir.path()).filePath("no such folder/bank%1.pdf"));
     };
+    b.bench.dialogs.answerNextPrint(zent::PrintChoice{});
+    b.m().Button201->click();
+    EXPECT_TRUE(messages(b.bench.dialogs).isEmpty()) << messages(b.bench.dialogs).join('|').toStdString();
+    b.bench.dialogs.answerNextPrint(zent::PrintChoice{});
+    b.m().Button202->click();
+    EXPECT_EQ(messages(b.bench.dialogs), QStringList{"No Printer Found"});
+}
+
+// A PDF device that tells the test which document it began.
+class TitledPdf : public zent::PrintDevice {
+public:
+    TitledPdf(const QString& pattern, QString& title) : pdf_(zent::PrinterDevice::pdf(pattern, 600)), title_(title) {}
+    zent::PageMetrics metrics() const override { return pdf_->metrics(); }
+    void setOrientation(QPageLayout::Orientation o) override { pdf_->setOrientation(o); }
+    void setPageSize(const QPageSize& size) override { pdf_->setPageSize(size); }
+    QPrinter* printer() override { return pdf_->printer(); }
+    bool begin(const QString& title) override {
+        title_ = title;
+        return pdf_->begin(title);
+    }
+    bool newPage() override { return pdf_->newPage(); }
+    QPainter* painter() override { return pdf_->painter(); }
+    bool end() override { return pdf_->end(); }
+    void abort() override { pdf_->abort(); }
+    bool active() const override { return pdf_->active(); }
+
+private:
+    std::unique_ptr<zent::PrinterDevice> pdf_;
+    QString& title_;
+};
+
+TEST(MemoryPrinting, TheBankGoesOnOnePageOfTheChosenDocument) {
+    MemBench b;
+    const QDir dir(b.bench.dir.path());
+    QString title;
+    b.m().MakePrintDevice = [&] { return std::make_unique<TitledPdf>(dir.filePath("bank%1.pdf"), title); };
     b.m().StringGrid1->setRowTexts(1, {"00", "FT8", "7.074", "USB"});
     b.m().RadioGroup3->setItemIndex(2);
+    b.bench.dialogs.answerNextPrint(zent::PrintChoice{});
     b.m().Button201->click();
-    EXPECT_EQ(titled, "Memory Bank 2");
-    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    EXPECT_EQ(title, "Memory Bank 2");
+    QFile pdf(dir.filePath("bank1.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression(R"(/Type\s*/Page(?!s))")), 1) << "one page";
+    EXPECT_TRUE(messages(b.bench.dialogs).isEmpty());
 }
 
 TEST(MemoryAppearance, FontChoiceAndScalingReachBothGrids) {

@@ -6,6 +6,7 @@
 #include "KeyerSettings.h"
 #include "MemoryChannel.h"
 
+#include <QAction>
 #include <QRadioButton>
 #include <map>
 #include <gtest/gtest.h>
@@ -160,7 +161,7 @@ void fillRepeater(TzentControl& k) {
 
 } // namespace
 
-TEST(KeyerMemoryWrite, ConfirmsWithTheChannelsContentsAndWritesItTwice) {
+TEST(KeyerMemoryWrite, ConfirmsWithTheChannelsContentsAndWritesItOnce) {
     KeyerWindow w;
     zent::sim::Memory old;
     old.freq = 147000000;
@@ -173,10 +174,9 @@ TEST(KeyerMemoryWrite, ConfirmsWithTheChannelsContentsAndWritesItTwice) {
     w.start();
     w.bench.dialogs.answerNext(zent::DialogButton::Yes);
     w.k().Button3->click();
-    EXPECT_EQ(w.bench.clock.pauses(), std::vector<int>{20}) << "the second write 20 ms after the first";
     w.wait(300);
     const std::string mw = "MW011200146520000401120100001000600000000REPEATE;";
-    EXPECT_EQ(w.bench.sent(), (Transcript{"MR0112;", "MR0112;", mw, mw}));
+    EXPECT_EQ(w.bench.sent(), (Transcript{"MR0112;", "MR0112;", mw}));
     ASSERT_TRUE(w.bench.dialogs.last());
     EXPECT_EQ(w.bench.dialogs.last()->text,
               "Current contents:  Mem.Bank: 1  Ch.No.: 12  Freq.: 147 Mhz  Mode: FM  LockOut: 0  Tone: OFF  Mem. "
@@ -190,6 +190,32 @@ TEST(KeyerMemoryWrite, ConfirmsWithTheChannelsContentsAndWritesItTwice) {
     EXPECT_EQ(m.offset, 600000);
     EXPECT_EQ(m.name.substr(0, 7), "REPEATE");
     EXPECT_EQ(w.k().Edit17->text().toStdString(), mw);
+}
+
+// "Set Internal Memory" opens the form on the frequency the radio is on
+// now, not on whatever the form held before (its first text is 14.195).
+TEST(KeyerMemoryForm, SetInternalMemoryStartsFromTheFrequencyTheRadioIsOn) {
+    KeyerWindow w;
+    w.bench.radio.state().vfo[0] = 146940000;
+    w.bench.main().sButton1->click();
+    w.wait(300);
+    ASSERT_EQ(w.bench.main().Label11->caption().toDouble(), 146.94);
+    QAction* item = w.bench.main().findChild<QAction*>("IntMemory1");
+    ASSERT_TRUE(item);
+    item->trigger();
+    TzentControl& k = w.k();
+    EXPECT_TRUE(k.isVisible());
+    EXPECT_EQ(k.MainPage->activePageIndex(), 1);
+    EXPECT_EQ(k.Edit13->text().toDouble(), 146.94);
+    EXPECT_EQ(k.Edit15->text(), "600") << "the offset follows the frequency, as when it is typed";
+
+    // Tuned elsewhere since: the next opening follows the radio again.
+    w.bench.radio.state().vfo[0] = 7074000;
+    w.bench.main().sButton1->click();
+    w.wait(300);
+    item->trigger();
+    EXPECT_EQ(k.Edit13->text().toDouble(), 7.074);
+    k.hide();
 }
 
 TEST(KeyerMemoryWrite, NoWithoutAnAnswerOrWithABadFormWritesNothing) {
@@ -281,7 +307,7 @@ TEST(KeyerMemoryWrite, TheConfirmationWaitsForTheChannelBeingWritten) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_TRUE(records[0].text.startsWith("Current contents:  Mem.Bank: 0  Ch.No.: 12  Freq.: 7.074 Mhz"))
         << records[0].text.toStdString();
-    EXPECT_EQ(only(w.bench.sent(), "MW").size(), 2u);
+    EXPECT_EQ(only(w.bench.sent(), "MW").size(), 1u);
     EXPECT_EQ(w.bench.radio.state().memories[12].freq, 146520000);
 }
 
