@@ -1,5 +1,8 @@
 #pragma once
-// The eight station settings of ConfigLog.cfg, one a line.
+// The station settings of ConfigLog.cfg, one a line: the eight every
+// version reads, then the "Cnfm Log" switch on a ninth line. A reader that
+// takes the first eight lines is not disturbed by it, and a file written
+// before it existed (eight lines) leaves the switch at its default, off.
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +19,10 @@ struct ConfigLog {
     QString autoDx = QStringLiteral("AUTODXYES"); // 6, "AUTODXYES" or "AUTODXNO"
     QString logbook;       // 7, default logbook file name in logbooks/
     QString screen = QStringLiteral("Default Screen"); // 8, "Full Screen" or "Default Screen"
+    bool logAtOnce = false;  // 9, "CNFMLOGYES" or "CNFMLOGNO": "Cnfm Log", Log It without the question
 
-    // Missing lines leave the defaults; lines past the eighth are ignored.
+    // Missing lines leave the defaults; a ninth line other than the two
+    // words leaves the switch off; lines past the ninth are ignored.
     static ConfigLog fromLines(const QStringList& lines);
     QStringList toLines() const;
 

@@ -226,6 +226,12 @@ void TForm1::buildWidgets() {
     CheckBox10->setChecked(true);
     CheckBox15 = new CheckBox(QStringLiteral("CheckBox15"), QStringLiteral("Cnfm Log"), TabSheet1);
     CheckBox15->setToolTip(QStringLiteral("Checked: Log It logs the contact at once, without asking to confirm"));
+    // The operator's choice is kept at once, so it outlives a crash too.
+    CheckBox15->OnClick = [this] {
+        if (config_.logAtOnce == CheckBox15->checked()) return;  // shown as read, nothing to keep
+        config_.logAtOnce = CheckBox15->checked();
+        writeSettings();
+    };
     CheckBox16 = new CheckBox(QStringLiteral("CheckBox16"), QStringLiteral("More"), TabSheet1);
     CheckBox16->setToolTip(QStringLiteral("Additional Logging Fields"));
     CheckBox2 = new CheckBox(QStringLiteral("CheckBox2"), QStringLiteral("Auto QTH/DXCC entity"), TabSheet1);
@@ -657,6 +663,7 @@ void TForm1::FormCreate() {
     showSettings();
     defaultLog_ = config_.logbook;
     CheckBox2->setChecked(config_.autoDxOn());
+    CheckBox15->setChecked(config_.logAtOnce);
     StatusBar1->setPanelText(0, QLatin1String(kVersion));
     StatusBar1->setPanelText(5, config_.screen);
 
@@ -757,6 +764,7 @@ void TForm1::BitBtn4Click() {
     defaultLog_ = config_.logbook;
     showSettings();
     config_.autoDx = CheckBox2->checked() ? QStringLiteral("AUTODXYES") : QStringLiteral("AUTODXNO");
+    config_.logAtOnce = CheckBox15->checked();
     writeSettings();
 }
 
@@ -783,6 +791,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
         const int h = Label16->caption().toInt(&ok);
         config_.utcOffset = ok ? QString::number(h) : QString::number(offsetHours_);
         config_.screen = fullScreen_ ? QStringLiteral("Full Screen") : QStringLiteral("Default Screen");
+        config_.logAtOnce = CheckBox15->checked();
         writeSettings();
         // Every contact is already in its file; closing only lets go of it.
         store_.close();

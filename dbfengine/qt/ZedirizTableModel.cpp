@@ -256,14 +256,39 @@ const QStringList& ZedirizTableModel::Texts(int32_t record) const {
     return Cache.front().second;
 }
 
+QString ZedirizTableModel::NumberText(const QString& stored) {
+    // Only a plain decimal text is shortened; anything else (a damaged
+    // field, an exponent) is shown as stored.
+    const qsizetype point = stored.indexOf(QLatin1Char('.'));
+    if (point < 0) return stored;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const QChar c = stored.at(i);
+        if (i != point && !c.isDigit() && !(i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+')))) return stored;
+    }
+    qsizetype end = stored.size();
+    while (end > point + 1 && stored.at(end - 1) == QLatin1Char('0')) --end;
+    if (end == point + 1) --end;  // nothing after the point: no point either
+    QString out = stored.left(end);
+    if (out.isEmpty() || out == QLatin1String("-") || out == QLatin1String("+")) return QStringLiteral("0");
+    if (out == QLatin1String("-0")) return QStringLiteral("0");
+    return out;
+}
+
 QVariant ZedirizTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole) || !DataSet->Active()) return {};
+    // A float field (a numeric field with decimals) shows its value as a
+    // number is written, without the zeros its stored width pads it with
+    // ("10.0000" is 10). The stored text is left as it is.
+    const auto& defs = DataSet->FieldDefs();
+    const bool number = index.column() < static_cast<int>(defs.size()) &&
+                        defs[static_cast<size_t>(index.column())].Type == TFieldType::Float;
+    const auto shown = [number](const QString& text) { return number ? NumberText(text) : text; };
     const bool buffer = (inserting() && index.row() == baseRows()) ||
                         (DataSet->State() == TDataSetState::Edit && recordAt(index.row()) == DataSet->RecNo());
     if (buffer) {
         // The record as it is being edited, not as it is stored.
         try {
-            return FromAnsi(DataSet->FieldText(index.column()));
+            return shown(FromAnsi(DataSet->FieldText(index.column())));
         } catch (const std::exception&) {
             return {};
         }
@@ -272,7 +297,7 @@ QVariant ZedirizTableModel::data(const QModelIndex& index, int role) const {
     if (record <= 0) return {};
     try {
         const QStringList& t = Texts(record);
-        return index.column() < t.size() ? QVariant(t.at(index.column())) : QVariant();
+        return index.column() < t.size() ? QVariant(shown(t.at(index.column()))) : QVariant();
     } catch (const std::exception&) {
         return {};
     }

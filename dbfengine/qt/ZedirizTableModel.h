@@ -90,6 +90,10 @@ public:
     // (characters the code page lacks become "?").
     static QString FromAnsi(const std::string& text);
     static std::string ToAnsi(const QString& text);
+    // A float field's stored text as a number is written: trailing zeros
+    // after the point dropped, and the point when nothing follows it
+    // ("10.0000" -> "10", "7.1250" -> "7.125"); other texts unchanged.
+    static QString NumberText(const QString& stored);
 
 private:
     TZedirizDataSet* DataSet;

@@ -80,16 +80,43 @@ TEST(UtcClock, OffsetAcrossMidnight) {
     EXPECT_EQ(statusClockText(utcMoment(QDateTime(QDate(2014, 3, 15), QTime(1, 10)), -2)), "03/14/2014    23:10");
 }
 
+// "Cnfm Log" rides on a ninth line: files of eight lines (written before
+// it) read as off, the first eight lines keep their places, and the two
+// words go both ways.
+TEST(ConfigLogFile, CnfmLogOnTheNinthLine) {
+    const QStringList eight{"N0CALL", "1111", "35.5", "-97.5", "6", "AUTODXNO", "mylog.cds", "Full Screen"};
+    const struct {
+        QStringList lines;
+        bool on;
+    } cases[] = {{eight, false},
+                 {eight + QStringList{"CNFMLOGYES"}, true},
+                 {eight + QStringList{"CNFMLOGYES "}, true},
+                 {eight + QStringList{"CNFMLOGNO"}, false},
+                 {eight + QStringList{""}, false},
+                 {eight + QStringList{"yes"}, false},
+                 {{"N0CALL"}, false}};
+    for (const auto& c : cases) {
+        const ConfigLog read = ConfigLog::fromLines(c.lines);
+        EXPECT_EQ(read.logAtOnce, c.on) << c.lines.join('|').toStdString();
+        const QStringList written = read.toLines();
+        ASSERT_EQ(written.size(), 9);
+        EXPECT_EQ(written.at(8), c.on ? "CNFMLOGYES" : "CNFMLOGNO");
+        EXPECT_EQ(ConfigLog::fromLines(written).logAtOnce, c.on);
+        if (c.lines.size() >= 8) EXPECT_EQ(written.mid(0, 8), eight);
+    }
+}
+
 TEST(ConfigLogFile, LinesAndOffsetFallback) {
     ConfigLog c = ConfigLog::fromLines({"N0CALL", "1111", "35.5", "-97.5", "6", "AUTODXNO", "mylog.cds", "Full Screen", "extra"});
-    EXPECT_EQ(c.toLines().size(), 8);
+    EXPECT_EQ(c.toLines().size(), 9);
+    EXPECT_FALSE(c.logAtOnce);  // a ninth line that is not the switch's word
     EXPECT_EQ(c.offsetHours().value_or(99), 6);
     EXPECT_FALSE(c.autoDxOn());
     EXPECT_TRUE(c.fullScreen());
     EXPECT_EQ(c.logbook, "mylog.cds");
 
     c = ConfigLog::fromLines({"N0CALL"});
-    EXPECT_EQ(c.toLines().size(), 8);
+    EXPECT_EQ(c.toLines().size(), 9);
     EXPECT_FALSE(c.offsetHours());
     EXPECT_FALSE(c.fullScreen());
     for (const char* bad : {"six", "13", "-13", "", "2.5"}) {

@@ -429,7 +429,7 @@ TEST(LogbookWindow, SettingsWrittenAtCloseAndConfigure) {
     f.close();
     auto lines = readAnsiLines(b.programDir + "ConfigLog.cfg");
     ASSERT_TRUE(lines);
-    ASSERT_EQ(lines->size(), 8);
+    ASSERT_EQ(lines->size(), 9);
     EXPECT_EQ(lines->at(4), "-5");
     EXPECT_EQ(lines->at(5), "AUTODXNO");
     EXPECT_EQ(lines->at(7), "Default Screen");
@@ -444,6 +444,41 @@ TEST(LogbookWindow, SettingsWrittenAtCloseAndConfigure) {
     ASSERT_TRUE(lines);
     EXPECT_EQ(lines->at(0), "W1AW");
     EXPECT_EQ(lines->at(4), "3");
+}
+
+// "Cnfm Log" is the operator's standing choice: kept when it is changed
+// (a crash does not lose it), at Configure and at close, and found checked
+// at the next start. A file from before (eight lines) starts it unchecked.
+TEST(LogbookWindow, CnfmLogIsRememberedBetweenRuns) {
+    QStringList kept;
+    {
+        WindowBench b;  // eight lines, as older versions wrote
+        TForm1& f = b.start();
+        EXPECT_FALSE(f.CheckBox15->checked());
+        f.CheckBox15->click();
+        ASSERT_TRUE(f.CheckBox15->checked());
+        auto lines = readAnsiLines(b.programDir + "ConfigLog.cfg");
+        ASSERT_TRUE(lines);
+        ASSERT_EQ(lines->size(), 9);
+        EXPECT_EQ(lines->at(8), "CNFMLOGYES");
+        EXPECT_EQ(lines->at(6), "mylog.cds");
+        f.close();
+        lines = readAnsiLines(b.programDir + "ConfigLog.cfg");
+        ASSERT_TRUE(lines);
+        kept = *lines;
+        EXPECT_EQ(kept.at(8), "CNFMLOGYES");
+    }
+    {
+        WindowBench c(kept);
+        TForm1& g = c.start();
+        EXPECT_TRUE(g.CheckBox15->checked());
+        g.CheckBox15->click();
+        EXPECT_FALSE(g.CheckBox15->checked());
+        g.BitBtn4Click();  // Configure writes it too
+        auto lines = readAnsiLines(c.programDir + "ConfigLog.cfg");
+        ASSERT_TRUE(lines);
+        EXPECT_EQ(lines->at(8), "CNFMLOGNO");
+    }
 }
 
 TEST(LogbookWindow, AnswersTheCloseRequest) {

@@ -114,6 +114,22 @@ void TPSKpref::buildWindow() {
     technical->addWidget(RadioGroup1);
     v->addLayout(technical);
 
+    auto* sound = new QGroupBox(QStringLiteral("Sound Devices"), this);
+    auto* sg = new QGridLayout(sound);
+    SoundInBox = new ComboBox(QStringLiteral("SoundInBox"), sound);
+    SoundOutBox = new ComboBox(QStringLiteral("SoundOutBox"), sound);
+    for (ComboBox* box : {SoundInBox, SoundOutBox}) {
+        // Device descriptions can be long; the window keeps its size.
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(32);
+    }
+    sg->addWidget(labelFor(QStringLiteral("Sound input (receive)"), SoundInBox, sound), 0, 0);
+    sg->addWidget(SoundInBox, 0, 1);
+    sg->addWidget(labelFor(QStringLiteral("Sound output (transmit)"), SoundOutBox, sound), 1, 0);
+    sg->addWidget(SoundOutBox, 1, 1);
+    sg->setColumnStretch(1, 1);
+    v->addWidget(sound);
+
     auto* buttons = new QHBoxLayout;
     SaveButton = new Button(QStringLiteral("SaveButton"), QStringLiteral("Save"), this);
     IgnoreButton = new Button(QStringLiteral("IgnoreButton"), QStringLiteral("Ignore"), this);
@@ -143,6 +159,41 @@ void TPSKpref::fill(const PskIni& s) {
     ComboBox1->setItemIndex(s.pttCom);
     TxLimitEdit->setValue(s.txLimitMinutes);
     RadioGroup1->setItemIndex(s.color >= 1 && s.color <= 4 ? s.color - 1 : -1);
+    listSoundDevices(&s);
+}
+
+void TPSKpref::listSoundDevices(const PskIni* s) {
+    const SoundDeviceList list = main_.SoundDevices ? main_.SoundDevices() : SoundDeviceList{};
+    const auto fillBox = [](ComboBox* box, std::vector<Choice>& choices, const std::vector<SoundDevice>& devices,
+                            const Choice* stored) {
+        Choice want;
+        if (stored) want = *stored;
+        else if (const int i = box->itemIndex(); i >= 0 && i < int(choices.size())) want = choices[std::size_t(i)];
+        choices.clear();
+        QStringList items;
+        choices.push_back({});
+        items << (devices.empty() ? QStringLiteral("System default (no device found)") : QStringLiteral("System default"));
+        int selected = 0;
+        for (const SoundDevice& d : devices) {
+            const QString id = QString::fromUtf8(d.id);
+            if (id == want.id && !want.id.isEmpty()) selected = int(choices.size());
+            choices.push_back({id, d.description});
+            items << d.description;
+        }
+        if (!want.id.isEmpty() && selected == 0) {
+            // Chosen before and not there now: kept, so that Save does not
+            // lose it, and said to be missing.
+            selected = int(choices.size());
+            choices.push_back(want);
+            items << QStringLiteral("%1 (not present)").arg(want.name.isEmpty() ? want.id : want.name);
+        }
+        box->setItems(items);
+        box->setItemIndex(selected);
+    };
+    const Choice in{s ? s->soundInput : QString(), s ? s->soundInputName : QString()};
+    const Choice out{s ? s->soundOutput : QString(), s ? s->soundOutputName : QString()};
+    fillBox(SoundInBox, inChoices_, list.inputs, s ? &in : nullptr);
+    fillBox(SoundOutBox, outChoices_, list.outputs, s ? &out : nullptr);
 }
 
 PskIni TPSKpref::values() const {
@@ -153,6 +204,15 @@ PskIni TPSKpref::values() const {
     s.pttCom = ComboBox1->itemIndex();
     s.pttMode = CheckBox1->checked() ? QStringLiteral("ON") : QStringLiteral("OFF");
     s.txLimitMinutes = TxLimitEdit->value();
+    const auto chosen = [](const ComboBox* box, const std::vector<Choice>& choices) {
+        const int i = box->itemIndex();
+        return i >= 0 && i < int(choices.size()) ? choices[std::size_t(i)] : Choice{};
+    };
+    const Choice in = chosen(SoundInBox, inChoices_), out = chosen(SoundOutBox, outChoices_);
+    s.soundInput = in.id;
+    s.soundInputName = in.name;
+    s.soundOutput = out.id;
+    s.soundOutputName = out.name;
     for (int i = 0; i < 4; ++i) {
         s.macro[i] = Mtext[i]->text();
         s.macroName[i] = Mname[i]->text();
@@ -198,6 +258,7 @@ void TPSKpref::FormDeactivate() {
 
 bool TPSKpref::event(QEvent* e) {
     if (e->type() == QEvent::WindowDeactivate && isVisible()) FormDeactivate();
+    if (e->type() == QEvent::Show) listSoundDevices();  // devices come and go
     return QWidget::event(e);
 }
 

@@ -10,6 +10,7 @@
 // the main window, as the operator typed them.
 #include <QWidget>
 #include <array>
+#include <vector>
 
 #include "Controls.h"
 #include "PskIni.h"
@@ -32,6 +33,11 @@ public:
     CheckBox* CheckBox1 = nullptr;  // Use PTT
     SpinEdit* TxLimitEdit = nullptr;  // longest over, minutes
     RadioGroup* RadioGroup1 = nullptr;  // waterfall colours
+    // The sound devices the system lists, "System default" first; a chosen
+    // device that is not there now stays in the list, marked so, until
+    // another is chosen.
+    ComboBox* SoundInBox = nullptr;
+    ComboBox* SoundOutBox = nullptr;
     Button* SaveButton = nullptr;
     Button* IgnoreButton = nullptr;
 
@@ -52,6 +58,13 @@ protected:
 private:
     void buildWindow();
     void fill(const PskIni& s);
+    // Lists the devices again, keeping the selection (or selecting the
+    // stored device of `s` when `s` is given).
+    void listSoundDevices(const PskIni* s = nullptr);
+    struct Choice {
+        QString id, name;
+    };
+    std::vector<Choice> inChoices_, outChoices_;  // per list entry
 
     TP31Fm& main_;
 };

@@ -9,6 +9,7 @@ namespace {
 const QString kGeneral = QStringLiteral("General");
 const QString kTechnical = QStringLiteral("Technical");
 const QString kMacros = QStringLiteral("Macros");
+const QString kSound = QStringLiteral("Sound");
 
 QString macroKey(int i) { return QStringLiteral("Macro%1").arg(i + 1); }
 QString macroNameKey(int i) { return QStringLiteral("Macro%1name").arg(i + 1); }
@@ -81,6 +82,10 @@ PskIni PskIni::read(const QString& path) {
     // transmitter is never left without one.
     const int limit = smallInteger(r.text(kTechnical, QStringLiteral("TXLimit"), 16), kDefaultTxLimitMinutes);
     s.txLimitMinutes = limit >= 1 && limit <= kMaxTxLimitMinutes ? limit : kDefaultTxLimitMinutes;
+    s.soundInput = r.text(kSound, QStringLiteral("InputDevice"), 512);
+    s.soundInputName = r.text(kSound, QStringLiteral("InputName"), 512);
+    s.soundOutput = r.text(kSound, QStringLiteral("OutputDevice"), 512);
+    s.soundOutputName = r.text(kSound, QStringLiteral("OutputName"), 512);
     for (int i = 0; i < 4; ++i) {
         s.macro[i] = r.text(kMacros, macroKey(i), 4000);
         s.macroName[i] = r.text(kMacros, macroNameKey(i), 64);
@@ -103,6 +108,10 @@ bool PskIni::write(const QString& path, QString* error) const {
     if (pttCom >= 0 && pttCom <= 8) ini.writeInteger(kTechnical, QStringLiteral("PTTCOM"), pttCom);
     ini.writeString(kTechnical, QStringLiteral("PTTMODE"), usePtt() ? QStringLiteral("ON") : QStringLiteral("OFF"));
     ini.writeInteger(kTechnical, QStringLiteral("TXLimit"), txLimitMinutes);
+    ini.writeString(kSound, QStringLiteral("InputDevice"), quotedIfNeeded(oneLine(soundInput)));
+    ini.writeString(kSound, QStringLiteral("InputName"), quotedIfNeeded(oneLine(soundInputName)));
+    ini.writeString(kSound, QStringLiteral("OutputDevice"), quotedIfNeeded(oneLine(soundOutput)));
+    ini.writeString(kSound, QStringLiteral("OutputName"), quotedIfNeeded(oneLine(soundOutputName)));
     for (int i = 0; i < 4; ++i) {
         ini.writeString(kMacros, macroKey(i), quotedIfNeeded(oneLine(macro[i])));
         ini.writeString(kMacros, macroNameKey(i), quotedIfNeeded(oneLine(macroName[i])));

@@ -25,6 +25,10 @@ struct PskIni {
     // [Technical] TXLimit: the longest over in minutes (1..120); the
     // transmitter is released when it runs out.
     int txLimitMinutes = kDefaultTxLimitMinutes;
+    // [Sound] InputDevice / OutputDevice: the chosen devices by their ids
+    // (empty: the system's default); InputName / OutputName: their
+    // descriptions, to name a device that is not there now.
+    QString soundInput, soundInputName, soundOutput, soundOutputName;
     std::array<QString, 4> macro;    // [Macros] Macro1..Macro4
     std::array<QString, 4> macroName;  // [Macros] Macro1name..Macro4name
     QStringList damaged;             // keys whose stored value could not be used

@@ -535,6 +535,7 @@ void TP31Fm::FormCreate() {
     if (!palette.isEmpty()) m->LoadPalette(palette);
 
     displayRangeFromSpins();
+    applySoundDevices(false);
     m->StartSoundCard(-1, 3);
 
     for (TSMeterX* bar : {SMeterX2, SMeterX5}) {
@@ -576,6 +577,43 @@ bool TP31Fm::applyPtt(int port, bool use) {
     return PskModemX1->SetPttPort(port, use);
 }
 
+void TP31Fm::applySoundDevices(bool restart) {
+    const SoundDeviceList list = SoundDevices ? SoundDevices() : SoundDeviceList{};
+    const SoundPick in = pickSoundDevice(list.inputs, list.defaultInput, ini_.soundInput.toUtf8());
+    const SoundPick out = pickSoundDevice(list.outputs, list.defaultOutput, ini_.soundOutput.toUtf8());
+    const bool changed = in.id != PskModemX1->soundInputDevice() || out.id != PskModemX1->soundOutputDevice();
+    PskModemX1->setSoundDevices(in.id, out.id);
+    soundOutputId_ = out.id;
+    QStringList gone;
+    const auto name = [](const QString& stored, const QString& id) { return stored.isEmpty() ? id : stored; };
+    if (in.storedGone)
+        gone << QStringLiteral("Sound input \"%1\" is not present: using %2.")
+                    .arg(name(ini_.soundInputName, ini_.soundInput),
+                         in.id.isEmpty() ? QStringLiteral("none") : QStringLiteral("\"%1\"").arg(in.description));
+    if (out.storedGone)
+        gone << QStringLiteral("Sound output \"%1\" is not present: using %2.")
+                    .arg(name(ini_.soundOutputName, ini_.soundOutput),
+                         out.id.isEmpty() ? QStringLiteral("none") : QStringLiteral("\"%1\"").arg(out.description));
+    if (!gone.isEmpty()) StatusBar1->setPanelText(0, gone.join(QLatin1Char(' ')));
+    if (!restart || !changed) return;
+    if (TXBtn->isChecked() || TuneBtn->isChecked()) {
+        StatusBar1->setPanelText(0, QStringLiteral("The new sound devices take over when the program starts again."));
+        return;
+    }
+    PskModemX1->StopSoundCard();
+    PskModemX1->StartSoundCard(-1, 3);
+}
+
+QString TP31Fm::NoSoundOutputText() {
+    return QStringLiteral("No sound output device: the transmitter is not keyed. Choose one in Settings > General.");
+}
+
+bool TP31Fm::transmitterReady() {
+    if (hasSoundOutput()) return true;
+    StatusBar1->setPanelText(0, NoSoundOutputText());
+    return false;
+}
+
 void TP31Fm::showOwnCall(const QString& call) {
     YCalllabel->setCaption(call);
     PskModemX1->setCWIDString(QStringLiteral(" de ") + call + QStringLiteral(" *"));
@@ -595,7 +633,9 @@ void TP31Fm::showOffset(const QString& offsetst) {
 }
 
 void TP31Fm::settingsSaved(const PskIni& s) {
+    const bool sound = s.soundInput != ini_.soundInput || s.soundOutput != ini_.soundOutput;
     ini_ = s;
+    if (sound) applySoundDevices(true);
     PskModemX1->setTxTimeLimit(s.txLimitMinutes * 60);
     showOwnCall(s.call);
     showMacroNames(s.macroName);
@@ -692,10 +732,13 @@ void TP31Fm::PskModemX1ClkError(int ClockErr, int) {
 
 QString TP31Fm::StatusErrorText(int status) {
     switch (status) {
-        case 10: return QStringLiteral("No sound card was found: the modem has no usable sound input or output.");
+        case 10:
+            return QStringLiteral("No sound card was found: the modem has no usable sound input. "
+                                  "Choose one in Settings > General.");
         case 11: return QStringLiteral("The sound card stopped working while the modem was running.");
         case 12: return QStringLiteral("The PTT port cannot be opened: the transmitter cannot be keyed.");
         case 13: return QStringLiteral("The transmit time limit was reached: the transmitter was released.");
+        case 14: return NoSoundOutputText();
         default: return QStringLiteral("The modem reported an unknown error (code %1).").arg(status);
     }
 }
@@ -727,6 +770,12 @@ void TP31Fm::PskModemX1StatusChange(int Status, int Value) {
         case 1: StatusBar1->setPanelText(0, QStringLiteral(" Transmit ")); break;
         case 2: StatusBar1->setPanelText(0, QStringLiteral("** CPU busy **")); break;
         case 3: StatusBar1->setPanelText(0, QStringLiteral("Xmit Over")); break;
+        case 14:
+            // Asked to send without a sound output: said every time, since
+            // each time the operator expects to be on the air.
+            releaseTransmitButtons();
+            StatusBar1->setPanelText(0, NoSoundOutputText());
+            break;
         default:
             // One failure reported by two paths (the start's answer and the
             // status event) is said once.
@@ -784,7 +833,7 @@ void TP31Fm::TXBtnClick() {
         TuneBtn->setEnabled(true);
         return;
     }
-    if (TuneBtn->isChecked()) {  // Tune and TX exclude each other
+    if (TuneBtn->isChecked() || !transmitterReady()) {  // Tune and TX exclude each other
         TXBtn->setChecked(false);
         return;
     }
@@ -804,7 +853,7 @@ void TP31Fm::Button9Exit() {
 }
 
 void TP31Fm::TuneBtnClick() {
-    if (TuneBtn->isChecked() && TXBtn->isChecked()) {  // Tune and TX exclude each other
+    if (TuneBtn->isChecked() && (TXBtn->isChecked() || !transmitterReady())) {  // Tune and TX exclude each other
         TuneBtn->setChecked(false);
         return;
     }
@@ -850,7 +899,7 @@ void TP31Fm::Memo2KeyPress(QChar& key) {
 // window cleared, Tune out of reach, the transmit frequency set. Nothing
 // while Tune is down.
 bool TP31Fm::beginOver() {
-    if (TuneBtn->isChecked()) return false;
+    if (TuneBtn->isChecked() || !transmitterReady()) return false;
     TXBtn->setChecked(true);
     Memo2->clear();
     TuneBtn->setEnabled(false);

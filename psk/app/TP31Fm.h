@@ -21,6 +21,7 @@
 
 #include "Controls.h"
 #include "PskIni.h"
+#include "SoundDevices.h"
 
 class QAction;
 class QFrame;
@@ -150,6 +151,10 @@ public:
 
     TPSKpref* PSKpref = nullptr;  // the preferences window, made by FormCreate
 
+    // Where the sound devices are listed (the system's; tests give their
+    // own). Read when the sound card is set up and by the preferences.
+    SoundDeviceSource SoundDevices = systemSoundDevices;
+
     // Programs tried, in order, for "Windows Audio Panel".
     QStringList MixerPrograms{QStringLiteral("pavucontrol"), QStringLiteral("pavucontrol-qt")};
 
@@ -173,6 +178,16 @@ public:
     // PTT on COM `port` (1..8; 0 or any other number: none) when `use`; the
     // radio's CAT port is never taken.
     bool applyPtt(int port, bool use);
+    // Gives the modem the sound devices of the settings: each stored device
+    // that is listed now, else the system's default, which the status bar
+    // then says (once each time the devices are set). `restart`: the sound
+    // card starts again on them (unless an over is going on, when they
+    // take over at the next start).
+    void applySoundDevices(bool restart);
+    // Whether there is a sound output to transmit on.
+    bool hasSoundOutput() const { return !soundOutputId_.isEmpty(); }
+    // Said each time a transmission is asked for without a sound output.
+    static QString NoSoundOutputText();
 
     void PskModemX1DataRdy(int RXFrequency, int RXSignalLevel);
     void PskModemX1PSKCharRdy(int CharData, int Channel);
@@ -243,10 +258,13 @@ private:
     // The window's caption says plainly while the transmitter is keyed.
     void showTransmitter(bool on);
     void reserveCatPort();
+    // False, and says why in the status bar, when nothing can be sent.
+    bool transmitterReady();
 
     QString folder_;
     Dialogs& dialogs_;
     PskIni ini_;
+    QByteArray soundOutputId_;  // the output in use; empty: none
     bool started_ = false;
     int lastErrorShown_ = -1; // the error status on screen since the last receive or transmit
     bool linked_ = false;

@@ -30,13 +30,18 @@ public:
     virtual bool drained() = 0;
     // A device failed since start.
     virtual bool failed() { return false; }
+    // Whether there is a sound output to transmit on (a station may listen
+    // with no output device at all).
+    virtual bool canTransmit() const { return true; }
 };
 
-// The default input and output devices, at 8 kHz if they offer it, else at
-// 48 kHz through a resampler.
+// The input and output devices named by their ids (an id that is empty or
+// not listed: the system's default), at 8 kHz if they offer it, else at a
+// multiple of it through a resampler, as 16-bit or float samples. Without a
+// usable output the port still receives; canTransmit() then says no.
 class QtAudioPort : public AudioPort {
 public:
-    QtAudioPort();
+    QtAudioPort(const QByteArray& inputId = {}, const QByteArray& outputId = {});
     ~QtAudioPort() override;
     bool start(QString* error) override;
     void stop() override;
@@ -45,8 +50,11 @@ public:
     void write(const float* in, std::size_t n) override;
     bool drained() override;
     bool failed() override;
+    bool canTransmit() const override { return out_ != nullptr; }
 
 private:
+    QByteArray inputId_, outputId_;
+    bool inFloat_ = false, outFloat_ = false;
     std::unique_ptr<QAudioSource> source_;
     std::unique_ptr<QAudioSink> sink_;
     QIODevice* in_ = nullptr;
@@ -68,6 +76,7 @@ public:
     void write(const float* in, std::size_t n) override;
     bool drained() override { return true; }
     bool failed() override { return failNow; }
+    bool canTransmit() const override { return !noOutput; }
 
     void feed(const std::vector<float>& samples);
     std::vector<float> written() const;
@@ -75,6 +84,7 @@ public:
     bool started = false;
     bool failStart = false;
     bool failNow = false;
+    bool noOutput = false;
 
 private:
     mutable QMutex mutex_;

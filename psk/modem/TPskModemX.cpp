@@ -97,6 +97,7 @@ public:
     void setTiming(int leadMs, int limitS) { leadMs_ = leadMs; limitS_ = limitS; }
     void setLimit(int limitS) { limitS_ = limitS; }
     bool audioRunning() const { return audio_ != nullptr; }
+    bool canTransmit() const { return audio_ && audio_->canTransmit(); }
 
 private:
     void status(int code, int value = 0) {
@@ -208,7 +209,7 @@ TPskModemX::TPskModemX(QObject* parent) : QObject(parent), shared_(std::make_sha
     markers_[1] = {true, 1, 0, 3, QColor(0, 255, 0)};
     markers_[2] = {false, 2, 0, 1, Qt::red};
     txMarker_ = {true, 0, 0, 1, QColor(255, 0, 255)};
-    audioFactory_ = [] { return std::make_unique<QtAudioPort>(); };
+    audioFactory_ = [this] { return std::make_unique<QtAudioPort>(soundIn_, soundOut_); };
     pttFactory_ = [](const QString& dev) { return std::make_unique<SerialPttLine>(dev); };
     const QByteArray home = qgetenv("ZENT_HOME");
     paletteFolder_ = home.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(home) + QStringLiteral("/ZENTpsk");
@@ -244,6 +245,10 @@ void TPskModemX::post(std::function<void()> f) { QMetaObject::invokeMethod(this,
 
 void TPskModemX::setAudioFactory(AudioFactory f) { audioFactory_ = std::move(f); }
 void TPskModemX::setPttFactory(PttFactory f) { pttFactory_ = std::move(f); }
+void TPskModemX::setSoundDevices(const QByteArray& inputId, const QByteArray& outputId) {
+    soundIn_ = inputId;
+    soundOut_ = outputId;
+}
 void TPskModemX::setTxTimeLimit(int limitSeconds) {
     txLimitS_ = limitSeconds;
     QMetaObject::invokeMethod(worker_, [w = worker_, limitSeconds] { w->setLimit(limitSeconds); },
@@ -347,11 +352,13 @@ void TPskModemX::StartTransmit(int mode) {
     trace(QStringLiteral("StartTransmit %1").arg(mode));
     psk::Mode m;
     if (!psk::modeFromCode(mode, m)) return;
-    bool running = false;
-    QMetaObject::invokeMethod(worker_, [&] { running = worker_->audioRunning(); }, Qt::BlockingQueuedConnection);
-    if (!running) {
+    bool running = false, output = false;
+    QMetaObject::invokeMethod(
+        worker_, [&] { running = worker_->audioRunning(); output = worker_->canTransmit(); },
+        Qt::BlockingQueuedConnection);
+    if (!running || !output) {
         // Nothing could go on the air: say so rather than pretend to send.
-        post([this] { emit OnStatusChange(10, 0); });
+        post([this, running] { emit OnStatusChange(running ? 14 : 10, 0); });
         return;
     }
     LOCKED;

@@ -15,7 +15,8 @@
 //   10 no usable sound input or output (also for StartTransmit before the
 //   sound card runs), 11 sound device failed while running,
 //   12 PTT port cannot be opened, 13 transmit time limit reached (keying
-//   dropped; the value is the limit in seconds).
+//   dropped; the value is the limit in seconds), 14 StartTransmit refused
+//   because the sound card runs without an output (receive only).
 // - TXFrequency below 100 means "on channel 0's receive frequency", shifted
 //   by the value (the terminal's NET setting sends the offset alone).
 // - ClockErrorAdjustment (ppm) stretches the transmitted symbols by that
@@ -88,6 +89,11 @@ public:
     // unless replaced, as tests do).
     void setAudioFactory(AudioFactory f);
     void setPttFactory(PttFactory f);
+    // The sound devices, by id, that the sound card opens at its next start
+    // (empty: the system's default).
+    void setSoundDevices(const QByteArray& inputId, const QByteArray& outputId);
+    QByteArray soundInputDevice() const { return soundIn_; }
+    QByteArray soundOutputDevice() const { return soundOut_; }
     // Time from keying to the first audio, and the longest over allowed.
     void setPttTiming(int leadMs, int limitSeconds);
     // The longest over alone, keeping the lead time.
@@ -201,6 +207,7 @@ private:
     PskWorker* worker_ = nullptr;
     AudioFactory audioFactory_;
     PttFactory pttFactory_;
+    QByteArray soundIn_, soundOut_;
     int comPort_ = 0;
     int txLimitS_ = 600;
     bool usePtt_ = false;

@@ -14,6 +14,7 @@
 #include "AudioPort.h"
 #include "Dialogs.h"
 #include "PttLine.h"
+#include "SoundDevices.h"
 #include "TP31Fm.h"
 #include "TPskModemX.h"
 #include "TestApp.h"
@@ -67,9 +68,22 @@ struct Terminal {
     std::shared_ptr<FakePttLine::Record> ptt = std::make_shared<FakePttLine::Record>();
     QStringList pttDevices;  // the devices PTT lines were opened on
 
+    // One sound input and one output, both the system's default.
+    static SoundDeviceList oneOfEach() {
+        SoundDeviceList l;
+        l.inputs = {{"test-in", "Test input"}};
+        l.outputs = {{"test-out", "Test output"}};
+        l.defaultInput = "test-in";
+        l.defaultOutput = "test-out";
+        return l;
+    }
+    SoundDeviceList devices;  // what the terminal finds listed
+
     // `ini`: qorpsk.ini (null: no file); `zent2`: the radio program's
-    // zent2.ini (null: no file).
-    explicit Terminal(const QByteArray& ini = {}, bool start = true, const QByteArray& zent2 = {}, int pttLeadMs = 0) {
+    // zent2.ini (null: no file); `sound`: the devices the system lists.
+    explicit Terminal(const QByteArray& ini = {}, bool start = true, const QByteArray& zent2 = {}, int pttLeadMs = 0,
+                      const SoundDeviceList& sound = oneOfEach())
+        : devices(sound) {
         testApp()->setQuitOnLastWindowClosed(false);
         QDir().mkpath(folder());
         if (!ini.isNull()) write(iniPath(), ini);
@@ -77,6 +91,7 @@ struct Terminal {
         for (const char* pal : {"coldfire.pal", "Topo.pal", "TTC.pal", "grey.pal"})
             QFile::copy(sourceDir() + "/data/ZENTpsk/" + pal, folder() + "/" + pal);
         form = std::make_unique<TP31Fm>(folder(), dialogs);
+        form->SoundDevices = [this] { return devices; };
         form->resize(900, 700);
         TPskModemX* m = form->PskModemX1;
         m->setAudioFactory([this] {

@@ -235,3 +235,51 @@ TEST(CalculatedColumn, ShownPerRowAndNotEditable) {
     EXPECT_TRUE(model.flags(model.index(0, 3)) & Qt::ItemIsEditable);
 }
 }  // namespace
+
+// Numeric fields with decimals are stored padded ("599.0000"); the grid
+// shows the number, and the file keeps what it holds.
+TEST(ModelNumbers, FloatFieldsShowTheirValueWithoutPaddingZeros) {
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {{"10.0000", "10"},    {"599.0000", "599"}, {"7.1250", "7.125"}, {"-12.5000", "-12.5"},
+                 {"0.0000", "0"},      {"-0.0000", "0"},    {"0.0500", "0.05"},  {"1200", "1200"},
+                 {"", ""},             {"1.2E+5", "1.2E+5"}, {"**.****", "**.****"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(QString::fromLatin1(c.shown), ZedirizTableModel::NumberText(QString::fromLatin1(c.stored))) << c.stored;
+
+    testApp();
+    const std::string path = dbftest::TempDir("model-numbers") + "/NUMS.DBF";
+    CreateLog(path);
+    TZedirizDataSet log;
+    log.SetTableName(path);
+    log.Open();
+    Contact c = Generated(3);
+    c.Number = 10;
+    c.Band = 20;
+    AddContact(log, c);
+    log.Edit();
+    log.SetFieldValue("NRSENT", 599.0);
+    log.SetFieldValue("TENTEN", 1234.5);
+    log.Post();
+    ZedirizTableModel model(&log);
+    while (model.canFetchMore()) model.fetchMore();
+    ASSERT_EQ(1, model.rowCount());
+    const auto column = [&](const char* name) {
+        for (int i = 0; i < model.columnCount(); ++i)
+            if (model.headerData(i, Qt::Horizontal).toString() == QLatin1String(name)) return i;
+        return -1;
+    };
+    EXPECT_EQ("10", model.data(model.index(0, column("NUMBER"))).toString());
+    EXPECT_EQ("20", model.data(model.index(0, column("BAND"))).toString());
+    EXPECT_EQ("599", model.data(model.index(0, column("NRSENT"))).toString());
+    EXPECT_EQ("1234.5", model.data(model.index(0, column("TENTEN"))).toString());
+    EXPECT_EQ(QString::fromStdString(c.Station), model.data(model.index(0, column("STATION"))).toString());
+    // While the record is edited, its buffer shows the same way.
+    log.Edit();
+    EXPECT_EQ("599", model.data(model.index(0, column("NRSENT")), Qt::EditRole).toString());
+    log.Cancel();
+    // The stored text is unchanged.
+    log.First();
+    EXPECT_EQ("599.0000", log.FieldText(column("NRSENT")));
+}
