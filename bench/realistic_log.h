@@ -50,7 +50,7 @@ inline uint32_t PoolSize(int n) { return static_cast<uint32_t>(std::max(50, n / 
 inline uint32_t DrawStation(std::mt19937& r, uint32_t pool) {
     std::uniform_real_distribution<double> u(0.0, 1.0);
     const double x = u(r);
-    return static_cast<uint32_t>(std::pow(x, 3.0) * pool) % pool;
+    return static_cast<uint32_t>(x * x * pool) % pool;
 }
 
 // Writes a log of n contacts at path, made straight in the file, the
