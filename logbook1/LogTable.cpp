@@ -172,7 +172,7 @@ void LogTable::BuildIndex() {
     const bool current = existed && complete && LogIndexStampHolds(table, cdx);
     if (alone && existed && !current) Exclusively([this] { Log.RebuildIndexes(); });
     Log.Close();
-    if (alone) WriteLogIndexStamp(table, cdx);
+    if (alone && !current) WriteLogIndexStamp(table, cdx);
     Log.SetIndexName("DATE");
     DateOrder();
 }
