@@ -1,11 +1,14 @@
-// The logbook on a 100,000-contact log: a load (with its index build) until
-// the first screen of the grid stands on the newest contact, a change of
-// the sort order, and scrolling a few screens (records read stay few).
+// The logbook: a load until the first screen of the grid stands on the
+// newest contact (realistic logs of 10,000, 100,000 and 1,000,000 contacts
+// whose index file the first load made), and on a 100,000-contact log a
+// change of the sort order and scrolling a few screens (records read stay
+// few).
 #include "LogDataSource.h"
 #include "LogTable.h"
 #include "ThemedDBGrid.h"
 #include "TestApp.h"
 #include "log_fixture.h"
+#include "realistic_log.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,16 +55,25 @@ struct Screen {
 
 void BM_LoadToFirstScreen(benchmark::State& state) {
     testApp();
-    Folder();
+    const int contacts = static_cast<int>(state.range(0));
+    const std::string& dir = benchlog::LogFolder(contacts, [](const std::string& name) {
+        TZedirizDataSet ds;
+        LogTable first(ds);
+        first.LoadDefault(name);
+    });
+    const std::string name = "log" + std::to_string(contacts) + ".dbf";
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
     for (auto _ : state) {
         Screen s;
-        s.log.LoadDefault("big.dbf");
+        s.log.LoadDefault(name);
         s.settle();
         benchmark::DoNotOptimize(s.source.model()->currentRow());
         state.counters["reads"] = static_cast<double>(s.source.model()->recordsRead());
     }
+    std::filesystem::current_path(here);
 }
-BENCHMARK(BM_LoadToFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadToFirstScreen)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SortChange(benchmark::State& state) {
     testApp();

@@ -1,9 +1,11 @@
-// Contact entry on a 100,000-contact log: each keystroke of a call filters
-// the log to it and checks for a duplicate; Log It appends a contact with
-// all seven index tags kept.
+// Contact entry: each keystroke of a call filters the log to it and checks
+// for a duplicate (on realistic logs of 10,000, 100,000 and 1,000,000
+// contacts); Log It appends a contact with all seven index tags kept (on a
+// 100,000-contact log).
 #include "ContactLog.h"
 #include "LogTable.h"
 #include "log_fixture.h"
+#include "realistic_log.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,20 +34,46 @@ struct LoadedLog {
     }
 };
 
-// One keystroke each: "Q", "QQ", ... "QQ1XAB", as the call field's handler
-// runs them.
-void BM_CallKeystroke(benchmark::State& state) {
-    LoadedLog l;
-    const std::string call = "QQ1XAB";
+struct RealisticLog {
+    TZedirizDataSet dbf1;
+    LogTable log{dbf1};
+    explicit RealisticLog(int n) {
+        const std::string& dir = benchlog::LogFolder(n, [](const std::string& name) {
+            TZedirizDataSet ds;
+            LogTable first(ds);
+            first.LoadDefault(name);  // the index file, as the first load makes it
+        });
+        std::filesystem::current_path(dir);
+        log.LoadDefault("log" + std::to_string(n) + ".dbf");
+    }
+};
+
+// One keystroke each, as the call field's handler runs them: the filter
+// and the duplicate check for every prefix of a call worked often and of
+// one worked once, with "Exact?" as given (checked at start).
+void CallKeystroke(benchmark::State& state, bool exact, bool readScreen) {
+    const int contacts = static_cast<int>(state.range(0));
+    RealisticLog l(contacts);
+    std::vector<std::string> typed;
+    for (const std::string& call : {benchlog::FrequentCall(contacts), benchlog::RareCall(contacts)})
+        for (std::size_t k = 1; k <= call.size(); ++k) typed.push_back(call.substr(0, k));
     std::size_t n = 0;
     for (auto _ : state) {
-        const std::string typed = call.substr(0, n % call.size() + 1);
-        FilterToCall(l.log, typed, true);
-        benchmark::DoNotOptimize(IsDuplicate(l.dbf1, typed, 20));
-        ++n;
+        const std::string& k = typed[n++ % typed.size()];
+        FilterToCall(l.log, k, exact);
+        benchmark::DoNotOptimize(IsDuplicate(l.dbf1, k, 20));
+        if (readScreen) {
+            // The grid's first screen of the filtered view.
+            l.dbf1.First();
+            for (int row = 0; row < 25 && !l.dbf1.Eof(); ++row) l.dbf1.Next();
+        }
     }
+    state.counters["keys"] = static_cast<double>(typed.size());
 }
-BENCHMARK(BM_CallKeystroke)->Unit(benchmark::kMillisecond);
+void BM_CallKeystroke(benchmark::State& state) { CallKeystroke(state, true, false); }
+void BM_CallKeystrokeAndScreen(benchmark::State& state) { CallKeystroke(state, true, true); }
+BENCHMARK(BM_CallKeystroke)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CallKeystrokeAndScreen)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_LogIt(benchmark::State& state) {
     LoadedLog l;

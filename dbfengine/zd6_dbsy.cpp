@@ -84,7 +84,16 @@ void ZDO_dBHandler::GoRecord(int32_t code) {
     std::optional<ReadLockScope> walkLock;
     if (ActiveTag && relative) walkLock.emplace(ActiveTag->IndexFile);
     for (int guard = 0;; ++guard) {
-        if (ActiveTag && relative) {
+        if (ActiveTag && relative && FilterActive && MemberOrderUsable()) {
+            const int32_t r = OrderedMemberStep(step);
+            if (r == 0) {
+                AtBOF = direction == -2;
+                AtEOF = !AtBOF;
+                break;
+            }
+            ZDO_dBaseFld::GoRecord(r);
+            ActiveTag->SyncToRecord(r);
+        } else if (ActiveTag && relative) {
             int32_t r = ActiveTag->TagMove(step);
             while (r != 0 && FilterActive && !InFilterSet(r)) r = ActiveTag->TagMove(direction);
             AtBOF = ActiveTag->TagBOF;
@@ -149,6 +158,107 @@ int32_t ZDO_dBHandler::NextFilterMember(int32_t code) {
         return -1;
     default: return -1;
     }
+}
+
+// Worth it while the set is small against the table: the order is made
+// from one read of each member, where the walk steps over every key of the
+// order that lies between two members.
+bool ZDO_dBHandler::MemberOrderUsable() {
+    ZDobjIndexTag* tag = ActiveTag;
+    if (!FilterSet || !tag || !tag->IndexFile) return false;
+    // Ranges, FOR conditions and descending orders keep the walk.
+    if (tag->RangeActive() || tag->HasFor || tag->Descending || tag->NegateCompare || !tag->KeyEvaluator) return false;
+    // In shared mode another program's change to the tags shows in the
+    // file's change marks, looked at as the read lock is taken.
+    ReadLockScope lock(tag->IndexFile);
+    MemberOrder& m = Members;
+    if (m.Built && m.Tag == tag && m.Version == FilterVersion && m.Generation == tag->IndexFile->CacheGeneration &&
+        m.Records == RecordCount)
+        return m.Usable;
+    m = MemberOrder{};
+    m.Tag = tag;
+    m.Version = FilterVersion;
+    m.Generation = tag->IndexFile->CacheGeneration;
+    m.Records = RecordCount;
+    m.Built = true;
+    const int32_t count = FilterSet->Count();
+    if (count > std::max<int32_t>(256, RecordCount / 256)) return false;
+    const int32_t saved = RecNo;
+    const bool ahead = ReadAheadOn;
+    SetReadAhead(false);  // scattered records: each read alone
+    ActiveTag = nullptr;  // reading members must not move the tag
+    try {
+        m.Entries.reserve(static_cast<size_t>(count));
+        for (int32_t r = FilterSet->NextMember(1); r > 0 && r <= RecordCount; r = FilterSet->NextMember(r + 1)) {
+            ZDO_dBaseFld::GoRecord(r);
+            TzdVariant key;
+            tag->EvaluateKey(key);
+            m.Entries.emplace_back(tag->ImageOf(key, true), r);
+        }
+    } catch (...) {
+        ActiveTag = tag;
+        ReadAheadOn = ahead;
+        m = MemberOrder{};
+        throw;
+    }
+    ActiveTag = tag;
+    ReadAheadOn = ahead;
+    if (saved >= 1 && saved <= RecordCount) ZDO_dBaseFld::GoRecord(saved);
+    // The tag's own order: key images byte by byte, equal keys by record
+    // number where the file keeps them so.
+    auto before = [](const std::pair<std::string, int32_t>& a, const std::pair<std::string, int32_t>& b) {
+        const int c = ZDobjIndexTag::CompareImages(a.first, b.first, -1);
+        return c != 0 ? c < 0 : a.second < b.second;
+    };
+    std::sort(m.Entries.begin(), m.Entries.end(), before);
+    if (!tag->IndexFile->RecordOrdered) {
+        // Equal keys stand in the order they were added: only the walk knows it.
+        for (size_t i = 1; i < m.Entries.size(); ++i)
+            if (ZDobjIndexTag::CompareImages(m.Entries[i - 1].first, m.Entries[i].first, -1) == 0) {
+                m.Entries.clear();
+                return false;
+            }
+    }
+    m.ByRecord.reserve(m.Entries.size());
+    for (size_t i = 0; i < m.Entries.size(); ++i) m.ByRecord.emplace_back(m.Entries[i].second, static_cast<int32_t>(i));
+    std::sort(m.ByRecord.begin(), m.ByRecord.end());
+    m.Usable = true;
+    return true;
+}
+
+int32_t ZDO_dBHandler::OrderedMemberStep(int32_t code) {
+    const auto& e = Members.Entries;
+    const int32_t n = static_cast<int32_t>(e.size());
+    if (n == 0) return 0;
+    if (code == -3) return e.front().second;
+    if (code == -4) return e.back().second;
+    // Where the record we stand on belongs: its own place when it is a
+    // member, else between the members around its key.
+    int32_t at = -1;
+    bool member = false;
+    const auto it = std::lower_bound(Members.ByRecord.begin(), Members.ByRecord.end(), std::make_pair(RecNo, int32_t(-1)));
+    if (it != Members.ByRecord.end() && it->first == RecNo) {
+        at = it->second;
+        member = true;
+    } else if (RecNo >= 1 && RecNo <= RecordCount) {
+        TzdVariant key;
+        Members.Tag->EvaluateKey(key);
+        const std::pair<std::string, int32_t> here(Members.Tag->ImageOf(key, true), RecNo);
+        // The first member after the current record.
+        at = static_cast<int32_t>(std::upper_bound(e.begin(), e.end(), here, [](const auto& a, const auto& b) {
+                                      const int c = ZDobjIndexTag::CompareImages(a.first, b.first, -1);
+                                      return c != 0 ? c < 0 : a.second < b.second;
+                                  }) - e.begin());
+    } else {
+        return code == -2 ? e.back().second : e.front().second;
+    }
+    switch (code) {
+    case -5: break;
+    case -1: at = member ? at + 1 : at; break;
+    case -2: at = at - 1; break;
+    default: return 0;
+    }
+    return at >= 0 && at < n ? e[static_cast<size_t>(at)].second : 0;
 }
 
 bool ZDO_dBHandler::RecordVisible() { return !FilterActive || InFilterSet(RecNo); }
@@ -319,6 +429,7 @@ void ZDO_dBHandler::WriteRecord(int32_t n) {
 
 bool ZDO_dBHandler::RecordEvent(uint8_t code, int32_t value) {
     if (code == 7 && TableState == 1) {
+        ++FilterVersion;
         if (FilterExpr && FilterSet) {
             TzdExpValue v;
             FilterExpr->Evaluate(v);
@@ -404,6 +515,7 @@ bool ZDO_dBHandler::SetRange(const TzdVariant* low, const TzdVariant* high, uint
 // ---- filter ----
 
 void ZDO_dBHandler::SetFilterExpression(const std::string& expression, bool caseInsensitive, bool partialCompare) {
+    ++FilterVersion;
     const bool requested = FilterRequested;
     FilterActive = false;
     if (!FilterSet) FilterSet = std::make_unique<TzdHugeSet>();
@@ -505,6 +617,7 @@ bool ZDO_dBHandler::FilterCandidatesFromTag(std::vector<int32_t>& records) {
 }
 
 void ZDO_dBHandler::BuildFilterSet() {
+    ++FilterVersion;
     FilterSet->Clear();
     if (!FilterExpr) return;
     const int32_t savedRec = RecNo;
@@ -622,6 +735,7 @@ int ZDO_dBHandler::OpenIndexFile(const std::string& fileName) {
 }
 
 int ZDO_dBHandler::AddIndexFile(std::unique_ptr<ZDobjIndexFile> file) {
+    ++FilterVersion;
     for (int i = 0; i < MaxIndexFiles; ++i) {
         if (!IndexSlots[static_cast<size_t>(i)]) {
             IndexSlots[static_cast<size_t>(i)] = std::move(file);
@@ -632,6 +746,7 @@ int ZDO_dBHandler::AddIndexFile(std::unique_ptr<ZDobjIndexFile> file) {
 }
 
 void ZDO_dBHandler::CloseIndexFiles() {
+    ++FilterVersion;
     if (ActiveTag) {
         try {
             ActiveTag->ReleaseNodes();
@@ -676,6 +791,7 @@ int ZDO_dBHandler::OpenIndexList(const std::string& fileList, const std::string&
 }
 
 int ZDO_dBHandler::SelectTag(const std::string& tagName, bool keepPosition) {
+    ++FilterVersion;
     const std::string name = UpperStr(TrimText(tagName));
     if (name.empty()) {
         if (ActiveTag) {
@@ -772,6 +888,7 @@ void ZDO_dBHandler::CreateTag(const std::string& indexFile, const std::string& t
 }
 
 void ZDO_dBHandler::Reindex() {
+    ++FilterVersion;
     const std::string name = ActiveTagName;
     SelectTag("", true);
     const bool ahead = ReadAheadOn;
@@ -852,6 +969,7 @@ void ZDO_dBHandler::CopyFile(const std::string& newFile, const std::string& pass
 }
 
 void ZDO_dBHandler::Pack() {
+    ++FilterVersion;
     if (Shared || !ReadWrite) throw EZedirizError(zdFormat("%s requires full access to file %s", {"Pack", FileName}));
     const std::string tagName = ActiveTagName;
     const bool ahead = ReadAheadOn, filterActive = FilterActive, showDeleted = ShowDeleted;

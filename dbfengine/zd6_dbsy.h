@@ -77,6 +77,10 @@ public:
     void SetFilterActive(bool requested);
     void RefreshFilter();
     bool InFilterSet(int32_t n) const { return FilterSet && FilterSet->Contains(n); }
+    // The filter set's members in record-number order: the first at or
+    // after `from` (-1 when none), and how many there are.
+    int32_t NextInFilterSet(int32_t from) const { return FilterSet ? FilterSet->NextMember(from) : -1; }
+    int32_t FilterSetCount() const { return FilterSet ? FilterSet->Count() : 0; }
 
     // ---- index files ----
     int OpenIndexList(const std::string& fileList, const std::string& tagName);
@@ -139,6 +143,27 @@ private:
     void BuildFilterSet();
     bool FilterCandidatesFromTag(std::vector<int32_t>& records);
     int32_t NextFilterMember(int32_t code);
+
+    // A small filter set walked in the active tag's order: its members
+    // with their key images, sorted as the tag keeps them, so a step goes
+    // straight to the next member instead of walking every key between.
+    struct MemberOrder {
+        ZDobjIndexTag* Tag = nullptr;
+        uint64_t Version = 0;
+        uint32_t Generation = 0;
+        int32_t Records = -1;
+        std::vector<std::pair<std::string, int32_t>> Entries;  // key image, record
+        std::vector<std::pair<int32_t, int32_t>> ByRecord;     // record, place in Entries
+        bool Built = false;
+        bool Usable = false;
+    } Members;
+    // Raised whenever the filter set, a record's keys or the open tags may
+    // have changed: the member order is made again after it.
+    uint64_t FilterVersion = 0;
+    bool MemberOrderUsable();
+    // The record the step `code` (-1 next, -2 prior, -3 first, -4 last,
+    // -5 current) reaches in the member order, or 0 past either end.
+    int32_t OrderedMemberStep(int32_t code);
     void CopyMemos(ZDO_dBHandler& target);
     // Moves the memos of one raw record (plain) into the target memo file
     // and stores their new block numbers in the record.

@@ -1,6 +1,7 @@
 #include "zd6_glbl.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "zd6_date.h"
@@ -266,6 +267,7 @@ int TzdVariant::CompareRaw(const TzdVariant* other, int32_t& position, const uin
 void TzdHugeSet::Clear() {
     for (auto& p : Pages) std::fill(p.begin(), p.end(), uint8_t(0));
     Highest = -1;
+    Members = 0;
 }
 
 void TzdHugeSet::Change(int32_t n, int op) {
@@ -274,13 +276,41 @@ void TzdHugeSet::Change(int32_t n, int op) {
     while (Pages.size() <= page) Pages.emplace_back(PageBytes, uint8_t(0));
     uint8_t& byte = Pages[page][(n >> 3) & (PageBytes - 1)];
     uint8_t bit = static_cast<uint8_t>(1u << (n & 7));
+    const bool was = (byte & bit) != 0;
     switch (op) {
     case hsExclude: byte &= static_cast<uint8_t>(~bit); break;
     case hsInclude: byte |= bit; break;
     case hsToggle: byte ^= bit; break;
     default: break;
     }
+    Members += int32_t((byte & bit) != 0) - int32_t(was);
     if (n > Highest) Highest = n;
+}
+
+int32_t TzdHugeSet::NextMember(int32_t from) const {
+    if (from < 0) from = 0;
+    for (int32_t n = from; n <= Highest;) {
+        const size_t page = static_cast<size_t>(n / PageBits);
+        if (page >= Pages.size()) return -1;
+        const std::vector<uint8_t>& bytes = Pages[page];
+        size_t at = static_cast<size_t>((n >> 3) & (PageBytes - 1));
+        // The rest of the first byte, then whole zero bytes skipped.
+        if (const unsigned rest = bytes[at] >> (n & 7); rest != 0) return n + std::countr_zero(rest);
+        n = (n | 7) + 1;
+        ++at;
+        while (at < bytes.size() && bytes[at] == 0 && (at & 7) != 0) ++at, n += 8;
+        while (at + 8 <= bytes.size()) {
+            uint64_t word;
+            std::memcpy(&word, &bytes[at], 8);
+            if (word != 0) break;
+            at += 8;
+            n += 64;
+        }
+        if (at >= bytes.size()) continue;  // n is now the first number of the next page
+        if (bytes[at] != 0) return n + std::countr_zero(static_cast<unsigned>(bytes[at]));
+        n += 8;
+    }
+    return -1;
 }
 
 bool TzdHugeSet::Contains(int32_t n) const {

@@ -90,6 +90,13 @@ public:
     void Clear();
     void Change(int32_t n, int op);
     bool Contains(int32_t n) const;
+    // How many numbers the set holds.
+    int32_t Count() const { return Members; }
+    // The smallest member not below `from`, or -1 when there is none.
+    int32_t NextMember(int32_t from) const;
+
+private:
+    int32_t Members = 0;
 };
 
 // Ordered list of objects; by default it owns them.

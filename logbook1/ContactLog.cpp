@@ -128,11 +128,12 @@ bool IsDuplicate(TZedirizDataSet& log, const std::string& call, int64_t band) {
     if (call.empty() || !log.Active()) return false;
     DBFObject* h = log.TableHandler();
     if (log.Filtered() && h->FilterActive) {
-        // The filter's own records, read by number: no walk along an order.
+        // The filter's own records (found through the call's tag when the
+        // filter was set), read by number: no walk along an order.
         const int bandField = log.FieldIndex("BAND"), stationField = log.FieldIndex("STATION");
         const int32_t n = h->RecordCount;
-        for (int32_t r = 1; r <= n; ++r) {
-            if (!h->InFilterSet(r) || log.RecordDeleted(r)) continue;
+        for (int32_t r = h->NextInFilterSet(1); r > 0 && r <= n; r = h->NextInFilterSet(r + 1)) {
+            if (log.RecordDeleted(r)) continue;
             const std::vector<TFieldValue> v = log.RecordValues(r);
             const auto* station = std::get_if<std::string>(&v[std::size_t(stationField)]);
             const auto* b = std::get_if<double>(&v[std::size_t(bandField)]);

@@ -1,10 +1,13 @@
 #include "LogTable.h"
 
+#include "LogIndexStamp.h"
 #include "LogSchema.h"
 #include "zd6_tool.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 namespace zent::log1 {
@@ -92,7 +95,7 @@ std::string LogTable::ShortLogQuestion(const std::string& logName, int64_t held,
 }
 
 void LogTable::LoadDefault(const std::string& name, const Confirm& confirmShort) {
-    Log.Close();
+    Close();
     // The previous log's index file must not be opened on this one.
     Log.SetIndexFiles({});
     Log.SetIndexName({});
@@ -161,10 +164,41 @@ void LogTable::BuildIndex() {
         Log.Close();
     }
     Log.SetIndexFiles({FileNameOnly(cdx)});
-    if (alone && existed) Exclusively([this] { Log.RebuildIndexes(); });
+    // Tags that the stamp shows current with the table are not built
+    // again: that is what makes a large log open at once. Tags the stamp
+    // cannot vouch for (changed or damaged behind our back, made by an
+    // older program, never stamped) are rebuilt as before.
+    const std::string table = folder + Loaded;
+    const bool current = existed && complete && LogIndexStampHolds(table, cdx);
+    if (alone && existed && !current) Exclusively([this] { Log.RebuildIndexes(); });
     Log.Close();
+    if (alone && !current) WriteLogIndexStamp(table, cdx);
     Log.SetIndexName("DATE");
     DateOrder();
+}
+
+void LogTable::Close() {
+    if (!Log.Active()) return;
+    const std::string cdx = IndexFile();
+    const ZDO_dBHandler* h = Log.TableHandler();
+    const std::string table = h ? h->FileName : std::string();
+    // Only the log this object loaded, with its seven tags open, is stamped.
+    bool ours = h && !Loaded.empty() && FileNameOnly(table) == Loaded && HasLogTags();
+    if (ours && !Log.Exclusive) {
+        // The table's header on disk is as this program last wrote or read
+        // it: nobody else has written the log since, so our own writes,
+        // which keep every tag, are all it holds.
+        uint8_t disk[32] = {};
+        std::ifstream in(table, std::ios::binary);
+        ours = in.read(reinterpret_cast<char*>(disk), sizeof disk) && std::memcmp(disk, h->HeaderImage, 8) == 0 &&
+               std::memcmp(disk + 16, h->HeaderImage + 16, 4) == 0;
+    }
+    Log.Close();
+    if (cdx.empty() || LogIndexStampHolds(table, cdx)) return;
+    if (ours)
+        WriteLogIndexStamp(table, cdx);
+    else
+        DropLogIndexStamp(cdx);
 }
 
 bool LogTable::HasLogTags() const {

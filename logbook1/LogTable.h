@@ -54,8 +54,14 @@ public:
     void LoadDefault(const std::string& name, const Confirm& confirmShort = {});
     static std::string ShortLogQuestion(const std::string& logName, int64_t held, int64_t counted);
 
-    // All seven tags made afresh in the index file, then date order.
+    // The seven tags in the index file, then date order. Tags the index
+    // stamp (LogIndexStamp.h) shows current with the table are kept as they
+    // are; missing ones are made, and the rest built again.
     void BuildIndex();
+    // Closes the log, and stamps its index file as current when this
+    // program was the only one to write the log since it last looked (its
+    // own writes keep every tag).
+    void Close();
     // Orders the log by a tag and goes to the last record. False (order
     // unchanged) when the log has no index file yet.
     bool SortBy(const std::string& tag);

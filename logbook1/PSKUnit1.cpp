@@ -61,7 +61,10 @@ TForm1::~TForm1() {
     delete DataSource1;
     delete StatesSource;
     delete DXSource;
-    dbf1.Close();
+    try {
+        logTable.Close();
+    } catch (...) {
+    }
     StatesData.Close();
     DXdata.Close();
 }

@@ -7,6 +7,9 @@
 #include "zd6_date.h"
 #include "zd6_disk.h"
 #include "zd6_glbl.h"
+
+#include <random>
+#include <set>
 #include "zd6_tool.h"
 
 using namespace zent::dbf;
@@ -155,6 +158,35 @@ TEST(TzdHugeSet, PagesGrowAndClearKeepsThem) {
     EXPECT_FALSE(s.Contains(131072));
     EXPECT_EQ(s.Pages.size(), 2u);
     EXPECT_EQ(s.Highest, -1);
+}
+
+// The count and the walk from member to member agree with a plain set
+// through includes, excludes and toggles on either side of byte, word and
+// page edges.
+TEST(TzdHugeSet, CountAndNextMemberFollowEveryChange) {
+    TzdHugeSet s;
+    std::set<int32_t> want;
+    std::mt19937 r(7);
+    const int32_t edges[] = {0, 1, 7, 8, 63, 64, 65, 131071, 131072, 131073, 262143, 262144, 300000};
+    for (int round = 0; round < 4000; ++round) {
+        const int32_t n = round < 200 ? edges[round % std::size(edges)] : static_cast<int32_t>(r() % 300001);
+        const int op = static_cast<int>(r() % 3);
+        s.Change(n, op);
+        if (op == hsInclude || (op == hsToggle && !want.count(n))) want.insert(n);
+        else want.erase(n);
+        if (round % 97 == 0 || round < 200) {
+            ASSERT_EQ(s.Count(), static_cast<int32_t>(want.size()));
+            std::vector<int32_t> walked;
+            for (int32_t m = s.NextMember(0); m >= 0; m = s.NextMember(m + 1)) walked.push_back(m);
+            ASSERT_EQ(walked, std::vector<int32_t>(want.begin(), want.end()));
+        }
+    }
+    const int32_t from = 131000;
+    const auto above = want.lower_bound(from);
+    EXPECT_EQ(s.NextMember(from), above == want.end() ? -1 : *above);
+    s.Clear();
+    EXPECT_EQ(s.Count(), 0);
+    EXPECT_EQ(s.NextMember(0), -1);
 }
 
 TEST(TzdCollection, OwnsOrNot) {

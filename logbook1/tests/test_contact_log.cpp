@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <random>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
@@ -355,4 +357,123 @@ TEST_F(ContactLogTest, DuplicateIsAContactOfTheTypedCallOnTheBand) {
         FilterToCall(log, c.call, c.exact);
         EXPECT_EQ(c.duplicate, IsDuplicate(dbf1, c.call, c.band)) << c.call << " " << c.band;
     }
+}
+
+namespace {
+
+struct Held {
+    int32_t Record;
+    std::string Date, Time, Station;
+    double Band, Number;
+};
+
+// What the filtered view must show: the records of the call (or, not
+// exact, of every call beginning with it) that are not deleted, in the
+// order's keys with equal keys by record number.
+std::vector<int32_t> Expected(const std::vector<Held>& all, const std::set<int32_t>& deleted, const std::string& call,
+                              bool exact, const std::string& order) {
+    std::vector<Held> in;
+    for (const Held& h : all)
+        if (!deleted.count(h.Record) && (exact ? h.Station == call : h.Station.compare(0, call.size(), call) == 0))
+            in.push_back(h);
+    std::stable_sort(in.begin(), in.end(), [&](const Held& a, const Held& b) {
+        if (order == "DATE") return a.Date + a.Time < b.Date + b.Time;
+        if (order == "STATION") return a.Station < b.Station;
+        if (order == "BAND") return a.Band < b.Band;
+        return a.Number < b.Number;
+    });
+    std::vector<int32_t> out;
+    for (const Held& h : in) out.push_back(h.Record);
+    return out;
+}
+
+std::vector<int32_t> Forward(TZedirizDataSet& ds) {
+    std::vector<int32_t> out;
+    for (ds.First(); !ds.Eof() && !ds.IsEmpty(); ds.Next()) out.push_back(ds.RecNo());
+    return out;
+}
+
+std::vector<int32_t> Backward(TZedirizDataSet& ds) {
+    std::vector<int32_t> out;
+    for (ds.Last(); !ds.Bof() && !ds.IsEmpty(); ds.Prior()) out.push_back(ds.RecNo());
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+// The call filter shows the call's contacts in the order chosen, whether the
+// view is walked from member to member (a call worked a few times) or along
+// the whole order (a call worked often); equal keys stand by record number;
+// deleted contacts and edits that move a contact are followed.
+TEST_F(ContactLogTest, CallFilterWalksItsContactsInTheChosenOrder) {
+    logtest::CreateLog("mylog.dbf");
+    std::vector<Held> all;
+    {
+        TZedirizDataSet w;
+        w.SetTableName("mylog.dbf");
+        w.Open();
+        std::mt19937 r(58);
+        for (int32_t i = 1; i <= 3000; ++i) {
+            Held h;
+            h.Record = i;
+            char buf[16];
+            // Few dates and times: many contacts share their date order key.
+            std::snprintf(buf, sizeof buf, "202401%02d", 1 + int(r() % 20));
+            h.Date = buf;
+            std::snprintf(buf, sizeof buf, "%02d:00", int(r() % 6));
+            h.Time = buf;
+            h.Station = r() % 8 == 0 ? std::string("QQ1BIG") : "QQ" + std::to_string(r() % 40) + "A";
+            h.Band = static_cast<double>(std::vector<int>{10, 20, 40, 80}[r() % 4]);
+            h.Number = static_cast<double>(r() % 500);
+            w.Append();
+            w.SetFieldValue("DATE", h.Date);
+            w.SetFieldValue("TIME", h.Time);
+            w.SetFieldValue("NUMBER", h.Number);
+            w.SetFieldValue("STATION", h.Station);
+            w.SetFieldValue("BAND", h.Band);
+            w.Post();
+            all.push_back(h);
+        }
+    }
+    log.LoadDefault("mylog.dbf");
+    std::set<int32_t> deleted;
+    const std::pair<const char*, bool> filters[] = {{"QQ7A", true},  {"QQ1BIG", true}, {"QQ1", false},
+                                                   {"QQ39A", false}, {"QQ99A", true},  {"QQ7", true}};
+    auto check = [&](const char* when) {
+        for (const char* order : {"DATE", "STATION", "BAND", "NUMBER"}) {
+            ASSERT_TRUE(log.SortBy(order));
+            for (const auto& [call, exact] : filters) {
+                SCOPED_TRACE(std::string(when) + " " + order + " " + call + (exact ? " exact" : " partial"));
+                FilterToCall(log, call, exact);
+                const std::vector<int32_t> want = Expected(all, deleted, call, exact, order);
+                EXPECT_EQ(want, Forward(dbf1));
+                EXPECT_EQ(want, Backward(dbf1));
+                // The duplicate check answers from the same contacts.
+                bool dup = false;
+                for (int32_t rec : want) dup = dup || all[std::size_t(rec - 1)].Band == 40;
+                EXPECT_EQ(dup, IsDuplicate(dbf1, call, 40));
+            }
+        }
+    };
+    check("as loaded");
+    // Delete some of a call's contacts and move others in date order, with
+    // the call filter on, as the editing grid does.
+    ASSERT_TRUE(log.SortBy("DATE"));
+    FilterToCall(log, "QQ7A", true);
+    std::vector<int32_t> shown = Forward(dbf1);
+    ASSERT_GE(shown.size(), 6u);
+    for (std::size_t k = 0; k < 6; ++k) {
+        dbf1.SetRecNo(shown[k]);
+        if (k % 2) {
+            dbf1.Delete();
+            deleted.insert(shown[k]);
+        } else {
+            dbf1.Edit();
+            dbf1.SetFieldValue("DATE", std::string("20231231"));
+            dbf1.Post();
+            all[std::size_t(shown[k] - 1)].Date = "20231231";
+        }
+    }
+    check("after edits");
 }

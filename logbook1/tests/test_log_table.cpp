@@ -1,7 +1,9 @@
 // The log table: new logs, loading with the index build, order, filters,
 // pack and reindex, the worked list, and what bad files do. Two xBase
 // readers written apart from the engine read what a load leaves behind.
+#include "ContactLog.h"
 #include "LogFilters.h"
+#include "LogIndexStamp.h"
 #include "LogFolder.h"
 #include "LogSchema.h"
 #include "LogTable.h"
@@ -15,6 +17,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -100,7 +104,7 @@ TEST_F(LogTableTest, LoadBuildsSevenTagsThatPerlXBaseReadsAlike) {
     ASSERT_EQ(LogTable::LoadResult::Loaded, log.LoadPicked(folder.path("mylog.dbf")));
     EXPECT_EQ("mylog.dbf", log.LoadedName());
     EXPECT_EQ("mylog", log.CurrentLogBase());
-    EXPECT_EQ((std::vector<std::string>{"MYLOG.cdx", "mylog.dbf"}), folder.files());
+    EXPECT_EQ((std::vector<std::string>{"MYLOG.cdx", "MYLOG.ver", "mylog.dbf"}), folder.files());
     ASSERT_EQ(7, dbf1.IndexTagCount());
     std::map<std::string, std::string> want, got;
     for (const auto& t : LogTags()) want[t.Name] = t.Key;
@@ -139,10 +143,10 @@ TEST_F(LogTableTest, IndexFileOfAnyLetterCaseIsTheOneUsed) {
         other.CreateIndexTag("field.CDX", "STATION", "STATION", "", 1, 0);
     }
     log.LoadDefault("Field.dbf");
-    EXPECT_EQ((std::vector<std::string>{"Field.dbf", "field.CDX"}), folder.files());
+    EXPECT_EQ((std::vector<std::string>{"Field.dbf", "field.CDX", "field.ver"}), folder.files());
     EXPECT_EQ(7, dbf1.IndexTagCount());
     EXPECT_TRUE(log.SortBy("STATION"));
-    EXPECT_EQ((std::vector<std::string>{"Field.dbf", "field.CDX"}), folder.files());
+    EXPECT_EQ((std::vector<std::string>{"Field.dbf", "field.CDX", "field.ver"}), folder.files());
 }
 
 TEST_F(LogTableTest, IndexFileKeepsItsSizeFromLoadToLoad) {
@@ -432,3 +436,133 @@ TEST_F(LogTableTest, PackKilledMidwayLeavesEveryCommittedRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Writes `text` over a field of record `rec` straight into the table file,
+// as a program that knows nothing of the index file would: neither the
+// tags nor the table's header change.
+void WriteBehindTheBack(const std::string& table, int32_t rec, const std::string& field, const std::string& text) {
+    std::fstream f(table, std::ios::in | std::ios::out | std::ios::binary);
+    uint8_t head[12] = {};
+    f.read(reinterpret_cast<char*>(head), sizeof head);
+    const int64_t headerLength = head[8] | head[9] << 8, recordLength = head[10] | head[11] << 8;
+    int64_t offset = 1, length = 0;
+    for (const std::string& line : LogFieldLines()) {
+        const auto a = line.find(';'), b = line.find(';', a + 1), c = line.find(';', b + 1);
+        length = std::stoi(line.substr(b + 1, c - b - 1));
+        if (line.substr(0, a) == field) break;
+        offset += length;
+    }
+    std::string value = text;
+    value.resize(static_cast<std::size_t>(length), ' ');
+    f.seekp(headerLength + (rec - 1) * recordLength + offset);
+    f.write(value.data(), static_cast<std::streamsize>(value.size()));
+    ASSERT_TRUE(f.flush());
+}
+
+ContactEntry Contact(const std::string& call) {
+    ContactEntry e;
+    e.Call = call;
+    e.Band = "20";
+    e.Sent = "59";
+    e.Rcvd = "59";
+    return e;
+}
+
+// The log's calls as the table holds them, sorted: what the STATION order
+// must walk through when its tag is current.
+std::vector<std::string> TableCalls(TZedirizDataSet& ds) {
+    std::vector<std::string> out;
+    const int f = ds.FieldIndex("STATION");
+    for (int32_t r = 1; r <= ds.TableHandler()->RecordCount; ++r)
+        out.push_back(std::get<std::string>(ds.RecordValues(r)[std::size_t(f)]));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+// A load builds no tag the stamp shows current: not after another load,
+// nor after contacts this program logged and closed the log on.
+TEST_F(LogTableTest, SoundTagsAreKeptFromLoadToLoad) {
+    MakeLog("keep.dbf", 400);
+    log.LoadDefault("keep.dbf");
+    const std::string cdx = log.IndexFile();
+    ASSERT_FALSE(cdx.empty());
+    EXPECT_TRUE(std::filesystem::exists(LogIndexStampFile(cdx)));
+    auto marks = [&] { return std::make_pair(std::filesystem::last_write_time(cdx), FileBytes(cdx)); };
+    const auto loaded = marks();
+    log.LoadDefault("keep.dbf");
+    EXPECT_TRUE(loaded == marks()) << "a sound index file was built again";
+    for (const char* call : {"QQ9NEW", "QQ0NEW"}) ASSERT_TRUE(LogContact(log, Contact(call), {2030, 1, 1}, "10:00").Logged);
+    log.Close();
+    const auto logged = marks();
+    log.LoadDefault("keep.dbf");
+    EXPECT_TRUE(logged == marks()) << "the index file kept by this program's writes was built again";
+    EXPECT_EQ(402u, Walk(dbf1).size());
+    EXPECT_EQ("QQ0NEW", Station(dbf1));  // the newest in date order
+    ASSERT_TRUE(log.SortBy("STATION"));
+    EXPECT_EQ(TableCalls(dbf1), Walk(dbf1));
+    log.FilterOn(WorkedCallFilter("QQ9NEW"));
+    EXPECT_EQ(std::vector<std::string>{"QQ9NEW"}, Walk(dbf1));
+}
+
+// Tags that may not hold the table are built again at load: a record
+// written by a program that left the tags alone, an index file older than
+// the table, a log indexed before stamps were kept.
+TEST_F(LogTableTest, TagsStaleBehindTheProgramsBackAreBuiltAgainAtLoad) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& table, const std::string& cdx)> spoil;
+        std::vector<std::string> calls;  // calls the log then holds that the old tags lack
+    };
+    const Case cases[] = {
+        {"a record written behind the tags' back",
+         [](const std::string& table, const std::string&) { WriteBehindTheBack(table, 7, "STATION", "QQ0STALE"); },
+         {"QQ0STALE"}},
+        {"an index file from before contacts were logged",
+         [this](const std::string& table, const std::string& cdx) {
+             const std::string old = FileBytes(cdx);
+             log.LoadDefault(table);
+             for (const char* call : {"QQ8LATE", "QQ2LATE"})
+                 ASSERT_TRUE(LogContact(log, Contact(call), {2030, 1, 1}, "10:00").Logged);
+             log.Close();
+             std::ofstream(cdx, std::ios::binary | std::ios::trunc) << old;
+         },
+         {"QQ8LATE", "QQ2LATE"}},
+        {"a log whose index file has no stamp",
+         [](const std::string& table, const std::string& cdx) {
+             std::filesystem::remove(LogIndexStampFile(cdx));
+             WriteBehindTheBack(table, 3, "STATION", "QQ0NOSTAMP");
+         },
+         {"QQ0NOSTAMP"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "stale" + std::to_string(n++) + ".dbf";
+        MakeLog(name, 300);
+        log.LoadDefault(name);
+        const std::string cdx = log.IndexFile();
+        log.Close();
+        c.spoil(name, cdx);
+        log.LoadDefault(name);
+        ASSERT_TRUE(log.SortBy("STATION"));
+        EXPECT_EQ(TableCalls(dbf1), Walk(dbf1));
+        for (const std::string& call : c.calls) {
+            log.FilterOn(WorkedCallFilter(call));
+            EXPECT_EQ(std::vector<std::string>{call}, Walk(dbf1)) << call;
+        }
+        log.FilterOff();
+        // Built again, the tags are stamped: the next load keeps them.
+        const auto built = std::filesystem::last_write_time(cdx);
+        log.LoadDefault(name);
+        EXPECT_EQ(built, std::filesystem::last_write_time(cdx));
+    }
+}
