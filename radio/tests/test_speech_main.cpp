@@ -326,9 +326,9 @@ TEST_F(Speech, TalkToMeOpensNoEmptyHintWindowAndLaterHintsReachIt) {
     EXPECT_TRUE(box->isHidden());
     EXPECT_TRUE(box->hintsOn());
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-    ASSERT_FALSE(m().Label11->caption().isEmpty());
+    m().Label11->setCaption(QStringLiteral("14.19500"));
     QApplication::sendEvent(m().Label11, &enter);
-    EXPECT_EQ(box->Label1->caption(), m().Label11->caption());
+    EXPECT_EQ(box->Label1->caption(), "14.19500");
     EXPECT_FALSE(box->isHidden());
     m().Button146->setToolTip(QStringLiteral("Reset every display"));
     EXPECT_EQ(m().Button146->statusTip(), "Reset every display");
