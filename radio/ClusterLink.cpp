@@ -42,6 +42,8 @@ void ClusterLink::setClusterStatus(const QString& text) {
     if (auto* l = control<zent::Label>(main_, "Label98")) l->setCaption(text);
 }
 
+void ClusterLink::openStationConfiguration() { main_.Configure1Click(); }
+
 QString ClusterLink::homeGrid() const { return main_.state.HomeGrid; }
 
 void ClusterLink::setHomeGrid(const QString& grid) { main_.state.HomeGrid = grid; }

@@ -24,6 +24,7 @@ public:
     void setCqText(const QString& text) override;
     void setMyCallsign(const QString& call) override;
     void setClusterStatus(const QString& text) override;
+    void openStationConfiguration() override;
     QString homeGrid() const override;
     void setHomeGrid(const QString& grid) override;
     QString myCallsign() const override;

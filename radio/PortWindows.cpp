@@ -35,12 +35,8 @@ TForcePorts::TForcePorts(Station& station, Windows& windows, QWidget* parent)
     ListBox1 = new zent::ListBox(QStringLiteral("ListBox1"), this);
     ListBox1->setAccessibleName(QStringLiteral("Serial ports found"));
     ComboBox3 = new zent::ComboBox(QStringLiteral("ComboBox3"), this);
-    // A device path may be typed beside the COM names.
+    // The system's devices are offered (filled when shown); any other path may be typed.
     ComboBox3->setEditable(true);
-    QStringList names;
-    for (int i = 1; i <= 10; ++i) names << QStringLiteral("COM%1").arg(i);
-    ComboBox3->setItems(names);
-    ComboBox3->setText(QStringLiteral("COM1"));
     ComboBox3->setAccessibleName(QStringLiteral("Port to force"));
     Button21 = new zent::Button(QStringLiteral("Button21"), QStringLiteral("Find Ports"), this);
     Button21->setToolTip(QStringLiteral("Attempt to find all the COM ports on this PC"));
@@ -73,6 +69,13 @@ void TForcePorts::Button21Click() {
         if (!names.contains(f)) names << f;
     ComboBox3->setItems(names);
     ComboBox3->setText(text);
+}
+
+void TForcePorts::showEvent(QShowEvent* e) {
+    const QString inUse = windows_.PktForm1 ? windows_.PktForm1->ComPort1->port() : QString();
+    ComboBox3->setItems(ListPorts ? ListPorts() : QStringList());
+    ComboBox3->setText(inUse);
+    ShellWindow::showEvent(e);
 }
 
 void TForcePorts::Button25Click() {

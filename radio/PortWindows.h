@@ -15,7 +15,7 @@ public:
     zent::Label* Label1;
     zent::Label* Label2;
     zent::Label* Label3;
-    zent::ComboBox* ComboBox3;   // the port to force: "COM1".."COM10" or a device path
+    zent::ComboBox* ComboBox3;   // the port to force: the system's serial devices, or a typed path
     zent::ListBox* ListBox1;     // the serial devices found
     zent::Button* Button21;      // "Find Ports"
     zent::Button* Button25;      // "Force Port"
@@ -25,6 +25,10 @@ public:
 
     void Button21Click();
     void Button25Click();
+
+protected:
+    // Each showing offers the devices there are now, the port in use first chosen.
+    void showEvent(QShowEvent* e) override;
 
 private:
     Station& station_;

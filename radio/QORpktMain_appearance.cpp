@@ -56,8 +56,9 @@ const Look* lookOf(const QString& name) {
     return nullptr;
 }
 
-QPalette paletteOf(const Look& l) {
-    if (!l.window) return QApplication::style()->standardPalette();
+// The colours of a look under `style`, the Qt style it is about to get.
+QPalette paletteOf(const Look& l, const QStyle* style) {
+    if (!l.window) return (style ? style : QApplication::style())->standardPalette();
     QPalette p;
     p.setColor(QPalette::Window, QColor(l.window));
     p.setColor(QPalette::WindowText, QColor(l.text));
@@ -228,8 +229,13 @@ void TPktForm1::ApplyStyle(const QString& name) {
     state.StyleName = name;
     for (QAction* a : StyleItems->actions())
         if (a->data().toString() == name) a->setChecked(true);
-    if (QStyle* s = QStyleFactory::create(QString::fromLatin1(look->qtStyle))) QApplication::setStyle(s);
-    QApplication::setPalette(paletteOf(*look));
+    // The colours first, then the style: changing the style repolishes every
+    // control with the colours then in force, and a control with a style
+    // sheet of its own (the frequency readout) keeps those, so the other
+    // order left it in the colours of the style before.
+    QStyle* s = QStyleFactory::create(QString::fromLatin1(look->qtStyle));
+    QApplication::setPalette(paletteOf(*look, s));
+    if (s) QApplication::setStyle(s);
 }
 
 void TPktForm1::SelectStyle(const QString& name) {

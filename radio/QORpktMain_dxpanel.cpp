@@ -241,7 +241,8 @@ void TPktForm1::SpiderWeb1Click() {
 void TPktForm1::PSK1Click() {
     TDXNMainForm* dx = windows_.DXNMainForm;
     if (startPanelShowing() || !dx) return;
-    if (dx->isVisible()) station_.dialogs.showMessage(QStringLiteral("Spotweave is already running"));
+    // Minimized, it is running but out of sight: the item brings it back.
+    if (dx->isVisible() && !dx->isMinimized()) station_.dialogs.showMessage(QStringLiteral("Spotweave is already running"));
     else ShowTool(dx);
 }
 

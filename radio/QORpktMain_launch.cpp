@@ -409,6 +409,8 @@ void TPktForm1::Button127Click() {
 
 void TPktForm1::ShowTool(QWidget* window) {
     if (!window) return;
+    // A minimized tool comes back as it was before, not just "shown" as an icon.
+    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();

@@ -46,6 +46,16 @@ QBoxLayout* layoutHolding(QLayout* layout, QWidget* w) {
     return nullptr;
 }
 
+// The status tip carries a control's hint to the hint window and the voice;
+// one the program set itself (not from the hint) is left alone.
+void mirrorHint(QWidget* w) {
+    static const char* const kMirrored = "zentHintFromToolTip";
+    if (!w->statusTip().isEmpty() && !w->property(kMirrored).toBool()) return;
+    if (w->toolTip().isEmpty() && w->statusTip().isEmpty()) return;
+    w->setStatusTip(w->toolTip());
+    w->setProperty(kMirrored, true);
+}
+
 // Hints are the controls' tool tips; the application's hint is the status tip
 // of what the mouse is over, or of the control the keyboard has just moved to.
 // Once START has installed the main window's hint handler, every change of it
@@ -79,6 +89,11 @@ protected:
             }
         }
         if (event->type() == QEvent::Show && watched == form_) form_->NameControls();
+        // A hint set later (the frequency display's, a keyer message's) travels too.
+        if (event->type() == QEvent::ToolTipChange) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && w->window() == form_) mirrorHint(w);
+        }
         return false;
     }
 
@@ -235,8 +250,7 @@ void TPktForm1::InstallAppHint() { static_cast<HintRelay*>(hintRelay_)->installe
 // its hint, else by its group (the shared rules), and hints travel as status
 // tips, so the hint window and the voice get them.
 void TPktForm1::NameControls() {
-    for (QWidget* w : findChildren<QWidget*>())
-        if (w->statusTip().isEmpty() && !w->toolTip().isEmpty()) w->setStatusTip(w->toolTip());
+    for (QWidget* w : findChildren<QWidget*>()) mirrorHint(w);
     for (QAction* a : findChildren<QAction*>()) {
         const QString tip = a->toolTip();
         if (a->statusTip().isEmpty() && !tip.isEmpty() && tip != zent::withoutAccelerator(a->text())) a->setStatusTip(tip);
@@ -284,14 +298,12 @@ void TPktForm1::speechUnavailable() {
 }
 
 void TPktForm1::sCheckBox7Click() {
-    THintBox* box = windows_.HintBox;
-    if (!box) return;
-    box->setVisible(box->isHidden() && SCheckBox7->checked());
+    if (THintBox* box = windows_.HintBox) box->setHintsOn(SCheckBox7->checked());
 }
 
 void TPktForm1::AppHint(const QString& hint) {
     if (!SCheckBox7->checked()) return;
-    if (windows_.HintBox) windows_.HintBox->Label1->setCaption(hint);
+    if (windows_.HintBox) windows_.HintBox->setHint(hint);
     if (SCheckbox6->checked() && !hint.isEmpty()) Say(hint);
 }
 

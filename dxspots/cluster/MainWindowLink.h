@@ -31,6 +31,9 @@ public:
     virtual void setMyCallsign(const QString& call) = 0;
     // Label98: the cluster connection status on the main window.
     virtual void setClusterStatus(const QString& text) = 0;
+    // Preferences > General Configure: the station configuration, where the
+    // operator sets the callsign the cluster logs in with.
+    virtual void openStationConfiguration() {}
     // HomeGrid.
     virtual QString homeGrid() const { return {}; }
     // The cluster window's home square edit stores into HomeGrid.

@@ -21,6 +21,8 @@
 #include <QTcpSocket>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zent {
 
 namespace {
@@ -74,7 +76,9 @@ void TDXNMainForm::buildUi() {
     edtHOST->setMinimumWidth(edtHOST->fontMetrics().horizontalAdvance(QLatin1Char('x')) * kHostChars);
     Label13 = new Label(QStringLiteral("Label13"), QStringLiteral("Port"), central);
     edtPORT = new Edit(QStringLiteral("edtPORT"), central);
-    edtPORT->setMaximumWidth(80);
+    // A whole port number ("65535") shows, however crowded the row.
+    edtPORT->setMinimumWidth(edtPORT->fontMetrics().horizontalAdvance(QStringLiteral("655350")) + 16);
+    edtPORT->setMaximumWidth(std::max(80, edtPORT->minimumWidth()));
     BitBtn1 = new Button(QStringLiteral("BitBtn1"), QStringLiteral("Enter Web Cluster"), central);
     BitBtn1->setToolTip(QStringLiteral("Internet connection required."));
     Button5 = new Button(QStringLiteral("Button5"), QStringLiteral("Log Off Web"), central);
@@ -488,11 +492,35 @@ void TDXNMainForm::setFontBold(QWidget* w, bool bold) {
     w->setFont(f);
 }
 
+const QString& TDXNMainForm::noCallsignText() {
+    static const QString text = QStringLiteral(
+        "No station callsign is set. The DX cluster logs in with your callsign and lists no spot without it. "
+        "Enter it in Preferences > General Configure, then press Enter Web Cluster.");
+    return text;
+}
+
+// Without a callsign the node gets an empty login and the spot list drops
+// every line, so there is no session to start: the operator is told why and
+// the station configuration is opened, both once the running handler (which
+// may be the answer to a refused connection) has returned.
+void TDXNMainForm::askForCallsign() {
+    const QString status = QStringLiteral("Not connected - no station callsign");
+    setStatus(status);
+    s_.main.setClusterStatus(status);
+    StatusBar1->setPanelText(1, noCallsignText());
+    s_.dialogs.post(DialogKind::Information, {}, noCallsignText());
+    QMetaObject::invokeMethod(this, [this] { s_.main.openStationConfiguration(); }, Qt::QueuedConnection);
+}
+
 void TDXNMainForm::BitBtn1Click() {
     // One connection at a time: a press while connecting or connected leaves
     // the session as it is.
     if (connecting_ || connected()) {
         PageControl1->setActivePageIndex(5);
+        return;
+    }
+    if (stationCall().isEmpty()) {
+        askForCallsign();
         return;
     }
     if (edtPORT->text() == QLatin1String("23")) {

@@ -355,6 +355,8 @@ public:
     bool arMode() const { return CheckBox10->checked(); }
     // The station callsign, trimmed (main window Label32).
     QString stationCall() const;
+    // The text that says why the window does not connect without a callsign.
+    static const QString& noCallsignText();
 
     // The connect time-out in use (tests shorten it).
     int connectTimeoutMs = kConnectTimeoutMs;
@@ -366,6 +368,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void askForCallsign();
     void buildUi();
     void bindCommands();   // command buttons, posting, host lists, help
     void bindDisplays();   // listing headers, clear buttons, forecast summary

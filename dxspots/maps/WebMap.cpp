@@ -24,7 +24,7 @@ namespace zent {
 
 TDXfunctionsMap::TDXfunctionsMap(Dialogs& dialogs, const QString& folder, PageFactory makePage, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), folder_(folder), makePage_(std::move(makePage)) {
-    if (!makePage_) makePage_ = [](QWidget* p) { return makeWebEnginePage(p); };
+    if (!makePage_) makePage_ = [this](QWidget* p) { return makeWebEnginePage(p, &noPageReason_); };
     setObjectName(QStringLiteral("DXfunctionsMap"));
     setWindowTitle(baseCaption());
     auto* central = new QWidget(this);
@@ -208,13 +208,22 @@ void TDXfunctionsMap::closeEvent(QCloseEvent* e) {
 void TDXfunctionsMap::showEvent(QShowEvent* e) {
     ensurePage();
     QMainWindow::showEvent(e);
+    // Each opening of a window with no map says why, not only its labels.
+    if (!page_) dialogs_.post(DialogKind::Information, {}, Label4->caption());
+}
+
+void TDXfunctionsMap::noMap(const QString& why) {
+    // In the place of the Internet advice: the page is local, and this is the reason.
+    Label4->setCaption(why);
+    Label5->setCaption(QString());
 }
 
 void TDXfunctionsMap::ensurePage() {
     if (page_) return;
     page_ = makePage_(centralWidget());
     if (!page_) {
-        Label5->setCaption(QStringLiteral("The map view cannot run on this computer."));
+        noMap(noPageReason_.isEmpty() ? QStringLiteral("The map view cannot run on this computer.")
+                                      : QStringLiteral("The map view cannot run on this computer: %1").arg(noPageReason_));
         return;
     }
     page_->OnLoaded = [this](bool ok) {
@@ -222,7 +231,8 @@ void TDXfunctionsMap::ensurePage() {
             Label4->setCaption(QString());
             Label5->setCaption(QString());
         } else {
-            Label5->setCaption(QStringLiteral("The map page could not be loaded."));
+            noMap(QStringLiteral("The map page could not be loaded."));
+            dialogs_.post(DialogKind::Information, {}, Label4->caption());
         }
         updateActions();
     };

@@ -100,6 +100,7 @@ protected:
 private:
     void readConfig();
     void ensurePage();
+    void noMap(const QString& why);
     void updateActions();
     void print(QPrinter* printer);
 
@@ -107,6 +108,7 @@ private:
     QString folder_;
     PageFactory makePage_;
     std::unique_ptr<MapPage> page_;
+    QString noPageReason_;   // why the web engine gave no page
     QVBoxLayout* pageHolder_ = nullptr;
     TCTConvert* ct_ = nullptr;
     bool warnedBadPosition_ = false;

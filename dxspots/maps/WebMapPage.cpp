@@ -32,7 +32,9 @@ bool webEngineCanRun(QString* whyNot) {
     if (::geteuid() != 0) return true;
     const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") || flags.contains("--no-sandbox")) return true;
-    if (whyNot) *whyNot = QStringLiteral("The map view does not run as the root user.");
+    if (whyNot)
+        *whyNot = QStringLiteral("the web engine does not run as the root user unless "
+                                 "QTWEBENGINE_DISABLE_SANDBOX=1 is set.");
     return false;
 }
 

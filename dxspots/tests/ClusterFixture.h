@@ -49,6 +49,8 @@ struct FakeMain : MainWindowLink {
     void setCqText(const QString&) override {}
     void setMyCallsign(const QString&) override {}
     void setClusterStatus(const QString& text) override { status = text; }
+    int configurationOpened = 0;
+    void openStationConfiguration() override { ++configurationOpened; }
     QString homeGrid() const override { return QStringLiteral("FN31"); }
     QString frequency = QStringLiteral("14.19500");
     QString operatingFrequencyCaption() const override { return frequency; }

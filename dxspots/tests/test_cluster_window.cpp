@@ -5,6 +5,9 @@
 #include "ClusterWindows.h"
 #include "TestData.h"
 
+#include <QLineEdit>
+#include <QStyle>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -25,6 +28,29 @@ TEST_F(ClusterWindow, LoginSendsTheCallsignLineAndKeepsAwake) {
     form().BitBtn1->click();
     QTest::qWait(50);
     EXPECT_EQ(node.connections, 1);
+    EXPECT_EQ(node.lines(), QStringList{QStringLiteral("K2XYZ")});
+}
+
+// Without a station callsign the node would get an empty login and the spot
+// list would drop every line: the window does not connect, says why (after
+// the handler, as a posted box) and opens the station configuration.
+TEST_F(ClusterWindow, NoCallsignAsksForItInsteadOfConnecting) {
+    main.call = QStringLiteral("  ");
+    form().BitBtn1->click();
+    EXPECT_EQ(main.configurationOpened, 0) << "opened only once the handler has returned";
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    ASSERT_TRUE(waitFor([&] { return main.configurationOpened == 1 && !dialogs.texts().isEmpty(); }));
+    EXPECT_EQ(dialogs.texts(), QStringList{TDXNMainForm::noCallsignText()});
+    EXPECT_TRUE(dialogs.texts().first().contains(QStringLiteral("Preferences > General Configure")));
+    EXPECT_EQ(form().StatusBar1->panelText(0), QStringLiteral("Not connected - no station callsign"));
+    EXPECT_EQ(main.status, QStringLiteral("Not connected - no station callsign"));
+    QTest::qWait(50);
+    EXPECT_EQ(node.connections, 0);
+    EXPECT_FALSE(form().connected());
+    EXPECT_TRUE(keepAwake->events().isEmpty());
+    // With the callsign set the same button logs in.
+    main.call = QStringLiteral("K2XYZ");
+    login();
     EXPECT_EQ(node.lines(), QStringList{QStringLiteral("K2XYZ")});
 }
 
@@ -192,6 +218,14 @@ TEST_F(ClusterWindow, HostChoiceAndServerFile) {
     QCoreApplication::processEvents();
     EXPECT_GE(form().edtHOST->width(), form().edtHOST->fontMetrics().horizontalAdvance(form().edtHOST->text()));
     EXPECT_EQ(form().edtPORT->text(), QStringLiteral("8000"));
+    // So does the port box a whole port number, frame and margins aside.
+    {
+        QLineEdit* port = form().edtPORT;
+        const int frame = port->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, port);
+        const QMargins m = port->textMargins();
+        EXPECT_GE(port->width() - 2 * frame - m.left() - m.right() - 4,
+                  port->fontMetrics().horizontalAdvance(QStringLiteral("65535")));
+    }
     form().FormClose();
     EXPECT_EQ(readAnsiLines(folder() + QStringLiteral("SpiderServer.txt")).value(),
               QStringList{QStringLiteral("gb7mbc.spoo.org:8000")});

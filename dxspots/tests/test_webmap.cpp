@@ -180,6 +180,39 @@ TEST_F(WebMap, ThePageIsMadeAtFirstShow) {
     EXPECT_EQ(map->windowTitle(), QStringLiteral("12.5, 7.25  JJ"));
 }
 
+// With nothing to show the window says why, in its own text and in a box each
+// time it is opened: no page (the web engine cannot run here) or a page that
+// failed to load. It never stays a blank window asking for the Internet.
+TEST_F(WebMap, WithNoMapToShowTheWindowSaysWhy) {
+    map = std::make_unique<TDXfunctionsMap>(dialogs, dir.path() + QLatin1Char('/'),
+                                            [](QWidget*) { return std::unique_ptr<MapPage>(); });
+    dialogs.clear();
+    map->show();
+    EXPECT_EQ(map->Label4->caption(), QStringLiteral("The map view cannot run on this computer."));
+    EXPECT_TRUE(map->Label5->caption().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.texts().isEmpty(); }, 5000));
+    EXPECT_EQ(dialogs.texts(), QStringList{"The map view cannot run on this computer."});
+    EXPECT_FALSE(map->PanMapAction->isEnabled());
+    map->hide();
+    map->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.texts().size() == 2; }, 5000));
+
+    struct FailingPage : FakePage {
+        using FakePage::FakePage;
+        void load() override {
+            if (OnLoaded) OnLoaded(false);
+        }
+    };
+    map = std::make_unique<TDXfunctionsMap>(dialogs, dir.path() + QLatin1Char('/'),
+                                            [this](QWidget*) { return std::make_unique<FailingPage>(&scripts); });
+    dialogs.clear();
+    map->show();
+    EXPECT_EQ(map->Label4->caption(), QStringLiteral("The map page could not be loaded."));
+    EXPECT_TRUE(map->Label5->caption().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.texts().isEmpty(); }, 5000));
+    EXPECT_EQ(dialogs.texts(), QStringList{"The map page could not be loaded."});
+}
+
 TEST_F(WebMap, StationButtons) {
     writeFile("GMap.cfg", "38.8964\r\n-77.0262\r\n");
     make();

@@ -1,6 +1,7 @@
 #include "PortSetupDialog.h"
 
 #include "ComPort.h"
+#include "SerialDevices.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
-#include <QSerialPortInfo>
 
 #include <unistd.h>
 
@@ -27,10 +27,7 @@ QString defaultAccessProblem(const QString& device) {
 std::function<QString(const QString&)> PortSetupDialog::accessProblem = defaultAccessProblem;
 
 QStringList PortSetupDialog::systemPorts() {
-    QStringList out;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) out << info.systemLocation();
-    out.sort();
-    return out;
+    return serialDevices();
 }
 
 const QList<int>& PortSetupDialog::standardBauds() {

@@ -37,7 +37,7 @@ public:
     void setChosenPort(const QString& port);
     void setChosenBaud(int baud);
 
-    // The system's serial devices, by path ("/dev/ttyUSB0").
+    // The system's serial devices, by path: by-id names where udev made them (serialDevices()).
     static QStringList systemPorts();
     static const QList<int>& standardBauds();
     // Empty when this process may read and write `device`, else the reason

@@ -59,6 +59,27 @@ TEST(Appearance, StyleRoundTripThroughZentCfg) {
     EXPECT_NE(QApplication::palette().color(QPalette::Window), carbon);
 }
 
+// The frequency readout has a style sheet of its own (its size); its colours
+// still follow each style as it comes, also going back to the platform look.
+TEST(Appearance, TheFrequencyReadoutTakesTheColoursOfTheStyleInForce) {
+    Bench bench;
+    bench.create();
+    TPktForm1& m = bench.main();
+    m.show();
+    m.Label11->setCaption(QStringLiteral("14.19500"));
+    const char* const sequence[] = {"oggleWin7AeroFrame1", "oggleWin7AeroGlass1", "ICOM1", "Yaesu1",
+                                    "oggleWin7AeroGlass1", "Fancy1", "oggleWin7AeroGlass1"};
+    for (const char* item : sequence) {
+        SCOPED_TRACE(item);
+        m.findChild<QAction*>(item)->trigger();
+        QApplication::processEvents();
+        const QPalette app = QApplication::palette();
+        EXPECT_EQ(m.Label11->palette().color(m.Label11->foregroundRole()), app.color(QPalette::WindowText));
+        EXPECT_EQ(m.Label11->palette().color(QPalette::Window), app.color(QPalette::Window));
+    }
+    m.hide();
+}
+
 TEST(Appearance, OneStyleItemAtATimeAndCustomChangesNothing) {
     Bench bench;
     bench.create();

@@ -3,6 +3,7 @@
 // items that open the cluster window and the web map.
 #include "Bench.h"
 #include "ClusterFixture.h"
+#include "DConfig.h"
 
 #include <QAction>
 #include <QTest>
@@ -156,6 +157,38 @@ TEST_F(DxPanel, MenuItemsOpenTheClusterWindowAndTheWebMap) {
     m().DXSpots1->trigger();
     ASSERT_TRUE(zent::test::waitFor([&] { return node.connections == 1; }));
     EXPECT_TRUE(bench.windows->FreqChartFm->isVisible());
+}
+
+// A minimized cluster window is running but out of sight: its menu items
+// bring it back (restored and in front) instead of doing nothing.
+TEST_F(DxPanel, MenuItemsBringBackAMinimizedClusterWindow) {
+    m().Panel1->hide();
+    dx().show();
+    dx().setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(dx().isMinimized());
+    m().PSK1->trigger();
+    EXPECT_FALSE(dx().isMinimized());
+    EXPECT_TRUE(dx().isVisible());
+    EXPECT_TRUE(bench.dialogs.texts().isEmpty()) << "not 'already running' for a window out of sight";
+
+    dx().setWindowState(Qt::WindowMinimized);
+    m().SpiderWeb1->trigger();
+    EXPECT_FALSE(dx().isMinimized());
+    ASSERT_TRUE(zent::test::waitFor([&] { return dx().connected(); }));
+}
+
+// Connecting without a callsign: no session, the reason, and the station
+// configuration opened for it (the window of Preferences > General Configure).
+TEST_F(DxPanel, ConnectWithoutACallsignOpensTheStationConfiguration) {
+    m().Label32->setCaption(QString());
+    bench.dialogs.clear();
+    m().Button247->click();
+    ASSERT_TRUE(zent::test::waitFor([&] { return bench.windows->ConfigForm1->isVisible(); }));
+    ASSERT_TRUE(zent::test::waitFor([&] { return !bench.dialogs.texts().isEmpty(); }));
+    EXPECT_EQ(bench.dialogs.texts(), QStringList{TDXNMainForm::noCallsignText()});
+    EXPECT_EQ(m().Label98->caption(), "Not connected - no station callsign");
+    QTest::qWait(50);
+    EXPECT_EQ(node.connections, 0);
 }
 
 } // namespace

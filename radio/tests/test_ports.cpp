@@ -4,12 +4,15 @@
 #include "Bench.h"
 #include "PortSetupDialog.h"
 #include "PortWindows.h"
+#include "SerialDevices.h"
 
 #include "DConfig.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace radio;
@@ -142,13 +145,45 @@ TEST(ForcePort, FindPortsListsTheSystemsDevices) {
     TForcePorts& w = *bench.windows->ForcePorts;
     w.ListBox1->setItems({QStringLiteral("old")});
     w.ListPorts = [] { return QStringList{}; };
+    w.show();
+    w.ComboBox3->setText(QStringLiteral("/dev/ttyS3"));
     w.Button21->click();
     EXPECT_EQ(w.ListBox1->items(), QStringList{"old"}); // nothing reported: unchanged
     w.ListPorts = [] { return QStringList{"/dev/ttyS0", "/dev/ttyUSB0"}; };
     w.Button21->click();
     EXPECT_EQ(w.ListBox1->items(), (QStringList{"/dev/ttyS0", "/dev/ttyUSB0"}));
     EXPECT_TRUE(w.ComboBox3->items().contains("/dev/ttyUSB0"));
-    EXPECT_EQ(w.ComboBox3->text(), "COM1");
+    EXPECT_EQ(w.ComboBox3->text(), "/dev/ttyS3"); // the operator's choice stays
+}
+
+// The ports offered are the computer's serial devices (a device folder made
+// for the test here), by their stable by-id names where they have one; no
+// COM names that mean nothing on this system. The port in use is chosen.
+TEST(ForcePort, OffersTheSystemsSerialDevicesAndThePortInUse) {
+    QTemporaryDir root;
+    QDir(root.path()).mkpath(QStringLiteral("dev/serial/by-id"));
+    const QString dev = root.filePath(QStringLiteral("dev"));
+    for (const char* n : {"ttyS0", "ttyUSB0", "ttyACM0"}) {
+        QFile f(dev + QLatin1Char('/') + QString::fromLatin1(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../ttyUSB0"), dev + QStringLiteral("/serial/by-id/usb-FTDI_A9XYZ-if00-port0")));
+    Bench bench;
+    bench.create();
+    TPktForm1& m = bench.main();
+    TForcePorts& w = *bench.windows->ForcePorts;
+    w.ListPorts = [&] { return zent::serialDevices(dev, root.filePath(QStringLiteral("sys"))); };
+    m.ForceaPort1->trigger();
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_EQ(w.ComboBox3->items(), (QStringList{dev + "/serial/by-id/usb-FTDI_A9XYZ-if00-port0", dev + "/ttyACM0",
+                                                 dev + "/ttyS0"}));
+    EXPECT_EQ(w.ComboBox3->text(), m.ComPort1->port());
+    // A device plugged in while the window was away is there at the next showing.
+    w.hide();
+    QFile plugged(dev + QStringLiteral("/ttyUSB1"));
+    ASSERT_TRUE(plugged.open(QIODevice::WriteOnly));
+    m.ForceaPort1->trigger();
+    EXPECT_TRUE(w.ComboBox3->items().contains(dev + "/ttyUSB1"));
 }
 
 TEST(PortSetup, ADeviceChosenInTheDialogIsShownAndStoredAtClose) {

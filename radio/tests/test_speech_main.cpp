@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QEnterEvent>
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QTextBlock>
@@ -270,10 +271,13 @@ TEST_F(Speech, SpelledMarkupIsSpelled) {
 TEST_F(Speech, HintsReachTheHintWindowAndTheVoice) {
     THintBox* box = bench.windows->HintBox;
     ASSERT_TRUE(box->isHidden());
+    // The hint window is on screen only with hints on and a hint to show:
+    // never an empty stay-on-top box over the frequency display.
     m().SCheckBox7->setChecked(true);
-    EXPECT_FALSE(box->isHidden());
-    m().VocalizeHints1->trigger();
     EXPECT_TRUE(box->isHidden());
+    EXPECT_TRUE(box->hintsOn());
+    m().VocalizeHints1->trigger();
+    EXPECT_FALSE(box->hintsOn());
     m().SCheckBox7->setChecked(true);
 
     speechOn();
@@ -281,20 +285,55 @@ TEST_F(Speech, HintsReachTheHintWindowAndTheVoice) {
     // Before START the hints are not the main window's yet.
     QApplication::sendEvent(m().BitBtn15, &overAbort);
     EXPECT_EQ(box->Label1->caption(), "");
+    EXPECT_TRUE(box->isHidden());
     m().InstallAppHint();
     QApplication::sendEvent(m().BitBtn15, &overAbort);
     EXPECT_EQ(box->Label1->caption(), "F2 Key - truncate audio stream");
+    EXPECT_FALSE(box->isHidden());
     EXPECT_EQ(bench.voice.spoken(), QStringList{"F2 Key - truncate audio stream"});
-    // Leaving the control empties the hint, and an empty hint is not spoken.
+    // Going on to the next control (the hint empties and comes back in one
+    // turn) keeps the window up.
     QStatusTipEvent away{QString()};
+    QStatusTipEvent overReset(QStringLiteral("Reset the displays"));
     QApplication::sendEvent(m().BitBtn15, &away);
+    QApplication::sendEvent(m().Button146, &overReset);
+    QApplication::processEvents();
+    EXPECT_FALSE(box->isHidden());
+    EXPECT_EQ(box->Label1->caption(), "Reset the displays");
+    // Leaving for a place without a hint empties it, and the empty window goes;
+    // an empty hint is not spoken.
+    QApplication::sendEvent(m().Button146, &away);
     EXPECT_EQ(box->Label1->caption(), "");
-    EXPECT_EQ(bench.voice.spoken().size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->isHidden(); }, 5000));
+    EXPECT_EQ(bench.voice.spoken().size(), 2);
     // Without the hints box nothing changes.
     m().SCheckBox7->setChecked(false);
     QApplication::sendEvent(m().BitBtn15, &overAbort);
     EXPECT_EQ(box->Label1->caption(), "");
-    EXPECT_EQ(bench.voice.spoken().size(), 1);
+    EXPECT_TRUE(box->isHidden());
+    EXPECT_EQ(bench.voice.spoken().size(), 2);
+}
+
+// Talk to Me switches hints on before any hint exists: the hint window waits
+// for the first hint. A hint given to a control after the window was first
+// shown (the frequency display's is the frequency) reaches it too.
+TEST_F(Speech, TalkToMeOpensNoEmptyHintWindowAndLaterHintsReachIt) {
+    THintBox* box = bench.windows->HintBox;
+    m().show();
+    m().TalktoMe1->trigger();
+    ASSERT_TRUE(m().Panel1->isHidden()) << "START ran";
+    QApplication::processEvents();
+    EXPECT_TRUE(box->isHidden());
+    EXPECT_TRUE(box->hintsOn());
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    m().Label11->setCaption(QStringLiteral("14.19500"));
+    QApplication::sendEvent(m().Label11, &enter);
+    EXPECT_EQ(box->Label1->caption(), "14.19500");
+    EXPECT_FALSE(box->isHidden());
+    m().Button146->setToolTip(QStringLiteral("Reset every display"));
+    EXPECT_EQ(m().Button146->statusTip(), "Reset every display");
+    m().hide();
+    box->hide();
 }
 
 // Keyboard focus gives the same hint as the mouse, so "Vocalize Hints" also
