@@ -10,8 +10,29 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <thread>
 
 namespace {
+
+// True once the process catches `sig` (its handler is installed), read from
+// the kernel's view of it; false if it ends or `ms` pass first. On a loaded
+// machine a program may need seconds just to load its libraries, and a
+// signal sent before main() runs kills it with the default action.
+bool catchesSignal(qint64 pid, int sig, int ms) {
+    QElapsedTimer t;
+    t.start();
+    const quint64 bit = quint64(1) << (sig - 1);
+    while (t.elapsed() < ms) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly)) return false;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("SigCgt:") && (line.mid(7).trimmed().toULongLong(nullptr, 16) & bit))
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
 
 QCoreApplication* app() {
     static int argc = 1;
@@ -70,6 +91,7 @@ TEST(PskEndings, EndingSignalDuringAStartUpMessageEndsTheProgram) {
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(QStringLiteral(PSK_PROGRAM_PATH), {});
     ASSERT_TRUE(program.waitForStarted(5000));
+    ASSERT_TRUE(catchesSignal(program.processId(), SIGTERM, 60000)) << program.readAll().toStdString();
     // Time to reach the message; a signal that comes sooner must end it too.
     program.waitForFinished(1500);
     ASSERT_EQ(program.state(), QProcess::Running) << program.readAll().toStdString();
