@@ -27,22 +27,33 @@ int32_t Seek(ZDobjIndexTag* tag, const std::string& v) {
     return tag->TagSeek(key);
 }
 
+// A table of 3,000 calls K0..K2999 indexed on CALL, opened shared by a writer
+// and by a reader, each with its own index object.
+struct SharedPair {
+    SharedPair(bool cdx, const std::string& name)
+        : dir(TempDir(name)), path(MakeKeyTable(dir)), writer(Filled(cdx, dir, path), "", true, true),
+          reader(path, "", true, true) {
+        writer.Files.push_back(OpenShared(cdx, writer, dir, false));
+        reader.Files.push_back(OpenShared(cdx, reader, dir, false));
+    }
+    static const std::string& Filled(bool cdx, const std::string& dir, const std::string& path) {
+        IndexedFiles t(path, "", true, false);
+        for (int i = 0; i < 3000; ++i) AppendKeyRow(t, "K" + std::to_string(i), i, "");
+        OpenShared(cdx, t, dir, true)->AddTag("CALL", "CALL", "", true, false);
+        return path;
+    }
+    std::string dir, path;
+    IndexedFiles writer, reader;
+};
+
 }  // namespace
 
 TEST(SharedSeek, UnchangedFileIsSeekedFromMemoryAndChangesAreSeen) {
     for (bool cdx : {true, false}) {
         SCOPED_TRACE(cdx ? "cdx" : "ntx");
-        const std::string dir = TempDir(cdx ? "sharedseekcdx" : "sharedseekntx");
-        const std::string path = MakeKeyTable(dir);
-        {
-            IndexedFiles t(path, "", true, false);
-            for (int i = 0; i < 3000; ++i) AppendKeyRow(t, "K" + std::to_string(i), i, "");
-            OpenShared(cdx, t, dir, true)->AddTag("CALL", "CALL", "", true, false);
-        }
-        IndexedFiles writer(path, "", true, true), reader(path, "", true, true);
-        writer.Files.push_back(OpenShared(cdx, writer, dir, false));
-        reader.Files.push_back(OpenShared(cdx, reader, dir, false));
-        ZDobjIndexTag* tag = reader.Files[0]->TagAt(0);
+        SharedPair pair(cdx, cdx ? "sharedseekcdx" : "sharedseekntx");
+        IndexedFiles& writer = pair.writer;
+        ZDobjIndexTag* tag = pair.reader.Files[0]->TagAt(0);
         ASSERT_NE(nullptr, tag);
 
         EXPECT_EQ(6, Seek(tag, "K5"));
@@ -76,17 +87,11 @@ TEST(SharedSeek, UnchangedFileIsSeekedFromMemoryAndChangesAreSeen) {
 TEST(SharedSeek, RebuildByAnotherObjectIsSeen) {
     for (bool cdx : {true, false}) {
         SCOPED_TRACE(cdx ? "cdx" : "ntx");
-        const std::string dir = TempDir(cdx ? "sharedrebuildcdx" : "sharedrebuildntx");
-        const std::string path = MakeKeyTable(dir);
-        {
-            IndexedFiles t(path, "", true, false);
-            for (int i = 0; i < 3000; ++i) AppendKeyRow(t, "K" + std::to_string(i), i, "");
-            OpenShared(cdx, t, dir, true)->AddTag("CALL", "CALL", "", true, false);
-        }
-        IndexedFiles writer(path, "", true, true), reader(path, "", true, true);
-        writer.Files.push_back(OpenShared(cdx, writer, dir, false));
-        reader.Files.push_back(OpenShared(cdx, reader, dir, false));
-        ZDobjIndexTag* tag = reader.Files[0]->TagAt(0);
+        SharedPair pair(cdx, cdx ? "sharedrebuildcdx" : "sharedrebuildntx");
+        const std::string& dir = pair.dir;
+        const std::string& path = pair.path;
+        IndexedFiles& writer = pair.writer;
+        ZDobjIndexTag* tag = pair.reader.Files[0]->TagAt(0);
         ASSERT_NE(nullptr, tag);
         EXPECT_EQ(3000, Seek(tag, "K2999"));
         EXPECT_EQ(3000, Seek(tag, "K2999"));
