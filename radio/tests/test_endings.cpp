@@ -113,6 +113,16 @@ protected:
         logStart = 0;
         logStart = int(log().size());
     }
+    // Starts the program on the X server `x`, its transmitter keyed.
+    void startKeyedOn(XServer& x) {
+        QProcessEnvironment env = program.processEnvironment();
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", x.display());
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(ZENT2_CHILD_PATH), {link, "ptt"});
+        ASSERT_TRUE(program.waitForStarted(5000));
+        ASSERT_TRUE(waitForCommand("TX;", 60000)) << log().join(' ').toStdString();
+    }
     // Waits (events running) until the radio has received `command`.
     bool waitForCommand(const QString& command, int ms = 60000) {
         QElapsedTimer t;
@@ -231,13 +241,7 @@ TEST_F(Endings, TheDisplayGoingWhileKeyedReleasesTheRadio) {
         XServer x;
         QString why;
         ASSERT_TRUE(x.start(&why)) << why.toStdString();
-        QProcessEnvironment env = program.processEnvironment();
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("DISPLAY", x.display());
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(ZENT2_CHILD_PATH), {link, "ptt"});
-        ASSERT_TRUE(program.waitForStarted(5000));
-        ASSERT_TRUE(waitForCommand("TX;", 60000)) << log().join(' ').toStdString();
+        ASSERT_NO_FATAL_FAILURE(startKeyedOn(x));
         if (QString(way) == "server dies") {
             x.stop();
         } else {
@@ -259,13 +263,7 @@ TEST_F(Endings, TheMainWindowDestroyedFromOutsideEndsTheProgram) {
     XServer x;
     QString why;
     ASSERT_TRUE(x.start(&why)) << why.toStdString();
-    QProcessEnvironment env = program.processEnvironment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", x.display());
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(ZENT2_CHILD_PATH), {link, "ptt"});
-    ASSERT_TRUE(program.waitForStarted(5000));
-    ASSERT_TRUE(waitForCommand("TX;", 60000)) << log().join(' ').toStdString();
+    ASSERT_NO_FATAL_FAILURE(startKeyedOn(x));
     const QString shown = x.xdotool({"search", "--onlyvisible", "--pid", QString::number(program.processId())});
     ASSERT_FALSE(shown.isEmpty()) << "the main window is not on the display";
     x.xdotool({"windowclose", shown.split('\n').first()});
