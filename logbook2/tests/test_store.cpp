@@ -28,6 +28,12 @@ QByteArray fileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A new, empty logbook at `path`, opened for writing by `s`.
+void openNew(LogbookStore& s, const QString& path) {
+    ASSERT_TRUE(LogbookStore::create(path));
+    ASSERT_EQ(s.open(path), LogbookStore::OpenResult::Opened);
+}
+
 } // namespace
 
 TEST(LogbookStore, EveryFieldSurvivesReopeningInItsOrder) {
@@ -64,9 +70,8 @@ TEST(LogbookStore, EveryFieldSurvivesReopeningInItsOrder) {
 TEST(LogbookStore, EditAndDeleteReachTheFileAtOnce) {
     QTemporaryDir dir;
     const QString path = dir.filePath("a.cds");
-    ASSERT_TRUE(LogbookStore::create(path));
     LogbookStore s;
-    ASSERT_EQ(s.open(path), LogbookStore::OpenResult::Opened);
+    ASSERT_NO_FATAL_FAILURE(openNew(s, path));
     ASSERT_TRUE(s.append(contact("K5ABC", 1, 20, QDate(2020, 1, 1), "10:00")));
     ASSERT_TRUE(s.append(contact("W1AW", 2, 40, QDate(2020, 1, 2), "11:00")));
     ASSERT_TRUE(s.append(contact("DL1XX", 3, 15, QDate(2020, 1, 3), "12:00")));
@@ -205,9 +210,8 @@ TEST(LogbookStore, DamagedLogbooksAreNamedAsDamagedAndLeftAlone) {
 TEST(LogbookStore, NamedSortOrders) {
     QTemporaryDir dir;
     const QString path = dir.filePath("s.cds");
-    ASSERT_TRUE(LogbookStore::create(path));
     LogbookStore s;
-    ASSERT_EQ(s.open(path), LogbookStore::OpenResult::Opened);
+    ASSERT_NO_FATAL_FAILURE(openNew(s, path));
     ASSERT_TRUE(s.append(contact("W1AW", 3, 40, QDate(2020, 1, 2), "09:00")));
     ASSERT_TRUE(s.append(contact("K5ABC", 1, 20, QDate(2020, 1, 2), "08:00")));
     ASSERT_TRUE(s.append(contact("DL1XX", 2, 160, QDate(2019, 12, 31), "23:59")));
@@ -222,9 +226,8 @@ TEST(LogbookStore, NamedSortOrders) {
 TEST(LogbookStore, ManyContactsInOneTransaction) {
     QTemporaryDir dir;
     const QString path = dir.filePath("m.cds");
-    ASSERT_TRUE(LogbookStore::create(path));
     LogbookStore s;
-    ASSERT_EQ(s.open(path), LogbookStore::OpenResult::Opened);
+    ASSERT_NO_FATAL_FAILURE(openNew(s, path));
     std::vector<TQsoRecord> many;
     for (int i = 0; i < 500; ++i) many.push_back(contact(QStringLiteral("K%1AB").arg(i), i + 1, 20, QDate(2020, 1, 1), "10:00"));
     ASSERT_TRUE(s.appendMany(many));
@@ -260,9 +263,8 @@ TEST(LogbookStore, ReadOnlyOpeningNeverChangesTheFile) {
 TEST(LogbookStore, CallFilterAndDuplicateOnTheSameBand) {
     QTemporaryDir dir;
     const QString path = dir.filePath("c.cds");
-    ASSERT_TRUE(LogbookStore::create(path));
     LogbookStore s;
-    ASSERT_EQ(s.open(path), LogbookStore::OpenResult::Opened);
+    ASSERT_NO_FATAL_FAILURE(openNew(s, path));
     TQsoRecord noBand = contact("K5XY", 5, 0, QDate(2020, 1, 1), "10:04");
     noBand.BAND.reset();
     ASSERT_TRUE(s.appendMany({contact("K5ABC", 1, 20, QDate(2020, 1, 1), "10:00"), contact("K5AB", 2, 40, QDate(2020, 1, 1), "10:01"),
