@@ -361,10 +361,8 @@ TEST_F(ContactLogTest, DuplicateIsAContactOfTheTypedCallOnTheBand) {
 
 namespace {
 
-struct Held {
+struct Held : logtest::Contact {
     int32_t Record;
-    std::string Date, Time, Station;
-    double Band, Number;
 };
 
 // What the filtered view must show: the records of the call (or, not
@@ -426,13 +424,7 @@ TEST_F(ContactLogTest, CallFilterWalksItsContactsInTheChosenOrder) {
             h.Station = r() % 8 == 0 ? std::string("QQ1BIG") : "QQ" + std::to_string(r() % 40) + "A";
             h.Band = static_cast<double>(std::vector<int>{10, 20, 40, 80}[r() % 4]);
             h.Number = static_cast<double>(r() % 500);
-            w.Append();
-            w.SetFieldValue("DATE", h.Date);
-            w.SetFieldValue("TIME", h.Time);
-            w.SetFieldValue("NUMBER", h.Number);
-            w.SetFieldValue("STATION", h.Station);
-            w.SetFieldValue("BAND", h.Band);
-            w.Post();
+            logtest::AddContact(w, h);
             all.push_back(h);
         }
     }

@@ -156,6 +156,19 @@ protected:
         return l.mid(l.lastIndexOf("TX;") + 1);
     }
 
+    // The program said it took its close path, released the transmitter, and
+    // the close path's own commands came after the release with nothing
+    // following them (the port is closed). `tail` gets the radio's commands
+    // from the release on.
+    void expectClosePathAfterRelease(QStringList* tail) {
+        EXPECT_TRUE(program.readAllStandardOutput().contains("closed"));
+        const QStringList after = afterLastTx();
+        ASSERT_TRUE(after.contains("RX;")) << log().join(' ').toStdString();
+        *tail = after.mid(after.indexOf("RX;"));
+        ASSERT_GE(tail->size(), 3);
+        EXPECT_EQ(tail->mid(tail->size() - 3), (QStringList{"TC 1;", "TC 1;", "AI2;"}));
+    }
+
     QTemporaryDir dir;
     QString link;
     QProcess sim, program;
@@ -173,14 +186,8 @@ TEST_F(Endings, SignalWhileTheRadioIsKeyedReleasesItFirst) {
         ASSERT_TRUE(waitForCommand("TX;")) << log().join(' ').toStdString();
         ASSERT_TRUE(end(c.signal));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_TRUE(program.readAllStandardOutput().contains("closed"));
-        const QStringList after = afterLastTx();
-        ASSERT_TRUE(after.contains("RX;")) << log().join(' ').toStdString();
-        // The close path's own commands come after the release, and nothing
-        // follows them (the port is closed).
-        const QStringList tail = after.mid(after.indexOf("RX;"));
-        ASSERT_GE(tail.size(), 3);
-        EXPECT_EQ(tail.mid(tail.size() - 3), (QStringList{"TC 1;", "TC 1;", "AI2;"}));
+        QStringList tail;
+        ASSERT_NO_FATAL_FAILURE(expectClosePathAfterRelease(&tail));
         EXPECT_EQ(tail.count("TX;"), 0);
     }
 }
@@ -269,12 +276,8 @@ TEST_F(Endings, TheMainWindowDestroyedFromOutsideEndsTheProgram) {
     x.xdotool({"windowclose", shown.split('\n').first()});
     ASSERT_TRUE(program.waitForFinished(60000)) << "still running without its window";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_TRUE(program.readAllStandardOutput().contains("closed"));
-    const QStringList after = afterLastTx();
-    ASSERT_TRUE(after.contains("RX;")) << log().join(' ').toStdString();
-    const QStringList tail = after.mid(after.indexOf("RX;"));
-    ASSERT_GE(tail.size(), 3);
-    EXPECT_EQ(tail.mid(tail.size() - 3), (QStringList{"TC 1;", "TC 1;", "AI2;"}));
+    QStringList tail;
+    ASSERT_NO_FATAL_FAILURE(expectClosePathAfterRelease(&tail));
 }
 
 } // namespace
