@@ -257,6 +257,14 @@ void ComPort::dispatchBatch() {
 void ComPort::onReadyRead() {
     readIntoPending();
     dispatchBatch();
+    if (!clock_) return;
+    const int64_t now = clock_->nowMs();
+    const bool close = now - lastReadMs_ <= kGatherMs;
+    lastReadMs_ = now;
+    // Nothing complete is waiting, only the start of an answer: its rest
+    // can gather. A lone byte after a quiet spell is read at once.
+    if (close && !dispatchQueued_ && packets_.pendingSize() > 0 && transport_->isOpen())
+        transport_->holdReading(kGatherMs);
 }
 
 int ComPort::addReceiveTap(std::function<void(const QByteArray&)> tap) {

@@ -90,6 +90,10 @@ public:
     // runs (repaints, the item server's clients) before the next batch.
     void dispatchBatch();
     static constexpr qsizetype kAnswersPerBatch = 200;
+    // When reads come this close together and leave an answer unfinished
+    // (a slow line, a byte or two per read), the rest may gather this long
+    // before the next read: a few wakes per answer instead of one per byte.
+    static constexpr int kGatherMs = 4;
 
     PacketDispatcher& packets() { return packets_; }
     // Taps see every received chunk, in arrival order, when it is dispatched
@@ -130,6 +134,7 @@ private:
     Clock* clock_ = nullptr;
     int pumpId_ = 0, dispatcherId_ = 0;
     bool dispatchQueued_ = false;
+    int64_t lastReadMs_ = -1000;  // clock time of the last read from the event loop
     void queueBatch();
     void takePending();
     bool readIntoPending();

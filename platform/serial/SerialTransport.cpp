@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QSerialPort>
+#include <QSocketNotifier>
+#include <QTimer>
 
 #include <poll.h>
 
@@ -62,6 +64,34 @@ void QtSerialTransport::deviceGone(const QString& reason) {
 
 QtSerialTransport::~QtSerialTransport() { close(); }
 
+// The port reads whenever its descriptor is readable, and wakes the event
+// loop once per byte on a slow line. Its read notifier (a child of the port)
+// is switched off for a moment and on again; any read of ours in between
+// turns it on earlier, as the port does itself after every read. A port that
+// keeps its notifier elsewhere simply reads as before.
+void QtSerialTransport::holdReading(int ms) {
+    if (!isOpen() || held_) return;
+    const int fd = int(port_->handle());
+    QSocketNotifier* notifier = nullptr;
+    for (QSocketNotifier* n : port_->findChildren<QSocketNotifier*>(Qt::FindDirectChildrenOnly))
+        if (n->type() == QSocketNotifier::Read && n->socket() == fd && n->isEnabled()) notifier = n;
+    if (!notifier) return;
+    if (!holdTimer_) {
+        holdTimer_ = std::make_unique<QTimer>();
+        holdTimer_->setSingleShot(true);
+        holdTimer_->setTimerType(Qt::PreciseTimer);
+        QObject::connect(holdTimer_.get(), &QTimer::timeout, [this] {
+            // Only the notifier switched off, and only while its port is open
+            // (a closed port deleted it, or will).
+            if (held_ && port_->isOpen() && int(port_->handle()) == int(held_->socket())) held_->setEnabled(true);
+            held_ = nullptr;
+        });
+    }
+    held_ = notifier;
+    notifier->setEnabled(false);
+    holdTimer_->start(ms);
+}
+
 static QSerialPort::Parity toQt(Parity p) {
     switch (p) {
     case Parity::Odd: return QSerialPort::OddParity;
@@ -106,6 +136,8 @@ bool QtSerialTransport::open(const SerialSettings& s) {
 void QtSerialTransport::close() {
     // Closed by its owner: a loss not yet reported is no longer news.
     gone_ = false;
+    held_ = nullptr;
+    if (holdTimer_) holdTimer_->stop();
     if (port_->isOpen()) port_->close();
 }
 

@@ -9,7 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include <QPointer>
+
 class QSerialPort;
+class QSocketNotifier;
+class QTimer;
 
 namespace zent {
 
@@ -43,6 +47,9 @@ public:
     virtual bool setDtr(bool on) = 0;
     virtual bool setFlowControl(FlowControl f) = 0;
     virtual QString errorString() const = 0;
+    // Lets received bytes gather for `ms` before the next onReadyRead (a slow
+    // line delivers an answer a byte per wake otherwise). A read ends it early.
+    virtual void holdReading(int ms) { (void)ms; }
 
     // Called when bytes arrive while the event loop runs (never from inside
     // a pump, a write or a wait of the port itself).
@@ -67,6 +74,7 @@ public:
     bool setDtr(bool on) override;
     bool setFlowControl(FlowControl f) override;
     QString errorString() const override;
+    void holdReading(int ms) override;
 
     // How long a write may wait for the line (hardware flow can hold it).
     void setWriteTimeoutMs(int ms) { writeTimeoutMs_ = ms; }
@@ -77,6 +85,9 @@ private:
     QString lossReason() const;
 
     std::unique_ptr<QSerialPort> port_;
+    // The port's read notifier while a hold has it switched off.
+    QPointer<QSocketNotifier> held_;
+    std::unique_ptr<QTimer> holdTimer_;
     QString device_;  // the path opened
     bool inWait_ = false;
     bool gone_ = false;
@@ -103,6 +114,7 @@ public:
     bool setDtr(bool on) override;
     bool setFlowControl(FlowControl f) override;
     QString errorString() const override { return error_; }
+    void holdReading(int ms) override { lastHoldMs_ = ms; ++holds_; }
 
     // Test controls.
     void inject(const QByteArray& bytes) { incoming_.append(bytes); }
@@ -111,6 +123,9 @@ public:
     void loseDevice(const QString& reason);
     // How often the port asked for received bytes (a dead link must not be polled).
     int readCalls() const { return readCalls_; }
+    // How often the port let bytes gather, and for how long the last time.
+    int holds() const { return holds_; }
+    int lastHoldMs() const { return lastHoldMs_; }
     const std::vector<Event>& events() const { return events_; }
     // Only the written texts, in order.
     std::vector<QByteArray> writes() const;
@@ -132,6 +147,7 @@ private:
     SerialSettings settings_;
     bool open_ = false;
     int readCalls_ = 0;
+    int holds_ = 0, lastHoldMs_ = 0;
     bool rts_ = false, dtr_ = false;
     FlowControl flow_ = FlowControl::None;
     QString failOpen_;

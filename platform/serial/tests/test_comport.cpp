@@ -165,6 +165,44 @@ TEST_F(PortFixture, ClearBuffersDropsPartialAnswers) {
     EXPECT_EQ(got, (std::vector<QByteArray>{"4"}));
 }
 
+// A slow line hands over an answer a byte or two per read. Reads that come
+// close together and leave an answer unfinished let the rest gather before
+// the next read; a read after a quiet spell, or one that completes every
+// answer, does not wait.
+TEST_F(PortFixture, ASlowLineLetsTheRestOfAnAnswerGather) {
+    port->attachClock(&clock);
+    ASSERT_TRUE(port->open());
+    DataPacket fa;
+    fa.setStartString("FA");
+    fa.setIncludeStrings(true);
+    std::vector<QByteArray> got;
+    fa.setOnPacket([&](const QByteArray& b) { got.push_back(b); });
+    fa.setComPort(port.get());
+
+    struct Step { int afterMs; const char* bytes; bool gathers; };
+    const Step steps[] = {
+        {100, "F", false},                 // first byte after a quiet spell
+        {1, "A0", true},                   // close behind it, answer unfinished
+        {ComPort::kGatherMs, "0014195000;", false},  // every answer complete
+        {1, "FA00014195001;FA0", true},    // one complete, the next begun
+        {20, "0014", false},               // a slow trickle gains nothing
+        {2, "195002;", false},
+    };
+    int holds = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.bytes);
+        clock.advance(s.afterMs);
+        fake->inject(s.bytes);
+        fake->onReadyRead();
+        if (s.gathers) {
+            ++holds;
+            EXPECT_EQ(fake->lastHoldMs(), ComPort::kGatherMs);
+        }
+        EXPECT_EQ(fake->holds(), holds);
+    }
+    EXPECT_EQ(got, (std::vector<QByteArray>{"FA00014195000;", "FA00014195001;", "FA00014195002;"}));
+}
+
 } // namespace
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <thread>
 
 using namespace zent;
 
@@ -37,6 +40,30 @@ int wakeUpsDuring(int ms) {
     return wakeUps;
 }
 
+// The radio's end of a pseudo-terminal in raw mode; -1 when none.
+int openRawPty() {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0) return -1;
+    if (::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        ::close(master);
+        return -1;
+    }
+    termios t{};
+    ::tcgetattr(master, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(master, TCSANOW, &t);
+    return master;
+}
+
+// Turns the event loop until `done` holds (at most `ms`).
+template <class Done>
+bool runUntil(Done done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    return done();
+}
+
 struct Lost {
     int count = 0;
     QString reason;
@@ -53,14 +80,8 @@ void watch(ComPort& port, Lost& lost) {
 
 TEST(LostDevice, AHungUpTerminalClosesThePortOnceAndTheLoopGoesQuiet) {
     app();
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    const int master = openRawPty();
     ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    termios t{};
-    ::tcgetattr(master, &t);
-    ::cfmakeraw(&t);
-    ::tcsetattr(master, TCSANOW, &t);
 
     ComPort port;  // over QSerialPort
     port.setPort(QString::fromLatin1(::ptsname(master)));
@@ -88,6 +109,41 @@ TEST(LostDevice, AHungUpTerminalClosesThePortOnceAndTheLoopGoesQuiet) {
     // thousands of times a second).
     EXPECT_LE(wakeUpsDuring(5000), 20);
     EXPECT_EQ(lost.count, 1);
+}
+
+// While a hold lasts the bytes of a slow line gather in the driver and the
+// next read takes them together; a byte every two milliseconds would
+// otherwise be read (and wake the loop) one by one.
+TEST(SerialHold, BytesOfASlowLineGatherWhileReadingIsHeld) {
+    app();
+    const int master = openRawPty();
+    ASSERT_GE(master, 0);
+    QtSerialTransport port;
+    SerialSettings s;
+    s.device = QString::fromLatin1(::ptsname(master));
+    ASSERT_TRUE(port.open(s)) << port.errorString().toStdString();
+    std::vector<QByteArray> reads;
+    port.onReadyRead = [&] { reads.push_back(port.readAll()); };
+
+    ASSERT_EQ(::write(master, "F", 1), 1);
+    ASSERT_TRUE(runUntil([&] { return !reads.empty(); }, 10000));
+    port.holdReading(600);
+    std::thread line([master] {
+        for (const char* b : {"A", "0", "0"}) {
+            if (::write(master, b, 1) != 1) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    runUntil([&] { return reads.size() >= 2; }, 10000);
+    line.join();
+    EXPECT_EQ(reads, (std::vector<QByteArray>{"F", "A00"}));
+
+    // Reading goes on as before once the hold is over.
+    ASSERT_EQ(::write(master, "14;", 3), 3);
+    ASSERT_TRUE(runUntil([&] { return reads.size() >= 3; }, 10000));
+    EXPECT_EQ(reads.back(), "14;");
+    port.close();
+    ::close(master);
 }
 
 TEST(LostDevice, TheFakeTransportLosesItsDeviceLikeARealOne) {
