@@ -6,8 +6,11 @@
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
+#include <linux/magic.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include "zd6_tool.h"
@@ -187,6 +190,69 @@ void ZDO_DiskFile::WriteAt(int64_t position, const void* buffer, int64_t count) 
     BytesDone = done;
     Position = position + count;
     Dirty = true;
+}
+
+namespace {
+// File systems whose mapped pages are the pages pread reads.
+bool LocalFileSystem(int handle) {
+    struct statfs f {};
+    if (::fstatfs(handle, &f) != 0) return false;
+    switch (static_cast<unsigned long>(f.f_type)) {
+    case EXT4_SUPER_MAGIC:  // also ext2 and ext3
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case F2FS_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+}  // namespace
+
+void ZDO_FileView::Refresh(int handle) {
+    Valid = 0;
+    struct stat st {};
+    if (handle < 0 || ::fstat(handle, &st) != 0 || st.st_size <= 0) return;
+    const bool sameFile = Base && handle == Handle && uint64_t(st.st_dev) == Device && uint64_t(st.st_ino) == Inode;
+    if (!sameFile) {
+        Drop();
+        Handle = handle;
+        Device = uint64_t(st.st_dev);
+        Inode = uint64_t(st.st_ino);
+        Local = LocalFileSystem(handle);
+    }
+    if (!Local) return;
+    const auto size = static_cast<uint64_t>(st.st_size);
+    if (!Base || size > Length) {
+        // Room to grow, so a file that gains pages is not mapped again for
+        // each one; only bytes below the size seen are ever read.
+        const uint64_t want = size + size / 4 + (1u << 20);
+        if (want > SIZE_MAX / 2) return;
+        if (Base) ::munmap(const_cast<unsigned char*>(Base), Length);
+        void* p = ::mmap(nullptr, static_cast<size_t>(want), PROT_READ, MAP_SHARED, handle, 0);
+        Base = p == MAP_FAILED ? nullptr : static_cast<const unsigned char*>(p);
+        Length = Base ? static_cast<size_t>(want) : 0;
+        if (!Base) {
+            Local = false;  // reads go to the file from now on
+            return;
+        }
+    }
+    Valid = st.st_size;
+}
+
+bool ZDO_FileView::Read(int64_t position, void* buffer, int64_t count) const {
+    if (!Base || position < 0 || count < 0 || position > Valid || count > Valid - position) return false;
+    std::memcpy(buffer, Base + position, static_cast<size_t>(count));
+    return true;
+}
+
+void ZDO_FileView::Drop() {
+    if (Base) ::munmap(const_cast<unsigned char*>(Base), Length);
+    Base = nullptr;
+    Length = 0;
+    Valid = 0;
+    Handle = -1;
 }
 
 bool ZDO_DiskFile::Rename(const std::string& newName) {

@@ -68,6 +68,40 @@ protected:
     [[noreturn]] void Fail(const char* fmt) const;
 };
 
+// A read-only shared mapping of a file, looked at afresh at the start of
+// each read-lock session: reads that fall inside the size seen then are
+// copies from memory instead of one system call each. Writers change the
+// file only under the lock, and on a local file system the mapping and
+// pread read the same cached pages, so within a session it shows what pread
+// would. On other file systems (network shares, where another machine's
+// writes reach the mapping later than a read) it stays unused.
+class ZDO_FileView {
+public:
+    ZDO_FileView() = default;
+    ~ZDO_FileView() { Drop(); }
+    ZDO_FileView(const ZDO_FileView&) = delete;
+    ZDO_FileView& operator=(const ZDO_FileView&) = delete;
+
+    // Takes the file's size now (the caller holds its lock); maps it again
+    // when it grew past the mapping or is another file. Nothing is read
+    // from the view after a failure.
+    void Refresh(int handle);
+    // Copies [position, position + count) when it lies within the size
+    // seen at the last Refresh; false (nothing copied) otherwise.
+    bool Read(int64_t position, void* buffer, int64_t count) const;
+    // Reads go to the file until the next Refresh.
+    void Forget() { Valid = 0; }
+    void Drop();
+
+private:
+    const unsigned char* Base = nullptr;
+    size_t Length = 0;  // mapped bytes (may reach past the end of the file)
+    int64_t Valid = 0;  // readable bytes: the file's size at the last Refresh
+    int Handle = -1;
+    uint64_t Device = 0, Inode = 0;
+    bool Local = false;
+};
+
 // Registry of open files; it never destroys a file object.
 class ZDobjFileColl : public TzdCollection<ZDO_DiskFile> {
 public:

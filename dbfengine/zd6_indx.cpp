@@ -1272,7 +1272,10 @@ int32_t ZDobjIndexFile::ResetAllocation() { return -1; }
 
 bool ZDobjIndexFile::ReadBlock(int64_t position, void* buffer, int32_t count) {
     if (!IndexDisk) return false;
-    const bool ok = IndexDisk->ReadAt(position, buffer, count) == count;
+    // Under the read lock nobody changes the file; under our own lock we
+    // may be the one changing its size, so the file itself is read.
+    const bool mapped = ReadLockDepth > 0 && IndexDisk->LockCount == 0 && View.Read(position, buffer, count);
+    const bool ok = mapped || IndexDisk->ReadAt(position, buffer, count) == count;
     if (Table && Table->Encrypted) {
         auto* p = static_cast<uint8_t*>(buffer);
         for (int32_t at = 0; at < count; at += 512)
@@ -1372,6 +1375,9 @@ void ZDobjIndexFile::IndexLockRegion(int64_t& offset, int64_t& length) const {
 bool ZDobjIndexFile::LockIndexFile() {
     if (!IndexDisk) return false;
     if (!IndexDisk->Shared) return true;
+    // What this object writes may change the file's size: until the next
+    // read-lock session, pages come from the file.
+    View.Forget();
     int64_t offset, length;
     IndexLockRegion(offset, length);
     if (RetryLock([&] { return IndexDisk->LockRegion(offset, length); })) return true;
@@ -1390,12 +1396,14 @@ bool ZDobjIndexFile::ReadLockIndexFile() {
         throw EZedirizError(zdFormat("Can not Lock file %s", {FileBaseName}));
     ReadLockDepth = 1;
     ++ReadLockSessions;
+    View.Refresh(IndexDisk->Handle);
     CheckChanges();
     return true;
 }
 
 void ZDobjIndexFile::ReadUnlockIndexFile() {
     if (ReadLockDepth <= 0 || --ReadLockDepth > 0) return;
+    View.Forget();
     int64_t offset, length;
     IndexLockRegion(offset, length);
     if (IndexDisk) IndexDisk->UnlockRange(uint64_t(offset), uint64_t(length));

@@ -322,6 +322,9 @@ public:
     void ReadUnlockIndexFile();
     int ReadLockDepth = 0;
     uint32_t ReadLockSessions = 0;  // counts the read locks taken afresh
+    // Pages read inside a read-lock session come from a mapping of the file
+    // when they can: a seek then costs the lock and one look at the size.
+    ZDO_FileView View;
     // While this object holds the read lock nobody writes the file, so one
     // look for changes serves the whole session: true when this session
     // has already looked (the first call marks it as looked).

@@ -4,6 +4,8 @@
 #include "index_fixture.h"
 
 #include "zd6_cdx.h"
+#include "zd6_mdx.h"
+#include "zd6_ndx.h"
 #include "zd6_ntx.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +17,21 @@ using namespace dbftest;
 
 namespace {
 
-std::unique_ptr<ZDobjIndexFile> OpenShared(bool cdx, IndexedFiles& t, const std::string& dir, bool create) {
-    if (cdx) return std::make_unique<ZDobjCDXFile>(&t, dir + "/S.cdx", true, !create, create, create);
-    return std::make_unique<ZDobjNTXFile>(&t, dir + "/CALL.ntx", true, !create, create, create);
+enum class Kind { Cdx, Ntx, Ndx, Mdx };
+const char* Name(Kind k) { return k == Kind::Cdx ? "cdx" : k == Kind::Ntx ? "ntx" : k == Kind::Ndx ? "ndx" : "mdx"; }
+std::string IndexPath(Kind k, const std::string& dir) {
+    return dir + (k == Kind::Cdx ? "/S.cdx" : k == Kind::Ntx ? "/CALL.ntx" : k == Kind::Ndx ? "/CALL.ndx" : "/S.mdx");
+}
+
+std::unique_ptr<ZDobjIndexFile> OpenShared(Kind k, IndexedFiles& t, const std::string& dir, bool create) {
+    const std::string file = IndexPath(k, dir);
+    switch (k) {
+    case Kind::Cdx: return std::make_unique<ZDobjCDXFile>(&t, file, true, !create, create, create);
+    case Kind::Ntx: return std::make_unique<ZDobjNTXFile>(&t, file, true, !create, create, create);
+    case Kind::Ndx: return std::make_unique<ZDobjNDXFile>(&t, file, true, !create, create, create);
+    case Kind::Mdx: break;
+    }
+    return std::make_unique<ZDobjMDXFile>(&t, file, true, !create, create, create);
 }
 
 int32_t Seek(ZDobjIndexTag* tag, const std::string& v) {
@@ -30,16 +44,16 @@ int32_t Seek(ZDobjIndexTag* tag, const std::string& v) {
 // A table of 3,000 calls K0..K2999 indexed on CALL, opened shared by a writer
 // and by a reader, each with its own index object.
 struct SharedPair {
-    SharedPair(bool cdx, const std::string& name)
-        : dir(TempDir(name)), path(MakeKeyTable(dir)), writer(Filled(cdx, dir, path), "", true, true),
+    SharedPair(Kind k, const std::string& name)
+        : dir(TempDir(name)), path(MakeKeyTable(dir)), writer(Filled(k, dir, path), "", true, true),
           reader(path, "", true, true) {
-        writer.Files.push_back(OpenShared(cdx, writer, dir, false));
-        reader.Files.push_back(OpenShared(cdx, reader, dir, false));
+        writer.Files.push_back(OpenShared(k, writer, dir, false));
+        reader.Files.push_back(OpenShared(k, reader, dir, false));
     }
-    static const std::string& Filled(bool cdx, const std::string& dir, const std::string& path) {
+    static const std::string& Filled(Kind k, const std::string& dir, const std::string& path) {
         IndexedFiles t(path, "", true, false);
         for (int i = 0; i < 3000; ++i) AppendKeyRow(t, "K" + std::to_string(i), i, "");
-        OpenShared(cdx, t, dir, true)->AddTag("CALL", "CALL", "", true, false);
+        OpenShared(k, t, dir, true)->AddTag("CALL", "CALL", "", true, false);
         return path;
     }
     std::string dir, path;
@@ -49,9 +63,9 @@ struct SharedPair {
 }  // namespace
 
 TEST(SharedSeek, UnchangedFileIsSeekedFromMemoryAndChangesAreSeen) {
-    for (bool cdx : {true, false}) {
-        SCOPED_TRACE(cdx ? "cdx" : "ntx");
-        SharedPair pair(cdx, cdx ? "sharedseekcdx" : "sharedseekntx");
+    for (Kind k : {Kind::Cdx, Kind::Ntx}) {
+        SCOPED_TRACE(Name(k));
+        SharedPair pair(k, std::string("sharedseek") + Name(k));
         IndexedFiles& writer = pair.writer;
         ZDobjIndexTag* tag = pair.reader.Files[0]->TagAt(0);
         ASSERT_NE(nullptr, tag);
@@ -85,9 +99,9 @@ TEST(SharedSeek, UnchangedFileIsSeekedFromMemoryAndChangesAreSeen) {
 // never answers from pages it remembers from before: here a key changed
 // behind the index, and the rebuilt file keeps its size.
 TEST(SharedSeek, RebuildByAnotherObjectIsSeen) {
-    for (bool cdx : {true, false}) {
-        SCOPED_TRACE(cdx ? "cdx" : "ntx");
-        SharedPair pair(cdx, cdx ? "sharedrebuildcdx" : "sharedrebuildntx");
+    for (Kind k : {Kind::Cdx, Kind::Ntx}) {
+        SCOPED_TRACE(Name(k));
+        SharedPair pair(k, std::string("sharedrebuild") + Name(k));
         const std::string& dir = pair.dir;
         const std::string& path = pair.path;
         IndexedFiles& writer = pair.writer;
@@ -98,7 +112,7 @@ TEST(SharedSeek, RebuildByAnotherObjectIsSeen) {
         const uint32_t fromMemory = tag->SeeksFromMemory;
         EXPECT_GT(fromMemory, 0u);
 
-        const std::string index = dir + (cdx ? "/S.cdx" : "/CALL.ntx");
+        const std::string index = IndexPath(k, dir);
         const auto size = std::filesystem::file_size(index);
         {
             ZDO_dBaseFld plain(path, "", true, true);  // no index upkeep
@@ -114,5 +128,60 @@ TEST(SharedSeek, RebuildByAnotherObjectIsSeen) {
         EXPECT_EQ(fromMemory, tag->SeeksFromMemory);
         EXPECT_EQ(3000, Seek(tag, "Q2999"));
         EXPECT_EQ(2999, Seek(tag, "K2998"));
+    }
+}
+
+// A reader's seeks read the pages as they are now while another object grows
+// the file with splits and then rebuilds it smaller: nothing is read from
+// past the file's end or from before the change.
+TEST(SharedSeek, FileGrownAndShrunkByAnotherObjectReadsRight) {
+    for (Kind k : {Kind::Ndx, Kind::Mdx, Kind::Cdx, Kind::Ntx}) {
+        SCOPED_TRACE(Name(k));
+        SharedPair pair(k, std::string("sharedgrow") + Name(k));
+        IndexedFiles& writer = pair.writer;
+        ZDobjIndexTag* tag = pair.reader.Files[0]->TagAt(0);
+        ASSERT_NE(nullptr, tag);
+        const std::string index = IndexPath(k, pair.dir);
+        EXPECT_EQ(6, Seek(tag, "K5"));
+
+        const auto small = std::filesystem::file_size(index);
+        for (int i = 3000; i < 9000; ++i) AppendKeyRow(writer, "K" + std::to_string(i), i, "");
+        writer.ReleaseAll();
+        const auto grown = std::filesystem::file_size(index);
+        ASSERT_GT(grown, small);
+        EXPECT_EQ(9000, Seek(tag, "K8999"));
+        EXPECT_EQ(4001, Seek(tag, "K4000"));
+
+        writer.Files[0]->RebuildTags();  // packed full: fewer pages than the splits left
+        writer.ReleaseAll();
+        ASSERT_LT(std::filesystem::file_size(index), grown);
+        EXPECT_EQ(9000, Seek(tag, "K8999"));
+        EXPECT_EQ(6, Seek(tag, "K5"));
+        EXPECT_EQ(0, Seek(tag, "K9000"));
+        EXPECT_EQ(9000, static_cast<int>(WalkTag(tag).size()));
+    }
+}
+
+// A file cut short behind the reader's back (another program that ignores
+// the locks, a damaged copy) is read up to its end and no further: the seek
+// fails or finds nothing, and the program goes on.
+TEST(SharedSeek, FileCutShortBehindTheReaderFailsTheSeekOnly) {
+    for (Kind k : {Kind::Ndx, Kind::Mdx, Kind::Cdx, Kind::Ntx}) {
+        SCOPED_TRACE(Name(k));
+        SharedPair pair(k, std::string("sharedcut") + Name(k));
+        ZDobjIndexTag* tag = pair.reader.Files[0]->TagAt(0);
+        ASSERT_NE(nullptr, tag);
+        EXPECT_EQ(3000, Seek(tag, "K2999"));
+        pair.reader.ReleaseAll();
+        const std::string index = IndexPath(k, pair.dir);
+        std::filesystem::resize_file(index, std::filesystem::file_size(index) / 4);
+        for (const char* call : {"K2999", "K1500", "K5"}) {
+            try {
+                const int32_t found = Seek(tag, call);
+                EXPECT_GE(found, 0);
+            } catch (const std::exception&) {
+                // a clear error is as good as nothing found
+            }
+        }
     }
 }
