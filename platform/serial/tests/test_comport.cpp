@@ -15,10 +15,21 @@ struct PortFixture : ::testing::Test {
     VirtualClock clock;  // outlives the port, which may be attached to it
     FakeSerialTransport* fake = nullptr;
     std::unique_ptr<ComPort> port;
+    DataPacket fa;  // after the port: leaves it first
+    std::vector<QByteArray> got;
     void SetUp() override {
         auto t = std::make_unique<FakeSerialTransport>();
         fake = t.get();
         port = std::make_unique<ComPort>(std::move(t));
+    }
+    // The port open on the clock, whole FA answers collected in `got`.
+    void openWithFaSplitter() {
+        port->attachClock(&clock);
+        ASSERT_TRUE(port->open());
+        fa.setStartString("FA");
+        fa.setIncludeStrings(true);
+        fa.setOnPacket([this](const QByteArray& b) { got.push_back(b); });
+        fa.setComPort(port.get());
     }
 };
 
@@ -121,14 +132,7 @@ TEST(ComPortSettings, BadOrMissingValuesKeepDefaults) {
 }
 
 TEST_F(PortFixture, PauseCollectsWithoutDispatchingUntilProcessMessages) {
-    port->attachClock(&clock);
-    ASSERT_TRUE(port->open());
-    DataPacket fa;
-    fa.setStartString("FA");
-    fa.setIncludeStrings(true);
-    std::vector<QByteArray> got;
-    fa.setOnPacket([&](const QByteArray& b) { got.push_back(b); });
-    fa.setComPort(port.get());
+    openWithFaSplitter();
     QByteArray tapped;
     port->addReceiveTap([&](const QByteArray& b) { tapped += b; });
 
@@ -170,14 +174,7 @@ TEST_F(PortFixture, ClearBuffersDropsPartialAnswers) {
 // the next read; a read after a quiet spell, or one that completes every
 // answer, does not wait.
 TEST_F(PortFixture, ASlowLineLetsTheRestOfAnAnswerGather) {
-    port->attachClock(&clock);
-    ASSERT_TRUE(port->open());
-    DataPacket fa;
-    fa.setStartString("FA");
-    fa.setIncludeStrings(true);
-    std::vector<QByteArray> got;
-    fa.setOnPacket([&](const QByteArray& b) { got.push_back(b); });
-    fa.setComPort(port.get());
+    openWithFaSplitter();
 
     struct Step { int afterMs; const char* bytes; bool gathers; };
     const Step steps[] = {
