@@ -570,37 +570,29 @@ namespace {
 constexpr int RunSteps = 24;
 }  // namespace
 
-void ZDobjIndexTag::RunStart() {
-    if (!OnLeafEntry()) return;
-    const std::string key = Path.back()->Keys[static_cast<size_t>(Path.back()->Cursor)];
+const std::string& ZDobjIndexTag::LeafKey() const { return Path.back()->Keys[static_cast<size_t>(Path.back()->Cursor)]; }
+
+bool ZDobjIndexTag::StepToRunEdge(const std::string& key, bool backwards) {
     for (int i = 0; i < RunSteps; ++i) {
-        if (!NodePrior()) {
-            NodeNext();
-            return;
-        }
-        const ZDobjIndexKey* leaf = Path.back().get();
-        if (leaf->Keys[static_cast<size_t>(leaf->Cursor)] != key) {
-            NodeNext();
-            return;
+        if (!(backwards ? NodePrior() : NodeNext()) || LeafKey() != key) {
+            if (backwards) NodeNext();
+            else NodePrior();
+            return true;
         }
     }
-    if (SeekInNode(-1, key, -1) == 0) CopyLeafToCurrent();
+    return false;
+}
+
+void ZDobjIndexTag::RunStart() {
+    if (!OnLeafEntry()) return;
+    const std::string key = LeafKey();
+    if (!StepToRunEdge(key, true) && SeekInNode(-1, key, -1) == 0) CopyLeafToCurrent();
 }
 
 void ZDobjIndexTag::RunEnd() {
     if (!OnLeafEntry()) return;
-    const std::string key = Path.back()->Keys[static_cast<size_t>(Path.back()->Cursor)];
-    for (int i = 0; i < RunSteps; ++i) {
-        if (!NodeNext()) {
-            NodePrior();
-            return;
-        }
-        const ZDobjIndexKey* leaf = Path.back().get();
-        if (leaf->Keys[static_cast<size_t>(leaf->Cursor)] != key) {
-            NodePrior();
-            return;
-        }
-    }
+    const std::string key = LeafKey();
+    if (StepToRunEdge(key, false)) return;
     SeekInNode(AfterEqualKeys, key, -1);
     NodePrior();
 }
@@ -608,9 +600,9 @@ void ZDobjIndexTag::RunEnd() {
 bool ZDobjIndexTag::DescendingNextFrom(const std::string& key) {
     // A later record of the same key comes next; after the run, the first
     // record of the next lower key.
-    if (OnLeafEntry() && Path.back()->Keys[static_cast<size_t>(Path.back()->Cursor)] == key) return true;
+    if (OnLeafEntry() && LeafKey() == key) return true;
     if (!NodePrior()) return false;
-    if (Path.back()->Keys[static_cast<size_t>(Path.back()->Cursor)] == key) {
+    if (LeafKey() == key) {
         RunStart();
         if (!NodePrior()) return false;
     }
@@ -622,12 +614,12 @@ bool ZDobjIndexTag::DescendingPriorFrom(const std::string& key) {
     // An earlier record of the same key comes before; before the run, the
     // last record of the next higher key.
     if (NodePrior()) {
-        if (Path.back()->Keys[static_cast<size_t>(Path.back()->Cursor)] == key) return true;
+        if (LeafKey() == key) return true;
         if (!NodeNext()) return false;
     } else if (!NodeNext()) {
         return false;
     }
-    if (Path.back()->Keys[static_cast<size_t>(Path.back()->Cursor)] == key) {
+    if (LeafKey() == key) {
         RunEnd();
         if (!NodeNext()) return false;
     }
@@ -637,14 +629,14 @@ bool ZDobjIndexTag::DescendingPriorFrom(const std::string& key) {
 
 bool ZDobjIndexTag::DescendingNext() {
     if (!OnLeafEntry()) return NodePrior() && (RunStart(), true);
-    const std::string key = Path.back()->Keys[static_cast<size_t>(Path.back()->Cursor)];
+    const std::string key = LeafKey();
     NodeNext();
     return DescendingNextFrom(key);
 }
 
 bool ZDobjIndexTag::DescendingPrior() {
     if (!OnLeafEntry()) return NodeNext() && (RunEnd(), true);
-    const std::string key = Path.back()->Keys[static_cast<size_t>(Path.back()->Cursor)];
+    const std::string key = LeafKey();
     return DescendingPriorFrom(key);
 }
 

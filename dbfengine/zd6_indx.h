@@ -244,6 +244,13 @@ protected:
     // the path stands on.
     void RunStart();
     void RunEnd();
+    // The key of the leaf entry the path stands on (OnLeafEntry() holds).
+    const std::string& LeafKey() const;
+    // Steps up to a few entries towards the run's start (end) over keys
+    // equal to `key`; true when it met another key or the tag's edge and
+    // stepped back onto the run's first (last) entry, false when the run
+    // goes on (the caller seeks its edge).
+    bool StepToRunEdge(const std::string& key, bool backwards);
     // From the place where an entry of key `key` stands or stood (the path
     // on the entry after it, or past the end): the next (prior) entry of
     // a descending walk.
