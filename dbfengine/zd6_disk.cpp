@@ -214,8 +214,9 @@ void ZDO_FileView::Refresh(int handle) {
     Valid = 0;
     struct stat st {};
     if (handle < 0 || ::fstat(handle, &st) != 0 || st.st_size <= 0) return;
-    const bool sameFile = Base && handle == Handle && uint64_t(st.st_dev) == Device && uint64_t(st.st_ino) == Inode;
+    const bool sameFile = handle == Handle && uint64_t(st.st_dev) == Device && uint64_t(st.st_ino) == Inode;
     if (!sameFile) {
+        // Another file: its file system is asked once, not per session.
         Drop();
         Handle = handle;
         Device = uint64_t(st.st_dev);
