@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <random>
 #include <signal.h>
@@ -77,6 +78,20 @@ TEST(SharedReaders, SeeksAndWalksStayRightBesideAWriter) {
     const pid_t writer = ::fork();
     ASSERT_GE(writer, 0);
     if (writer == 0) ::_exit(Write(path, ready[1]));
+    // The writer never stops by itself: whatever ends this test ends it.
+    struct Reap {
+        pid_t pid;
+        int status = 0;
+        bool done = false;
+        void now() {
+            if (done) return;
+            done = true;
+            ::kill(pid, SIGTERM);
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+        ~Reap() { now(); }
+    } reap{writer};
     char c;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
 
@@ -126,10 +141,8 @@ TEST(SharedReaders, SeeksAndWalksStayRightBesideAWriter) {
         ++misses;
     }
     ds.Close();
-    ::kill(writer, SIGTERM);
-    int status = 0;
-    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-    EXPECT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
+    reap.now();
+    EXPECT_TRUE(WIFSIGNALED(reap.status)) << "the writer stopped by itself";
 
     EXPECT_GT(walks, 10);
     EXPECT_EQ(misses, 0) << "of " << seeks << " seeks; first fault: " << firstFault;
