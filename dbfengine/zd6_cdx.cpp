@@ -600,6 +600,9 @@ ZDobjCDXFile::ZDobjCDXFile(ZDO_dBaseFld* table, const std::string& fileName, boo
     : ZDobjIndexFile(table) {
     if (!OpenIndexDisk(table, fileName, overwrite, create, shared, readWrite, ".cdx")) return;
     RecordOrdered = true;
+    // Another program may be writing the tag list or a tag header: they are
+    // read under the read lock, and a lock not granted is not damage.
+    ReadLockScope lock(this);
     if (IndexDisk->GetSize() > 512) {
         ReadTagList();
     } else {

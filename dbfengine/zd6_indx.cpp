@@ -1428,6 +1428,9 @@ ZDO_DiskFile* ZDobjIndexFile::OpenIndexDisk(ZDO_dBaseFld* table, const std::stri
         disk->Open();
     }
     IndexDisk = std::move(disk);
+    // The open reads headers under the read lock: it must be the region the
+    // table's writers lock.
+    if (table) SetIndexLockProtocol(table->LockProtocol);
     return IndexDisk.get();
 }
 

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "zd6_date.h"
 #include "zd6_idxio.h"
@@ -242,10 +243,14 @@ ZDobjMDXFile::ZDobjMDXFile(ZDO_dBaseFld* table, const std::string& fileName, boo
     : ZDobjBlockFile(table, 2) {
     if (!OpenIndexDisk(table, fileName, overwrite, create, shared, readWrite, ".mdx")) return;
     FileChanged = false;
+    // The header and the tag list are read under the read lock: another
+    // program may be writing them. A new header is written without it.
+    std::optional<ReadLockScope> lock(std::in_place, this);
     const int64_t size = IndexDisk->GetSize();
     if (size > 512) {
         ReadTagList();
     } else if (size == 0 && (create || readWrite)) {
+        lock.reset();
         NewHeader();
     } else {
         Corrupt = true;

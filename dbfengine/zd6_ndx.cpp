@@ -114,6 +114,8 @@ ZDobjNDXFile::ZDobjNDXFile(ZDO_dBaseFld* table, const std::string& fileName, boo
                            bool overwrite)
     : ZDobjBlockFile(table, 1) {
     if (!OpenIndexDisk(table, fileName, overwrite, create, shared, readWrite, ".ndx")) return;
+    // The header is read under the read lock: another program may be writing it.
+    ReadLockScope lock(this);
     if (IndexDisk->GetSize() == 0 && create) {
         NextPage = 0;
     } else {

@@ -457,6 +457,8 @@ ZDobjNTXFile::ZDobjNTXFile(ZDO_dBaseFld* table, const std::string& fileName, boo
                            bool overwrite)
     : ZDobjIndexFile(table) {
     if (!OpenIndexDisk(table, fileName, overwrite, create, shared, readWrite, ".ntx")) return;
+    // The header is read under the read lock: another program may be writing it.
+    ReadLockScope lock(this);
     if (IndexDisk->GetSize() == 0 && create) {
         NextPage = 0;
         ChangeCounter = 1;

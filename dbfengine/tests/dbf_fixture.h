@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "zd6_disk.h"
 #include "zd6_glbl.h"
 
 namespace dbftest {
@@ -27,6 +28,23 @@ std::string ErrorMessage(F&& f) {
     }
     return "(no error)";
 }
+
+// Sets the engine's lock wait and retry times for one scope and puts back
+// what was there: cases share one process when run together, and a short
+// wait left behind turns the next case's waits into refusals.
+struct LockTimes {
+    explicit LockTimes(uint16_t waitMs, uint16_t retryMs = 50) {
+        zent::dbf::LockWaitMs = waitMs;
+        zent::dbf::LockRetryMs = retryMs;
+    }
+    ~LockTimes() {
+        zent::dbf::LockWaitMs = wait;
+        zent::dbf::LockRetryMs = retry;
+    }
+    LockTimes(const LockTimes&) = delete;
+    LockTimes& operator=(const LockTimes&) = delete;
+    uint16_t wait = zent::dbf::LockWaitMs, retry = zent::dbf::LockRetryMs;
+};
 
 // True when another open file description may lock the byte at offset.
 inline bool OtherCanLock(const std::string& file, uint64_t offset) {

@@ -429,8 +429,7 @@ TEST(CompoundIndex, SharedLockAndChangeCounter) {
     Append(b, {"20000101", "0000", 2, "QQ0ZZ", 20, "", ""});
     EXPECT_EQ(2, a.Cdx->FindTag("STATION")->TagMove(-3));
 
-    const uint16_t wait = LockWaitMs;
-    LockWaitMs = 200;
+    dbftest::LockTimes brief(200);
     ASSERT_TRUE(a.Cdx->LockIndexFile());
     try {
         b.Cdx->LockIndexFile();
@@ -439,7 +438,6 @@ TEST(CompoundIndex, SharedLockAndChangeCounter) {
         EXPECT_STREQ("Can not Lock file LOG.cdx", e.what());
     }
     a.Cdx->UnlockIndexFile();
-    LockWaitMs = wait;
 }
 
 // Two shared handles write in turn; each must see what the other wrote, not

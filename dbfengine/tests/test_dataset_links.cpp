@@ -270,8 +270,7 @@ TEST_F(LinkTest, NewRecordDefaultsAreNotAPost) {
 // Edit, post and delete failures go to their events, which let them fail,
 // abort quietly or try again once the cause is gone.
 TEST_F(LinkTest, ErrorEventsFailAbortOrRetry) {
-    const uint16_t wait = LockWaitMs;
-    LockWaitMs = 100;
+    dbftest::LockTimes brief(100);
     Detail.Open();
     TZedirizDataSet other;
     other.SetTableName(Dir + "/CONTACTS.DBF");
@@ -342,7 +341,6 @@ TEST_F(LinkTest, ErrorEventsFailAbortOrRetry) {
     Detail.Post();
     EXPECT_EQ(1, postErrors);
     EXPECT_EQ(7, Detail.RecordCount());
-    LockWaitMs = wait;
 }
 
 }  // namespace

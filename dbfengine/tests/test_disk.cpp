@@ -15,10 +15,7 @@ namespace {
 struct DiskTest : ::testing::Test {
     std::string dir = dbftest::TempDir("disk");
     std::string path(const std::string& n) { return dir + "/" + n; }
-    void SetUp() override {
-        LockWaitMs = 5000;
-        LockRetryMs = 50;
-    }
+    dbftest::LockTimes times{5000};
 };
 
 }  // namespace
@@ -133,8 +130,7 @@ TEST_F(DiskTest, ShareModes) {
 }
 
 TEST_F(DiskTest, RetryGivesUpAfterTheWait) {
-    LockWaitMs = 200;
-    LockRetryMs = 50;
+    dbftest::LockTimes brief(200);
     int calls = 0;
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_FALSE(RetryLock([&] { return ++calls, false; }));

@@ -86,10 +86,9 @@ TEST(LockProcesses, RecordLockHeldByAnotherProcessIsHonoured) {
         ZDO_dBaseFld t(file, "", true, true);
         t.GoRecord(1);
         EXPECT_FALSE(t.LockRecord());
-        LockWaitMs = 150;
+        dbftest::LockTimes brief(150);
         t.PutTextByNumber(1, "Z");
         EXPECT_THROW(t.WriteRecord(1), EZedirizError);
-        LockWaitMs = 5000;
     }
     (void)!::write(done[1], "x", 1);
     int status = 0;

@@ -173,14 +173,15 @@ TEST_F(MemoTest, MissingFileAndLockTimeout) {
     ZDobjMemo a(nullptr, 0x83, true, true, "", table("lk"));
     ZDobjMemo b(nullptr, 0x83, true, true, "", table("lk"));
     ASSERT_TRUE(a.LockRegion(0x7FFFFFFD, 1));  // another writer holds the memo lock
-    LockWaitMs = 150;
-    try {
-        write(b, "x", 0);
-        FAIL();
-    } catch (const EZedirizError& e) {
-        EXPECT_EQ(std::string(e.what()), "Can not Lock file " + dir + "/lk.dbt");
+    {
+        dbftest::LockTimes brief(150);
+        try {
+            write(b, "x", 0);
+            ADD_FAILURE() << "write granted under another writer's lock";
+        } catch (const EZedirizError& e) {
+            EXPECT_EQ(std::string(e.what()), "Can not Lock file " + dir + "/lk.dbt");
+        }
     }
-    LockWaitMs = 5000;
     a.Unlock();
     EXPECT_EQ(write(b, "x", 0), 1);
     EXPECT_EQ(b.LockCount, 0);  // released after the write

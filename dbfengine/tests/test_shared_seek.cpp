@@ -185,3 +185,47 @@ TEST(SharedSeek, FileCutShortBehindTheReaderFailsTheSeekOnly) {
         }
     }
 }
+
+// Opening a file while another object writes it: the tag list and the tag
+// headers are read under the read lock, in the region the table's lock
+// protocol names, so a header caught half written is never read; a lock
+// not granted in time says so and does not call the file damaged.
+TEST(SharedSeek, OpenReadsTheHeadersUnderTheWritersLock) {
+    for (Kind k : {Kind::Cdx, Kind::Ntx, Kind::Ndx, Kind::Mdx}) {
+        for (uint8_t protocol : {uint8_t(Default), uint8_t(DB4Lock)}) {
+            SCOPED_TRACE(std::string(Name(k)) + " protocol " + std::to_string(protocol));
+            SharedPair pair(k, std::string("sharedopen") + Name(k));
+            IndexedFiles& writer = pair.writer;
+            writer.SetLockProtocol(protocol);
+            writer.Files[0]->SetIndexLockProtocol(protocol);
+            const std::string index = IndexPath(k, pair.dir);
+            const std::string whole = ReadFile(index);
+
+            ASSERT_TRUE(writer.Files[0]->LockIndexFile());
+            {
+                // The writer is halfway through the page at the file's start.
+                std::fstream f(index, std::ios::binary | std::ios::in | std::ios::out);
+                f.write(std::string(512, '\xFF').data(), 512);
+            }
+            {
+                LockTimes brief(150);
+                IndexedFiles late(pair.path, "", true, true);
+                late.SetLockProtocol(protocol);
+                const std::string name = std::filesystem::path(index).filename().string();
+                EXPECT_EQ("Can not Lock file " + name, ErrorMessage([&] { OpenShared(k, late, pair.dir, false); }));
+            }
+            {
+                std::fstream f(index, std::ios::binary | std::ios::in | std::ios::out);
+                f.write(whole.data(), 512);
+            }
+            writer.Files[0]->UnlockIndexFile();
+
+            IndexedFiles late(pair.path, "", true, true);
+            late.SetLockProtocol(protocol);
+            late.Files.push_back(OpenShared(k, late, pair.dir, false));
+            ASSERT_TRUE(late.Files[0]->Opened);
+            ASSERT_NE(nullptr, late.Files[0]->TagAt(0));
+            EXPECT_EQ(6, Seek(late.Files[0]->TagAt(0), "K5"));
+        }
+    }
+}

@@ -17,10 +17,7 @@ namespace {
 struct TableTest : ::testing::Test {
     std::string dir = dbftest::TempDir("table");
     std::string path(const std::string& n) { return dir + "/" + n; }
-    void SetUp() override {
-        LockWaitMs = 5000;
-        LockRetryMs = 50;
-    }
+    dbftest::LockTimes times{5000};
     // Ten records of length 50 with header length 97 (two fields).
     std::string tenRecords() {
         std::vector<std::string> recs;
@@ -210,7 +207,7 @@ TEST_F(TableTest, SharedAppendFailsWhenTheHeaderLockIsRefused) {
     ZDO_dBaseDBF holder(path("ten.dbf"), "", true, true);
     ZDO_dBaseDBF t(path("ten.dbf"), "", true, true);
     ASSERT_TRUE(holder.LockHeader());
-    LockWaitMs = 150;
+    dbftest::LockTimes brief(150);
     EXPECT_EQ(ErrorMessage([&] { t.AppendRecord(); }), "Can not Lock file " + path("ten.dbf"));
     EXPECT_EQ(t.RecordCount, 10);  // no phantom record
     EXPECT_EQ(t.RecNo, 0);
@@ -244,7 +241,7 @@ TEST_F(TableTest, SharedWriteTakesTheRecordLock) {
     ASSERT_TRUE(holder.LockRecord());
     t.GoRecord(3);
     t.CurrentRecord[1] = 'Z';
-    LockWaitMs = 150;
+    dbftest::LockTimes brief(150);
     EXPECT_EQ(ErrorMessage([&] { t.WriteRecord(3); }), "Record is locked by another user");
     EXPECT_EQ(dbftest::ReadFile(path("ten.dbf"))[97 + 2 * 50 + 1], 'R');
     holder.ReleaseLock();
