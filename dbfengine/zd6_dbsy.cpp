@@ -728,7 +728,6 @@ int ZDO_dBHandler::OpenIndexFile(const std::string& fileName) {
         if (file && file->Corrupt) throw EZedirizError(zdFormat("Index file %s is corrupted", {path}));
         throw EZedirizError(zdFormat("File %s could not be found", {path}));
     }
-    file->SetIndexLockProtocol(LockProtocol);
     if (AddIndexFile(std::move(file)) < 0)
         throw EZedirizError(zdFormat("Too many index files open for table %s", {FileName}));
     return 0;
@@ -867,7 +866,6 @@ void ZDO_dBHandler::CreateTag(const std::string& indexFile, const std::string& t
             if (file && file->Corrupt) throw EZedirizError(zdFormat("Index file %s is corrupted", {path}));
             throw EZedirizError(zdFormat("File %s could not be found", {path}));
         }
-        file->SetIndexLockProtocol(LockProtocol);
         if (!file->LockIndexFile()) throw EZedirizError(zdFormat("Can not Lock file %s", {path}));
         try {
             file->AddTag(name, keyExpression, forExpression, order == 0 || order == 7, duplicates == 0);

@@ -200,13 +200,13 @@ TEST(SharedSeek, OpenReadsTheHeadersUnderTheWritersLock) {
             writer.Files[0]->SetIndexLockProtocol(protocol);
             const std::string index = IndexPath(k, pair.dir);
             const std::string whole = ReadFile(index);
+            const auto putFirstPage = [&](const std::string& bytes) {
+                std::fstream f(index, std::ios::binary | std::ios::in | std::ios::out);
+                f.write(bytes.data(), 512);
+            };
 
             ASSERT_TRUE(writer.Files[0]->LockIndexFile());
-            {
-                // The writer is halfway through the page at the file's start.
-                std::fstream f(index, std::ios::binary | std::ios::in | std::ios::out);
-                f.write(std::string(512, '\xFF').data(), 512);
-            }
+            putFirstPage(std::string(512, '\xFF'));  // the writer is halfway through it
             {
                 LockTimes brief(150);
                 IndexedFiles late(pair.path, "", true, true);
@@ -214,10 +214,7 @@ TEST(SharedSeek, OpenReadsTheHeadersUnderTheWritersLock) {
                 const std::string name = std::filesystem::path(index).filename().string();
                 EXPECT_EQ("Can not Lock file " + name, ErrorMessage([&] { OpenShared(k, late, pair.dir, false); }));
             }
-            {
-                std::fstream f(index, std::ios::binary | std::ios::in | std::ios::out);
-                f.write(whole.data(), 512);
-            }
+            putFirstPage(whole);
             writer.Files[0]->UnlockIndexFile();
 
             IndexedFiles late(pair.path, "", true, true);
