@@ -340,6 +340,17 @@ ListBox::ListBox(const QString& name, QWidget* parent) : QListWidget(parent) {
     });
 }
 
+// A list with no current item makes its first item current as it takes the
+// focus, so the keyboard has somewhere to start. That is not the operator's
+// choice: tabbing past a list must not run its handler (which may, say,
+// overwrite a name just typed beside it).
+void ListBox::focusInEvent(QFocusEvent* e) {
+    const bool was = inCode_;
+    inCode_ = true;
+    QListWidget::focusInEvent(e);
+    inCode_ = was;
+}
+
 void ListBox::setItems(const QStringList& items) {
     inCode_ = true;
     clear();

@@ -205,6 +205,9 @@ public:
     void setItemIndex(int i); // runs nothing
     QString itemText(int i) const;
 
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+
 private:
     bool inCode_ = false;
 };

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QRadioButton>
 #include <QTest>
 
@@ -141,6 +143,23 @@ TEST(Controls, SelectionsSetFromCodeRunNothingButTheOperatorsChoiceDoes) {
     pages.setActivePage(s2);
     EXPECT_EQ(pages.activePage(), s2);
     EXPECT_EQ(pageChanges, 0);
+}
+
+// Tabbing into a list with nothing chosen gives the keyboard a place to
+// start but chooses nothing; the arrow keys then choose.
+TEST(Controls, ListBoxTakingTheFocusChoosesNothing) {
+    testApp();
+    ListBox list("ListBox2");
+    list.setItems({"a", "b", "c"});
+    int clicks = 0;
+    list.OnClick = [&] { ++clicks; };
+    list.show();
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(&list, &in);
+    EXPECT_EQ(clicks, 0);
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(list.itemText(list.itemIndex()), "b");
 }
 
 TEST(Controls, RadioGroupAllowsNoSelectionAndRunsOnClickOnlyOnChange) {
