@@ -44,6 +44,10 @@ TPrintForm::TPrintForm(TForm1& main, QWidget* parent) : QWidget(parent, Qt::Tool
 
 void TPrintForm::showEvent(QShowEvent* e) {
     refreshList();
+    // Each opening starts at the name, all of it selected, so what the
+    // operator types is the new name (not keys lost on the button).
+    Edit1->setFocus();
+    Edit1->selectAll();
     QWidget::showEvent(e);
 }
 

@@ -250,6 +250,20 @@ TEST(Logs, NewLogWindowsFolderChooserSteersItsListOnly) {
     EXPECT_EQ(QFileInfo(other.filePath("club.dbf")).size(), 0);
 }
 
+TEST(Logs, NewLogWindowOpensWithTheKeyboardInTheName) {
+    WindowBench b(goodConfig("0", ""));
+    TForm1& f = b.start();
+    f.NEWLog1Click();
+    TPrintForm& n = *b.printForm;
+    EXPECT_EQ(n.focusWidget(), n.Edit1);
+    n.Edit1->setText("first");
+    n.Button3->setFocus();
+    n.close();
+    f.NEWLog1Click();
+    EXPECT_EQ(n.focusWidget(), n.Edit1);
+    EXPECT_EQ(n.Edit1->selectedText(), "first");  // typing replaces it
+}
+
 TEST(Logs, NewLogWindowMakesALogThatSortsAtOnce) {
     WindowBench b(goodConfig("0", ""));
     TForm1& f = b.start();
